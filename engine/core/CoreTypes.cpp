@@ -1,0 +1,7 @@
+#include "engine/core/CoreTypes.h"
+
+namespace engine {
+
+void RegisterCoreTypes() {}
+
+}  // namespace engine

@@ -1,0 +1,375 @@
+#pragma once
+// The one registry of component types: their fields (read from scene files, copied by Instantiate)
+// and their methods and routines callable by name (configurable events, animation events,
+// SendMessage, StartRoutine by name). Each component type fills it in a static function:
+//
+//   static void Reflect(engine::Reflector<SettingWind>& r) {
+//       r.Field("ForceValue", &SettingWind::ForceValue).Method("OnStartDrag", &SettingWind::OnStartDrag);
+//   }
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Component;
+class Object;
+using Json = nlohmann::json;
+
+/// A scene, prefab or data file that cannot be loaded; the message names the file and the JSON path.
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The argument of a method called by name.
+using Arg = std::variant<std::monostate, bool, int, float, std::string, Handle<Object>>;
+enum class ArgKind { None, Bool, Int, Float, String, Object };
+const char* ArgKindName(ArgKind kind);
+/// The kind of argument a value carries; ints and floats convert into each other when called.
+ArgKind KindOf(const Arg& arg);
+bool ArgFits(ArgKind wanted, const Arg& arg);
+
+/// Where a value being read sits: the file, the JSON path and the object that holds the field.
+/// References to other objects are queued and resolved once the whole file is built.
+class ReadScope {
+public:
+    using Assign = std::function<std::string(Object& target)>;  ///< returns an error, or ""
+    struct Resolver {
+        virtual ~Resolver() = default;
+        virtual void Queue(std::string path, Object* self, std::string pointer, Assign assign) = 0;
+    };
+
+    ReadScope(std::string file, std::string pointer, Object* self, Resolver* resolver)
+        : file_(std::move(file)), pointer_(std::move(pointer)), self_(self), resolver_(resolver) {}
+
+    ReadScope At(std::string_view key) const;
+    ReadScope At(std::size_t index) const;
+    const std::string& File() const { return file_; }
+    const std::string& Pointer() const { return pointer_; }
+    Object* Self() const { return self_; }
+    [[noreturn]] void Fail(std::string_view message) const;
+    /// Queues the object path `path` ("." = the object holding the field) to be resolved later.
+    void Reference(const std::string& path, Assign assign) const;
+
+private:
+    std::string file_;
+    std::string pointer_;
+    Object* self_;
+    Resolver* resolver_;
+};
+
+/// Maps the objects of an original tree to their copies, so copied references point into the copy.
+struct CloneMap {
+    std::unordered_map<const Object*, Object*> objects;
+    Object* Map(Object* original) const {
+        auto it = objects.find(original);
+        return it == objects.end() ? original : it->second;
+    }
+};
+
+/// Names of an enum's values, for scene files: specialise with a `values` array of {value, name}.
+template <class E>
+struct EnumNames;
+
+/// How a field type is read from JSON and remapped on copy. Specialised per type.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+std::string JsonTypeName(const Json& j);
+
+template <>
+struct FieldCodec<bool> {
+    static void Read(const Json& j, bool& v, const ReadScope& s) {
+        if (!j.is_boolean()) s.Fail("expected true or false, got " + JsonTypeName(j));
+        v = j.get<bool>();
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static void Read(const Json& j, T& v, const ReadScope& s) {
+        if (!j.is_number()) s.Fail("expected a number, got " + JsonTypeName(j));
+        if constexpr (std::is_integral_v<T>) {
+            if (!j.is_number_integer()) s.Fail("expected a whole number, got " + j.dump());
+        }
+        v = j.get<T>();
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void Read(const Json& j, std::string& v, const ReadScope& s) {
+        if (!j.is_string()) s.Fail("expected a string, got " + JsonTypeName(j));
+        v = j.get<std::string>();
+    }
+};
+
+template <>
+struct FieldCodec<Vec2> {
+    static void Read(const Json& j, Vec2& v, const ReadScope& s);
+};
+template <>
+struct FieldCodec<Vec3> {
+    static void Read(const Json& j, Vec3& v, const ReadScope& s);
+};
+/// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldCodec<Color> {
+    static void Read(const Json& j, Color& v, const ReadScope& s);
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Read(const Json& j, E& v, const ReadScope& s) {
+        if (!j.is_string()) s.Fail("expected one of " + Choices() + ", got " + JsonTypeName(j));
+        const auto name = j.get<std::string>();
+        for (const auto& [value, text] : EnumNames<E>::values) {
+            if (name == text) {
+                v = value;
+                return;
+            }
+        }
+        s.Fail("unknown value \"" + name + "\", expected one of " + Choices());
+    }
+    static std::string Choices() {
+        std::string out;
+        for (const auto& entry : EnumNames<E>::values) out += (out.empty() ? "" : ", ") + std::string(entry.second);
+        return out;
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(const Json& j, std::vector<T>& v, const ReadScope& s) {
+        if (!j.is_array()) s.Fail("expected an array, got " + JsonTypeName(j));
+        v.assign(j.size(), T{});
+        for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], v[i], s.At(i));
+    }
+    static void Remap(std::vector<T>& v, const CloneMap& map) {
+        if constexpr (requires(T& t) { FieldCodec<T>::Remap(t, map); }) {
+            for (auto& item : v) FieldCodec<T>::Remap(item, map);
+        }
+    }
+};
+
+template <class T, std::size_t N>
+struct FieldCodec<std::array<T, N>> {
+    static void Read(const Json& j, std::array<T, N>& v, const ReadScope& s) {
+        if (!j.is_array() || j.size() != N) s.Fail("expected an array of " + std::to_string(N) + " values");
+        for (std::size_t i = 0; i < N; ++i) FieldCodec<T>::Read(j[i], v[i], s.At(i));
+    }
+};
+
+/// Object references are paths: from the scene root in a scene, from the prefab root in a prefab,
+/// "." for the object holding the field. null leaves the reference empty.
+template <>
+struct FieldCodec<Handle<Object>> {
+    static void Read(const Json& j, Handle<Object>& v, const ReadScope& s);
+    static void Remap(Handle<Object>& v, const CloneMap& map);
+};
+
+/// Component references: the path of the object that carries the component.
+template <class C>
+struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static void Read(const Json& j, Handle<C>& v, const ReadScope& s);
+    static void Remap(Handle<C>& v, const CloneMap& map);
+};
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const Json&, const ReadScope&)> read;
+    std::function<void(Component&, const Component&)> copy;
+    std::function<void(Component&, const CloneMap&)> remap;  ///< empty for fields without references
+};
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const Arg&)> call;
+};
+
+struct RoutineInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<Routine(Component&, const Arg&)> make;
+};
+
+class TypeInfo {
+public:
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<bool(const Component&)> isInstance;  ///< true for this type and types derived from it
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    std::vector<RoutineInfo> routines;
+
+    const FieldInfo* FindField(std::string_view n) const;
+    const MethodInfo* FindMethod(std::string_view n) const;
+    const RoutineInfo* FindRoutine(std::string_view n) const;
+};
+
+namespace detail {
+template <class A>
+struct ArgOf;
+template <>
+struct ArgOf<bool> {
+    static constexpr ArgKind kind = ArgKind::Bool;
+    static bool From(const Arg& a) { return std::get<bool>(a); }
+};
+template <>
+struct ArgOf<int> {
+    static constexpr ArgKind kind = ArgKind::Int;
+    static int From(const Arg& a) {
+        if (auto* f = std::get_if<float>(&a)) return static_cast<int>(*f);
+        return std::get<int>(a);
+    }
+};
+template <>
+struct ArgOf<float> {
+    static constexpr ArgKind kind = ArgKind::Float;
+    static float From(const Arg& a) {
+        if (auto* i = std::get_if<int>(&a)) return static_cast<float>(*i);
+        return std::get<float>(a);
+    }
+};
+template <>
+struct ArgOf<std::string> {
+    static constexpr ArgKind kind = ArgKind::String;
+    static std::string From(const Arg& a) { return std::get<std::string>(a); }
+};
+template <>
+struct ArgOf<Object*> {
+    static constexpr ArgKind kind = ArgKind::Object;
+    static Object* From(const Arg& a) { return std::get<Handle<Object>>(a).Get(); }
+};
+template <class... A>
+struct First {
+    using type = void;
+};
+template <class A>
+struct First<A> {
+    using type = A;
+};
+template <class A>
+using Plain = std::remove_cvref_t<A>;
+template <class A>
+using ArgFor = ArgOf<std::conditional_t<std::is_same_v<Plain<A>, std::string_view>, std::string, Plain<A>>>;
+}  // namespace detail
+
+/// Filled by a component type's static Reflect function.
+template <class T>
+class Reflector {
+public:
+    explicit Reflector(TypeInfo& info) : info_(info) {}
+
+    /// A field that scene files can set and that Instantiate copies. `U` is T or one of its bases.
+    template <class F, class U>
+    Reflector& Field(std::string name, F U::*member) {
+        static_assert(std::is_base_of_v<U, T>);
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [member](Component& c, const Json& j, const ReadScope& s) {
+            FieldCodec<F>::Read(j, static_cast<T&>(c).*member, s);
+        };
+        f.copy = [member](Component& dst, const Component& src) {
+            static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
+        };
+        if constexpr (requires(F& v, const CloneMap& m) { FieldCodec<F>::Remap(v, m); }) {
+            f.remap = [member](Component& c, const CloneMap& m) { FieldCodec<F>::Remap(static_cast<T&>(c).*member, m); };
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// A method callable by name with no argument or one (bool, int, float, string or Object*).
+    template <class R, class U, class... A>
+    Reflector& Method(std::string name, R (U::*fn)(A...)) {
+        static_assert(sizeof...(A) <= 1, "methods called by name take at most one argument");
+        static_assert(std::is_base_of_v<U, T>);
+        MethodInfo m;
+        m.name = std::move(name);
+        if constexpr (sizeof...(A) == 0) {
+            m.call = [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); };
+        } else {
+            using P = detail::ArgFor<typename detail::First<A...>::type>;
+            m.arg = P::kind;
+            m.call = [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(P::From(a)); };
+        }
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+
+    /// A routine that StartRoutine can start by name.
+    template <class U, class... A>
+    Reflector& Routine(std::string name, engine::Routine (U::*fn)(A...)) {
+        static_assert(sizeof...(A) <= 1, "routines started by name take at most one argument");
+        RoutineInfo r;
+        r.name = std::move(name);
+        if constexpr (sizeof...(A) == 0) {
+            r.make = [fn](Component& c, const Arg&) { return (static_cast<T&>(c).*fn)(); };
+        } else {
+            using P = detail::ArgFor<typename detail::First<A...>::type>;
+            r.arg = P::kind;
+            r.make = [fn](Component& c, const Arg& a) { return (static_cast<T&>(c).*fn)(P::From(a)); };
+        }
+        info_.routines.push_back(std::move(r));
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Instance();
+
+    /// Registers component type T under `name` (once; a second call returns the first entry).
+    template <class T>
+    TypeInfo& Register(const std::string& name) {
+        if (auto* existing = FindMutable(name)) return *existing;
+        auto info = std::make_unique<TypeInfo>();
+        info->name = name;
+        info->type = typeid(T);
+        info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        Reflector<T> r(*info);
+        T::Reflect(r);
+        return Add(std::move(info));
+    }
+
+    const TypeInfo* Find(std::string_view name) const;
+    /// The registered type of a component's dynamic type, or nullptr.
+    const TypeInfo* Of(const Component& c) const;
+    template <class T>
+    const TypeInfo* Of() const {
+        auto it = byType_.find(typeid(T));
+        return it == byType_.end() ? nullptr : it->second;
+    }
+
+private:
+    TypeInfo* FindMutable(std::string_view name);
+    TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+}  // namespace engine

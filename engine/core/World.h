@@ -1,0 +1,198 @@
+#pragma once
+// The world: the loaded scenes, the frame loop, time, the random generator, routines and the
+// engine systems (physics, input, tweens, ...) that hook into the frame.
+//
+// One frame: input -> fixed steps (FixedUpdate, physics step, contacts) -> pointer events ->
+// Start / Update -> routines -> tweens -> animators -> LateUpdate -> pending scene loads and
+// unloads, destroys -> render.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineRunner.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+/// An engine service that takes part in the frame; each hook runs once per frame (FixedStep once
+/// per fixed step) in the order the systems were added.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void BeginFrame(World&) {}       ///< input
+    virtual void FixedStep(World&) {}        ///< after FixedUpdate: physics step and contacts
+    virtual void AfterFixedSteps(World&) {}  ///< pointer events
+    virtual void AfterRoutines(World&) {}    ///< tweens
+    virtual void Animate(World&) {}          ///< animators and animation events
+    virtual void EndFrame(World&) {}         ///< drawing
+};
+
+/// Builds scenes by name (the asset database reads them from scene files).
+class SceneSource {
+public:
+    virtual ~SceneSource() = default;
+    virtual bool HasScene(std::string_view name) const = 0;
+    /// Builds the whole scene or throws LoadError; never returns half a scene.
+    virtual std::unique_ptr<Scene> BuildScene(const std::string& name) = 0;
+};
+
+/// A pending scene load or unload; done on a later frame than the request.
+class SceneOperation {
+public:
+    bool IsDone() const { return done_; }
+    /// Empty on success; otherwise why the load or unload failed (already logged).
+    const std::string& Error() const { return error_; }
+    const std::string& SceneName() const { return scene_; }
+
+private:
+    friend class World;
+    std::string scene_;
+    bool load_ = true;
+    bool done_ = false;
+    std::string error_;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world being run (the most recently created one still alive).
+    static World* Current();
+
+    Time time;
+    Random random;
+
+    /// Advances one frame by `realSeconds` of real time.
+    void Tick(float realSeconds);
+
+    // --- Scenes --------------------------------------------------------------------------------
+    void SetSceneSource(SceneSource* source) { source_ = source; }
+    /// A scene built by code, for tests and tools; takes precedence over the scene source.
+    void RegisterScene(std::string name, std::function<void(Scene&)> build);
+    /// Loads a scene next to the loaded ones. Its objects are created and their Awake / OnEnable run
+    /// at the end of this frame; the operation reads done from then on.
+    std::shared_ptr<SceneOperation> LoadSceneAsync(std::string name);
+    /// Unloads a loaded scene at the end of this frame, destroying its objects.
+    std::shared_ptr<SceneOperation> UnloadSceneAsync(std::string name);
+    bool IsSceneLoaded(std::string_view name) const;
+    Scene* GetScene(std::string_view name) const;
+    /// Creates and loads an empty scene at once (code-built worlds, tests).
+    Scene& CreateScene(std::string name);
+    /// The scene new objects go into: the first loaded scene unless set.
+    Scene* ActiveScene() const;
+    void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+    /// Moves a root object into the scene that is never unloaded.
+    void DontDestroyOnLoad(Object& object);
+    std::vector<Scene*> LoadedScenes() const;
+
+    // --- Objects -------------------------------------------------------------------------------
+    /// An active object by name, or by path ("Canvas/Panel/Button") from a root, in load order.
+    Object* Find(std::string_view nameOrPath) const;
+    /// The first active object with the tag, and all of them in hierarchy order.
+    Object* FindWithTag(std::string_view tag) const;
+    std::vector<Object*> FindGameObjectsWithTag(std::string_view tag) const;
+    /// Components of type T on active objects, in hierarchy order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        ForEachActive([&](Object& o) {
+            for (auto* c : o.GetComponents<T>()) out.push_back(c);
+        });
+        return out;
+    }
+    /// Calls `fn` for each active object of the loaded scenes, pre-order.
+    void ForEachActive(const std::function<void(Object&)>& fn) const;
+
+    /// A deep copy of `original` (components by their registered fields, references inside the copy
+    /// pointing into the copy), named original's name + "(Clone)", under `parent` or a root of the
+    /// active scene. Awake / OnEnable run at once when it lands in a loaded scene and is active.
+    Object& Instantiate(const Object& original, Transform* parent = nullptr);
+    Object& Instantiate(const Object& original, Vec3 position, float rotation = 0);
+    /// A deep copy that belongs to no scene yet (same name); add it with Scene::AddRoot.
+    static std::unique_ptr<Object> Clone(const Object& original);
+    /// Destroys the object (and its children) at the end of this frame, or `delay` game seconds later.
+    void Destroy(Object& object, float delay = 0);
+    void Destroy(Component& component);
+    /// Destroys at once. Not from inside the object's own hooks: use Destroy there.
+    void DestroyImmediate(Object& object);
+
+    // --- Systems -------------------------------------------------------------------------------
+    template <class S, class... A>
+    S& AddSystem(A&&... args) {
+        auto system = std::make_unique<S>(std::forward<A>(args)...);
+        S& ref = *system;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class S>
+    S* GetSystem() const {
+        for (const auto& s : systems_) {
+            if (auto* p = dynamic_cast<S*>(s.get())) return p;
+        }
+        return nullptr;
+    }
+
+    RoutineRunner& Routines() { return routines_; }
+    /// Errors raised by routines and hooks so far ("routine \"X\" on Obj: what"); tests check it.
+    const std::vector<std::string>& Errors() const { return errors_; }
+    void ReportError(std::string message);
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class Scene;
+    friend class Transform;
+
+    struct PendingDestroy {
+        Handle<Object> object;
+        double due = 0;
+    };
+
+    // Lifecycle plumbing.
+    void Attach(Scene& scene);
+    void ActivateTree(Object& object);  // runs Awake / OnEnable below an object that became active
+    void DeactivateTree(Object& object);
+    void AwakeComponent(Component& c);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void RemoveComponent(Component& c);
+    void DestroyTreeHooks(Object& object);
+    void RunPendingStarts();
+    template <class Hook>
+    void ForEachBehaviour(Hook hook);
+    void ProcessSceneOperations();
+    void ProcessDestroys();
+    void Compact();
+    void UnloadNow(Scene& scene);
+    Object* FindInScene(const Scene& scene, std::string_view path) const;
+    static std::unique_ptr<Object> CloneTree(const Object& src, CloneMap& map);
+    static void RemapTree(Object& copy, const CloneMap& map);
+    Scene& PersistentScene();
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::vector<std::unique_ptr<Object>> detachedRoots_;
+    Scene* activeScene_ = nullptr;
+    Scene* persistent_ = nullptr;
+    SceneSource* source_ = nullptr;
+    std::vector<std::pair<std::string, std::function<void(Scene&)>>> builtScenes_;
+    std::vector<std::shared_ptr<SceneOperation>> pendingOps_;
+    std::vector<Component*> behaviours_;
+    std::vector<Handle<Component>> pendingStart_;
+    std::vector<PendingDestroy> pendingDestroys_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::vector<std::string> errors_;
+    RoutineRunner routines_{*this};
+    double fixedAccumulator_ = 0;
+    bool needsCompact_ = false;
+    World* previous_ = nullptr;
+};
+
+}  // namespace engine
