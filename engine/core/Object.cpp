@@ -138,6 +138,16 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+Object& Transform::AddChild(std::unique_ptr<Object> child) {
+    Object& ref = *child;
+    ref.transform.parent_ = this;
+    children_.push_back(std::move(child));
+    ref.SetSceneRecursive(owner_->scene_);
+    ref.SetWorldRecursive(owner_->world_);
+    if (ref.world_ && ref.ActiveInHierarchy()) ref.world_->ActivateTree(ref);
+    return ref;
+}
+
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;
     return &children_[static_cast<std::size_t>(index)]->transform;

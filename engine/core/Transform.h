@@ -48,6 +48,8 @@ public:
     /// the world pose is kept, otherwise the local values are.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     bool IsChildOf(const Transform& ancestor) const;
+    /// Adopts an object that belongs to nothing yet as the last child, keeping its local values.
+    Object& AddChild(std::unique_ptr<Object> child);
 
     int ChildCount() const { return static_cast<int>(children_.size()); }
     /// The child at `index` in order, or nullptr when out of range.

@@ -431,15 +431,7 @@ std::unique_ptr<Object> World::Clone(const Object& original) {
 Object& World::Instantiate(const Object& original, Transform* parent) {
     auto copy = Clone(original);
     copy->name += "(Clone)";
-    Object& ref = *copy;
-    if (parent) {
-        ref.transform.parent_ = parent;
-        parent->children_.push_back(std::move(copy));
-        ref.SetSceneRecursive(parent->owner_->scene_);
-        ref.SetWorldRecursive(parent->owner_->world_);
-        if (ref.world_ && ref.ActiveInHierarchy()) ref.world_->ActivateTree(ref);
-        return ref;
-    }
+    if (parent) return parent->AddChild(std::move(copy));
     Scene* scene = ActiveScene();
     if (!scene) scene = &CreateScene("Untitled");
     return scene->AddRoot(std::move(copy));

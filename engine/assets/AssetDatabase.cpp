@@ -1,0 +1,471 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFormat = 1;
+const char* const kBuiltInTags[] = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
+const std::map<std::string, int, std::less<>> kBuiltInLayers = {
+    {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
+
+std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+void CheckKeys(const Json& j, const ReadScope& at, std::initializer_list<std::string_view> allowed) {
+    for (const auto& [key, _] : j.items()) {
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) at.At(key).Fail("unknown key " + Quote(key));
+    }
+}
+
+}  // namespace
+
+Json ReadJsonFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(path.string() + ": cannot open the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return Json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const Json::parse_error& e) {
+        throw LoadError(path.string() + ": not valid JSON: " + e.what());
+    }
+}
+
+// Builds objects from the JSON of one file. References are queued while reading and resolved once
+// the whole file is built, relative to the scene (scene files) or the prefab's root (prefab files).
+class SceneBuilder : public ReadScope::Resolver {
+public:
+    SceneBuilder(AssetDatabase& db, std::string file, Scene* scene) : db_(db), file_(std::move(file)), scene_(scene) {}
+
+    ReadScope Scope(const std::string& pointer, Object* self) { return ReadScope(file_, pointer, self, this); }
+
+    void Queue(std::string path, Object* self, std::string pointer, ReadScope::Assign assign) override {
+        pending_.push_back({std::move(path), self, std::move(pointer), std::move(assign)});
+    }
+
+    /// Builds one object (and its children) from its description. `isPrefabRoot` marks the root of
+    /// a prefab file, against which that file's paths resolve.
+    std::unique_ptr<Object> BuildObject(const Json& spec, const ReadScope& at, bool isPrefabRoot) {
+        if (!spec.is_object()) at.Fail("expected an object description, got " + JsonTypeName(spec));
+        CheckKeys(spec, at,
+                  {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab", "set"});
+        std::unique_ptr<Object> object;
+        if (spec.contains("prefab")) {
+            const Json& name = spec["prefab"];
+            if (!name.is_string()) at.At("prefab").Fail("expected a prefab name");
+            const Object* original = nullptr;
+            try {
+                original = &db_.LoadPrefab(name.get<std::string>());
+            } catch (const LoadError& e) {
+                at.At("prefab").Fail(std::string("in prefab ") + Quote(name.get<std::string>()) + ": " + e.what());
+            }
+            object = World::Clone(*original);
+        } else {
+            if (spec.contains("set")) at.At("set").Fail("\"set\" is only for prefab instances");
+            object = std::make_unique<Object>(spec.contains("name") ? std::string{} : std::string("Object"));
+        }
+        if (isPrefabRoot) root_ = object.get();
+        ApplyObjectFields(*object, spec, at);
+        if (spec.contains("components")) {
+            const Json& list = spec["components"];
+            if (!list.is_array()) at.At("components").Fail("expected a list of components");
+            for (std::size_t i = 0; i < list.size(); ++i) AddComponent(*object, list[i], at.At("components").At(i));
+        }
+        if (spec.contains("children")) {
+            const Json& list = spec["children"];
+            if (!list.is_array()) at.At("children").Fail("expected a list of objects");
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                object->transform.AddChild(BuildObject(list[i], at.At("children").At(i), false));
+            }
+        }
+        if (spec.contains("set")) ApplyOverrides(*object, spec["set"], at.At("set"));
+        return object;
+    }
+
+    void ResolveAll() {
+        // Assignments may queue nothing new, but iterate by index to be safe.
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            auto& p = pending_[i];
+            Object* target = Resolve(p.path, p.self);
+            const std::string where = file_ + ": " + (p.pointer.empty() ? "/" : p.pointer) + ": ";
+            if (!target) throw LoadError(where + "no object at path " + Quote(p.path));
+            if (auto error = p.assign(*target); !error.empty()) throw LoadError(where + error);
+        }
+        pending_.clear();
+    }
+
+    void SetScene(Scene* scene) { scene_ = scene; }
+
+private:
+    struct Pending {
+        std::string path;
+        Object* self;
+        std::string pointer;
+        ReadScope::Assign assign;
+    };
+
+    Object* Resolve(const std::string& path, Object* self) const {
+        if (path == ".") return self;
+        if (path.rfind("./", 0) == 0) {
+            Transform* t = self ? self->transform.Find(path.substr(2)) : nullptr;
+            return t ? &t->GetObject() : nullptr;
+        }
+        if (root_) {
+            if (path == "/") return root_;
+            Transform* t = root_->transform.Find(path);
+            return t ? &t->GetObject() : nullptr;
+        }
+        return scene_ ? scene_->FindPath(path) : nullptr;
+    }
+
+    void ApplyObjectFields(Object& object, const Json& spec, const ReadScope& at) {
+        if (spec.contains("name")) FieldCodec<std::string>::Read(spec["name"], object.name, at.At("name"));
+        if (spec.contains("tag")) {
+            std::string tag;
+            FieldCodec<std::string>::Read(spec["tag"], tag, at.At("tag"));
+            if (!db_.IsTag(tag)) at.At("tag").Fail("unknown tag " + Quote(tag) + " (tags are listed in project.json)");
+            object.tag = tag;
+        }
+        if (spec.contains("layer")) object.SetLayer(ReadLayer(spec["layer"], at.At("layer")));
+        if (spec.contains("active")) {
+            bool active = true;
+            FieldCodec<bool>::Read(spec["active"], active, at.At("active"));
+            object.SetActive(active);
+        }
+        if (spec.contains("position")) {
+            Vec3 p = object.transform.LocalPosition();
+            const float z = p.z;
+            FieldCodec<Vec3>::Read(spec["position"], p, at.At("position"));
+            if (spec["position"].size() == 2) p.z = z;  // [x, y] keeps the depth
+            object.transform.SetLocalPosition(p);
+        }
+        if (spec.contains("rotation")) {
+            float r = 0;
+            FieldCodec<float>::Read(spec["rotation"], r, at.At("rotation"));
+            object.transform.SetLocalRotation(r);
+        }
+        if (spec.contains("scale")) {
+            const Json& s = spec["scale"];
+            Vec3 scale{1, 1, 1};
+            if (s.is_number()) scale = {s.get<float>(), s.get<float>(), 1};
+            else {
+                FieldCodec<Vec3>::Read(s, scale, at.At("scale"));
+                if (s.size() == 2) scale.z = 1;
+            }
+            object.transform.SetLocalScale(scale);
+        }
+    }
+
+    int ReadLayer(const Json& j, const ReadScope& at) const {
+        if (j.is_number_integer()) {
+            const int layer = j.get<int>();
+            if (layer < 0 || layer > 31) at.Fail("layer must be 0..31, got " + std::to_string(layer));
+            return layer;
+        }
+        if (j.is_string()) {
+            const int layer = db_.LayerNamed(j.get<std::string>());
+            if (layer < 0) at.Fail("unknown layer " + Quote(j.get<std::string>()));
+            return layer;
+        }
+        at.Fail("expected a layer number or name, got " + JsonTypeName(j));
+    }
+
+    void AddComponent(Object& object, const Json& spec, const ReadScope& at) {
+        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+            at.Fail("a component needs \"type\": \"TypeName\"");
+        }
+        const auto typeName = spec["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+        if (!type) at.At("type").Fail("unknown component type " + Quote(typeName));
+        auto component = type->create();
+        const ReadScope self(at.File(), at.Pointer(), &object, this);
+        for (const auto& [key, value] : spec.items()) {
+            if (key == "type") continue;
+            if (key == "enabled") {
+                bool enabled = true;
+                FieldCodec<bool>::Read(value, enabled, self.At(key));
+                component->SetEnabled(enabled);
+                continue;
+            }
+            const FieldInfo* field = type->FindField(key);
+            if (!field) self.At(key).Fail("component " + typeName + " has no field " + Quote(key));
+            field->read(*component, value, self.At(key));
+        }
+        object.AddComponent(std::move(component));
+    }
+
+    // "set": { "Child/Path/Type.field": value } on a prefab instance; "Type[1].field" picks the
+    // second component of that type; "Object.active" and "Transform.position" set the object itself.
+    void ApplyOverrides(Object& instance, const Json& set, const ReadScope& at) {
+        if (!set.is_object()) at.Fail("expected { \"Path/Type.field\": value }");
+        for (const auto& [key, value] : set.items()) {
+            const ReadScope here = at.At(key);
+            const auto dot = key.rfind('.');
+            const auto slash = key.rfind('/', dot);
+            if (dot == std::string::npos || (slash != std::string::npos && slash > dot)) {
+                here.Fail("expected \"Path/Type.field\", got " + Quote(key));
+            }
+            const std::string path = slash == std::string::npos ? "" : key.substr(0, slash);
+            std::string typeName = key.substr(slash == std::string::npos ? 0 : slash + 1,
+                                              dot - (slash == std::string::npos ? 0 : slash + 1));
+            const std::string fieldName = key.substr(dot + 1);
+            std::size_t index = 0;
+            if (const auto bracket = typeName.find('['); bracket != std::string::npos) {
+                index = static_cast<std::size_t>(std::atoi(typeName.c_str() + bracket + 1));
+                typeName.resize(bracket);
+            }
+            Transform* t = path.empty() ? &instance.transform : instance.transform.Find(path);
+            if (!t) here.Fail("the prefab has no object at " + Quote(path));
+            Object& target = t->GetObject();
+            if (typeName == "Object" || typeName == "Transform") {
+                static const std::map<std::string, std::string> kKeys = {
+                    {"Object.name", "name"},           {"Object.tag", "tag"},
+                    {"Object.layer", "layer"},         {"Object.active", "active"},
+                    {"Transform.position", "position"}, {"Transform.rotation", "rotation"},
+                    {"Transform.scale", "scale"}};
+                auto it = kKeys.find(typeName + "." + fieldName);
+                if (it == kKeys.end()) here.Fail(typeName + " has no field " + Quote(fieldName));
+                Json one = Json::object();
+                one[it->second] = value;
+                // Point errors at the override itself rather than at a made-up key.
+                try {
+                    ApplyObjectFields(target, one, ReadScope(at.File(), "", &target, this));
+                } catch (const LoadError&) {
+                    here.Fail("bad value " + value.dump() + " for " + typeName + "." + fieldName);
+                }
+                continue;
+            }
+            const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+            if (!type) here.Fail("unknown component type " + Quote(typeName));
+            Component* component = nullptr;
+            std::size_t seen = 0;
+            for (const auto& c : target.Components()) {
+                if (type->isInstance(*c) && seen++ == index) {
+                    component = c.get();
+                    break;
+                }
+            }
+            if (!component) here.Fail("object " + Quote(target.Path()) + " has no component " + typeName);
+            if (fieldName == "enabled") {
+                bool enabled = true;
+                FieldCodec<bool>::Read(value, enabled, here);
+                component->SetEnabled(enabled);
+                continue;
+            }
+            const FieldInfo* field = type->FindField(fieldName);
+            if (!field) here.Fail("component " + typeName + " has no field " + Quote(fieldName));
+            field->read(*component, value, ReadScope(at.File(), here.Pointer(), &target, this));
+        }
+    }
+
+    AssetDatabase& db_;
+    std::string file_;
+    Scene* scene_;
+    Object* root_ = nullptr;
+    std::vector<Pending> pending_;
+};
+
+// --- AssetDatabase -------------------------------------------------------------------------------
+
+AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {
+    for (const char* tag : kBuiltInTags) tags_.insert(tag);
+    layers_ = kBuiltInLayers;
+    if (!fs::is_directory(root_)) throw LoadError(root_.string() + ": the assets folder does not exist");
+
+    const fs::path project = root_ / "project.json";
+    if (fs::exists(project)) {
+        const Json j = ReadJsonFile(project);
+        const ReadScope at(project.string(), "", nullptr, nullptr);
+        if (!j.is_object()) at.Fail("expected an object");
+        CheckKeys(j, at, {"tags", "layers"});
+        if (j.contains("tags")) {
+            std::vector<std::string> tags;
+            FieldCodec<std::vector<std::string>>::Read(j["tags"], tags, at.At("tags"));
+            tags_.insert(tags.begin(), tags.end());
+        }
+        if (j.contains("layers")) {
+            if (!j["layers"].is_object()) at.At("layers").Fail("expected { \"name\": number }");
+            for (const auto& [name, value] : j["layers"].items()) {
+                int layer = 0;
+                FieldCodec<int>::Read(value, layer, at.At("layers").At(name));
+                if (layer < 0 || layer > 31) at.At("layers").At(name).Fail("layer must be 0..31");
+                layers_[name] = layer;
+            }
+        }
+    }
+
+    for (const char* folder : {"scenes", "stages"}) {
+        const fs::path dir = root_ / folder;
+        if (!fs::is_directory(dir)) continue;
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            try {
+                const Json j = ReadJsonFile(file);
+                if (!j.is_object() || !j.contains("scene") || !j["scene"].is_string()) {
+                    throw LoadError(file.string() + ": /scene: a scene file needs \"scene\": \"Name\"");
+                }
+                const auto name = j["scene"].get<std::string>();
+                if (auto it = scenes_.find(name); it != scenes_.end()) {
+                    throw LoadError(file.string() + ": /scene: the scene " + Quote(name) + " is also in " +
+                                    it->second.string());
+                }
+                scenes_.emplace(name, file);
+            } catch (const LoadError& e) {
+                // A broken file must not stop the game: its scene reports the error when asked for.
+                Log::Error("{}", e.what());
+                scenes_.emplace(file.stem().string(), file);
+            }
+        }
+    }
+
+    const fs::path prefabs = root_ / "prefabs";
+    if (fs::is_directory(prefabs)) {
+        for (const auto& entry : fs::recursive_directory_iterator(prefabs)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+            auto rel = fs::relative(entry.path(), prefabs);
+            rel.replace_extension();
+            prefabs_.emplace(rel.generic_string(), entry.path());
+        }
+    }
+}
+
+AssetDatabase::~AssetDatabase() {
+    if (Resources::Database() == this) Resources::SetDatabase(nullptr);
+}
+
+bool AssetDatabase::HasScene(std::string_view name) const { return scenes_.contains(name); }
+
+std::vector<std::string> AssetDatabase::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, _] : scenes_) names.push_back(name);
+    return names;
+}
+
+fs::path AssetDatabase::ScenePath(std::string_view name) const {
+    auto it = scenes_.find(name);
+    return it == scenes_.end() ? fs::path{} : it->second;
+}
+
+std::unique_ptr<Scene> AssetDatabase::BuildScene(const std::string& name) {
+    const fs::path path = ScenePath(name);
+    if (path.empty()) throw LoadError("no scene named " + Quote(name));
+    const Json doc = ReadJsonFile(path);
+    const std::string file = path.string();
+    const ReadScope at(file, "", nullptr, nullptr);
+    if (!doc.is_object()) at.Fail("expected a scene object");
+    CheckKeys(doc, at, {"format", "scene", "objects"});
+    if (!doc.contains("format") || doc["format"] != kFormat) {
+        at.At("format").Fail("unsupported format (this build reads \"format\": " + std::to_string(kFormat) + ")");
+    }
+    if (!doc.contains("scene") || doc["scene"] != name) at.At("scene").Fail("expected \"scene\": " + Quote(name));
+    auto scene = std::make_unique<Scene>(name);
+    SceneBuilder builder(*this, file, scene.get());
+    if (doc.contains("objects")) {
+        const Json& list = doc["objects"];
+        if (!list.is_array()) at.At("objects").Fail("expected a list of objects");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            scene->AddRoot(builder.BuildObject(list[i], builder.Scope("/objects/" + std::to_string(i), nullptr), false));
+        }
+    }
+    builder.ResolveAll();
+    return scene;
+}
+
+fs::path AssetDatabase::PrefabPath(std::string_view name) const {
+    if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
+    fs::path found;
+    for (const auto& [key, path] : prefabs_) {
+        if (path.stem() == name) {
+            if (!found.empty()) return {};  // ambiguous: the full path is needed
+            found = path;
+        }
+    }
+    return found;
+}
+
+const Object& AssetDatabase::LoadPrefab(std::string_view name) {
+    if (auto it = loadedPrefabs_.find(name); it != loadedPrefabs_.end()) return *it->second;
+    const fs::path path = PrefabPath(name);
+    if (path.empty()) throw LoadError("no prefab named " + Quote(name) + " under " + (root_ / "prefabs").string());
+    if (loadingPrefabs_.contains(name)) throw LoadError(path.string() + ": the prefab contains itself");
+    loadingPrefabs_.emplace(name);
+    struct Done {
+        std::set<std::string, std::less<>>& set;
+        std::string key;
+        ~Done() { set.erase(key); }
+    } done{loadingPrefabs_, std::string(name)};
+
+    const Json doc = ReadJsonFile(path);
+    const std::string file = path.string();
+    const ReadScope at(file, "", nullptr, nullptr);
+    if (!doc.is_object()) at.Fail("expected a prefab object");
+    CheckKeys(doc, at, {"format", "object"});
+    if (!doc.contains("format") || doc["format"] != kFormat) {
+        at.At("format").Fail("unsupported format (this build reads \"format\": " + std::to_string(kFormat) + ")");
+    }
+    if (!doc.contains("object")) at.Fail("a prefab needs \"object\": {...}");
+    SceneBuilder builder(*this, file, nullptr);
+    auto root = builder.BuildObject(doc["object"], builder.Scope("/object", nullptr), true);
+    builder.ResolveAll();
+    Object& stored = templates_.AddRoot(std::move(root));
+    loadedPrefabs_.emplace(std::string(name), &stored);
+    return stored;
+}
+
+const Object* AssetDatabase::TryLoadPrefab(std::string_view name) {
+    try {
+        return &LoadPrefab(name);
+    } catch (const LoadError& e) {
+        Log::Error("{}", e.what());
+        return nullptr;
+    }
+}
+
+std::vector<std::string> AssetDatabase::PrefabNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, _] : prefabs_) names.push_back(name);
+    return names;
+}
+
+bool AssetDatabase::IsTag(std::string_view tag) const { return tags_.contains(tag); }
+
+int AssetDatabase::LayerNamed(std::string_view name) const {
+    auto it = layers_.find(name);
+    return it == layers_.end() ? -1 : it->second;
+}
+
+// --- Resources -----------------------------------------------------------------------------------
+
+namespace {
+AssetDatabase*& CurrentDatabase() {
+    static AssetDatabase* db = nullptr;
+    return db;
+}
+}  // namespace
+
+void Resources::SetDatabase(AssetDatabase* db) { CurrentDatabase() = db; }
+AssetDatabase* Resources::Database() { return CurrentDatabase(); }
+
+const Object* Resources::Load(std::string_view name) {
+    AssetDatabase* db = CurrentDatabase();
+    if (!db) {
+        Log::Error("Resources::Load(\"{}\"): no asset database", name);
+        return nullptr;
+    }
+    return db->TryLoadPrefab(name);
+}
+
+}  // namespace engine
