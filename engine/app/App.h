@@ -1,0 +1,44 @@
+#pragma once
+// The game program: an SDL window (or the offscreen driver when headless) around the frame loop.
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct AppOptions {
+    bool headless = false;       ///< offscreen video, dummy audio, fixed 1/60 s frames, no sleeping
+    std::string scene;           ///< the first scene to load
+    double seconds = -1;         ///< quit after this much game-clock time (unscaled); < 0 = run until closed
+    std::uint64_t seed = 1;      ///< seed of the world's random generator
+    std::filesystem::path dataDir;    ///< device data; empty = $XDG_DATA_HOME/yamakaze
+    std::filesystem::path assetsDir = YAMAKAZE_ASSETS_DIR;
+    int windowWidth = 540;       ///< a portrait window, half the reference resolution
+    int windowHeight = 960;
+};
+
+/// Adds the engine's command-line options (--headless, --scene, --seconds, --seed, --data-dir,
+/// --assets) to a CLI11 parser.
+void AddAppOptions(CLI::App& cli, AppOptions& options);
+/// The default data folder: $XDG_DATA_HOME/yamakaze, else ~/.local/share/yamakaze.
+std::filesystem::path DefaultDataDir();
+
+class App {
+public:
+    explicit App(AppOptions options) : options_(std::move(options)) {}
+
+    /// Opens the window, loads the first scene and runs frames until the window is closed or the
+    /// time is up. `onStart` runs once the world exists, before the first frame. Returns the exit code.
+    int Run(const std::function<void(World&, AssetDatabase&)>& onStart = {});
+
+private:
+    AppOptions options_;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/app/Harness.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/app/EngineSetup.h"
+
+namespace engine {
+
+Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
+    RegisterEngineTypes();
+    assets_ = std::make_unique<AssetDatabase>(options_.assets);
+    Resources::SetDatabase(assets_.get());
+    world_ = std::make_unique<World>();
+    world_->random.Seed(options_.seed);
+    world_->SetSceneSource(assets_.get());
+    InstallEngineSystems(*world_);
+}
+
+Harness::~Harness() {
+    world_.reset();
+    if (Resources::Database() == assets_.get()) Resources::SetDatabase(nullptr);
+}
+
+void Harness::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world_->Tick(options_.frameSeconds);
+        const auto& errors = world_->Errors();
+        if (options_.failOnError && errors.size() > errorsSeen_) {
+            const std::string first = errors[errorsSeen_];
+            errorsSeen_ = errors.size();
+            throw std::runtime_error("error in frame " + std::to_string(world_->time.frameCount) + ": " + first);
+        }
+        errorsSeen_ = errors.size();
+    }
+}
+
+void Harness::Advance(double seconds) {
+    Step(static_cast<int>(std::lround(seconds / options_.frameSeconds)));
+}
+
+bool Harness::RunUntil(const std::function<bool()>& done, double limitSeconds) {
+    const double end = world_->time.unscaledTime + limitSeconds;
+    while (!done()) {
+        if (world_->time.unscaledTime >= end) return false;
+        Step();
+    }
+    return true;
+}
+
+Scene& Harness::Load(const std::string& name) {
+    auto op = world_->LoadSceneAsync(name);
+    const bool failOnError = options_.failOnError;
+    options_.failOnError = false;  // report the load's own error below instead
+    while (!op->IsDone()) Step();
+    options_.failOnError = failOnError;
+    if (!op->Error().empty()) throw LoadError(op->Error());
+    return *world_->GetScene(name);
+}
+
+Object& Harness::Get(std::string_view nameOrPath) {
+    Object* o = world_->Find(nameOrPath);
+    if (!o) throw std::runtime_error("no active object \"" + std::string(nameOrPath) + "\"");
+    return *o;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// A headless game for tests and tools: the real assets, the engine systems and the frame loop,
+// advanced by hand in fixed frames of 1/60 s.
+//
+//   engine::Harness game;
+//   game.Load("Engine Sandbox");
+//   game.Advance(2.0);
+//   EXPECT_TRUE(game.RunUntil([&] { return ...; }, 30.0));
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct HarnessOptions {
+    std::filesystem::path assets = YAMAKAZE_ASSETS_DIR;
+    std::uint64_t seed = 1;
+    float frameSeconds = 1.0f / 60.0f;
+    /// Throw from Step when a routine or a scene load reports an error (tests want to know).
+    bool failOnError = true;
+};
+
+class Harness {
+public:
+    explicit Harness(HarnessOptions options = {});
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    World& GetWorld() { return *world_; }
+    AssetDatabase& Assets() { return *assets_; }
+
+    /// Runs `frames` frames of frameSeconds real time each.
+    void Step(int frames = 1);
+    /// Runs frames until `seconds` of real time have passed (game time follows the time scale).
+    void Advance(double seconds);
+    /// Runs frames until `done()` is true; false if `limitSeconds` of real time pass first.
+    bool RunUntil(const std::function<bool()>& done, double limitSeconds);
+    /// Loads a scene additively and runs frames until it is there; throws if it cannot be loaded.
+    Scene& Load(const std::string& name);
+    /// An active object by name or path; throws when there is none.
+    Object& Get(std::string_view nameOrPath);
+
+private:
+    HarnessOptions options_;
+    std::unique_ptr<AssetDatabase> assets_;
+    std::unique_ptr<World> world_;
+    std::size_t errorsSeen_ = 0;
+};
+
+}  // namespace engine
