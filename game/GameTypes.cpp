@@ -4,6 +4,8 @@
 
 namespace game {
 
-void RegisterGameTypes() { engine::RegisterEngineTypes(); }
+void RegisterGameTypes() {
+    engine::RegisterEngineTypes();
+}
 
 }  // namespace game

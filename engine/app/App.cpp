@@ -15,17 +15,20 @@ namespace engine {
 namespace fs = std::filesystem;
 
 void AddAppOptions(CLI::App& cli, AppOptions& options) {
-    cli.add_flag("--headless", options.headless, "Run without a window: offscreen video, no sound, fixed 1/60 s frames");
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window: offscreen video, no sound, fixed 1/60 s frames");
     cli.add_option("--scene", options.scene, "Start from the scene with this name");
     cli.add_option("--seconds", options.seconds, "Quit after this many seconds of game-clock time");
     cli.add_option("--seed", options.seed, "Seed of the random generator");
-    cli.add_option("--data-dir", options.dataDir, "Where device data lives (default $XDG_DATA_HOME/yamakaze)");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Where device data lives (default $XDG_DATA_HOME/yamakaze)");
     cli.add_option("--assets", options.assetsDir, "The assets folder")->check(CLI::ExistingDirectory);
 }
 
 fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "yamakaze";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/yamakaze";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share/yamakaze";
     return fs::current_path() / "yamakaze-data";
 }
 
@@ -66,15 +69,17 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
     }
 
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!options_.headless && !std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+    if (!options_.headless && !std::getenv("SDL_VIDEODRIVER") &&
+        (driver == "offscreen" || driver == "dummy")) {
         Log::Error("no display to open a window on; try --headless");
         return 2;
     }
 
     Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.headless) windowFlags |= SDL_WINDOW_HIDDEN;
-    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
-        "Yamakaze", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth, options_.windowHeight, windowFlags));
+    std::unique_ptr<SDL_Window, WindowDeleter> window(
+        SDL_CreateWindow("Yamakaze", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
+                         options_.windowHeight, windowFlags));
     if (!window) {
         Log::Error("cannot open a window: {}{}", SDL_GetError(), options_.headless ? "" : "; try --headless");
         return 2;
@@ -82,7 +87,8 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
     // The accelerated renderer wherever there is one; software only as the last resort.
     const Uint32 accelerated = static_cast<Uint32>(SDL_RENDERER_ACCELERATED) |
                                (options_.headless ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC));
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(SDL_CreateRenderer(window.get(), -1, accelerated));
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
+        SDL_CreateRenderer(window.get(), -1, accelerated));
     if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer) {
         Log::Error("cannot create a renderer: {}", SDL_GetError());
@@ -126,7 +132,9 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
             float dt = kHeadlessFrame;
             if (!options_.headless) {
                 const Uint64 now = SDL_GetPerformanceCounter();
-                dt = std::min(static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()), kLongestFrame);
+                dt = std::min(
+                    static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()),
+                    kLongestFrame);
                 last = now;
             }
             world.Tick(dt);

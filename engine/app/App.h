@@ -13,13 +13,13 @@
 namespace engine {
 
 struct AppOptions {
-    bool headless = false;       ///< offscreen video, dummy audio, fixed 1/60 s frames, no sleeping
-    std::string scene;           ///< the first scene to load
-    double seconds = -1;         ///< quit after this much game-clock time (unscaled); < 0 = run until closed
-    std::uint64_t seed = 1;      ///< seed of the world's random generator
-    std::filesystem::path dataDir;    ///< device data; empty = $XDG_DATA_HOME/yamakaze
+    bool headless = false;   ///< offscreen video, dummy audio, fixed 1/60 s frames, no sleeping
+    std::string scene;       ///< the first scene to load
+    double seconds = -1;     ///< quit after this much game-clock time (unscaled); < 0 = run until closed
+    std::uint64_t seed = 1;  ///< seed of the world's random generator
+    std::filesystem::path dataDir;  ///< device data; empty = $XDG_DATA_HOME/yamakaze
     std::filesystem::path assetsDir = YAMAKAZE_ASSETS_DIR;
-    int windowWidth = 540;       ///< a portrait window, half the reference resolution
+    int windowWidth = 540;  ///< a portrait window, half the reference resolution
     int windowHeight = 960;
 };
 

@@ -12,6 +12,8 @@ void RegisterEngineTypes() {
     (void)registered;
 }
 
-void InstallEngineSystems(World& world) { (void)world; }
+void InstallEngineSystems(World& world) {
+    (void)world;
+}
 
 }  // namespace engine

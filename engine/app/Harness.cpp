@@ -29,7 +29,8 @@ void Harness::Step(int frames) {
         if (options_.failOnError && errors.size() > errorsSeen_) {
             const std::string first = errors[errorsSeen_];
             errorsSeen_ = errors.size();
-            throw std::runtime_error("error in frame " + std::to_string(world_->time.frameCount) + ": " + first);
+            throw std::runtime_error("error in frame " + std::to_string(world_->time.frameCount) + ": " +
+                                     first);
         }
         errorsSeen_ = errors.size();
     }

@@ -14,15 +14,19 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFormat = 1;
-const char* const kBuiltInTags[] = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
+const char* const kBuiltInTags[] = {"Untagged",   "Respawn", "Finish",        "EditorOnly",
+                                    "MainCamera", "Player",  "GameController"};
 const std::map<std::string, int, std::less<>> kBuiltInLayers = {
     {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 void CheckKeys(const Json& j, const ReadScope& at, std::initializer_list<std::string_view> allowed) {
     for (const auto& [key, _] : j.items()) {
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) at.At(key).Fail("unknown key " + Quote(key));
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+            at.At(key).Fail("unknown key " + Quote(key));
     }
 }
 
@@ -44,9 +48,12 @@ Json ReadJsonFile(const fs::path& path) {
 // the whole file is built, relative to the scene (scene files) or the prefab's root (prefab files).
 class SceneBuilder : public ReadScope::Resolver {
 public:
-    SceneBuilder(AssetDatabase& db, std::string file, Scene* scene) : db_(db), file_(std::move(file)), scene_(scene) {}
+    SceneBuilder(AssetDatabase& db, std::string file, Scene* scene)
+        : db_(db), file_(std::move(file)), scene_(scene) {}
 
-    ReadScope Scope(const std::string& pointer, Object* self) { return ReadScope(file_, pointer, self, this); }
+    ReadScope Scope(const std::string& pointer, Object* self) {
+        return ReadScope(file_, pointer, self, this);
+    }
 
     void Queue(std::string path, Object* self, std::string pointer, ReadScope::Assign assign) override {
         pending_.push_back({std::move(path), self, std::move(pointer), std::move(assign)});
@@ -57,7 +64,8 @@ public:
     std::unique_ptr<Object> BuildObject(const Json& spec, const ReadScope& at, bool isPrefabRoot) {
         if (!spec.is_object()) at.Fail("expected an object description, got " + JsonTypeName(spec));
         CheckKeys(spec, at,
-                  {"name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab", "set"});
+                  {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
+                   "children", "prefab", "set"});
         std::unique_ptr<Object> object;
         if (spec.contains("prefab")) {
             const Json& name = spec["prefab"];
@@ -66,7 +74,8 @@ public:
             try {
                 original = &db_.LoadPrefab(name.get<std::string>());
             } catch (const LoadError& e) {
-                at.At("prefab").Fail(std::string("in prefab ") + Quote(name.get<std::string>()) + ": " + e.what());
+                at.At("prefab").Fail(std::string("in prefab ") + Quote(name.get<std::string>()) + ": " +
+                                     e.what());
             }
             object = World::Clone(*original);
         } else {
@@ -78,7 +87,8 @@ public:
         if (spec.contains("components")) {
             const Json& list = spec["components"];
             if (!list.is_array()) at.At("components").Fail("expected a list of components");
-            for (std::size_t i = 0; i < list.size(); ++i) AddComponent(*object, list[i], at.At("components").At(i));
+            for (std::size_t i = 0; i < list.size(); ++i)
+                AddComponent(*object, list[i], at.At("components").At(i));
         }
         if (spec.contains("children")) {
             const Json& list = spec["children"];
@@ -132,7 +142,8 @@ private:
         if (spec.contains("tag")) {
             std::string tag;
             FieldCodec<std::string>::Read(spec["tag"], tag, at.At("tag"));
-            if (!db_.IsTag(tag)) at.At("tag").Fail("unknown tag " + Quote(tag) + " (tags are listed in project.json)");
+            if (!db_.IsTag(tag))
+                at.At("tag").Fail("unknown tag " + Quote(tag) + " (tags are listed in project.json)");
             object.tag = tag;
         }
         if (spec.contains("layer")) object.SetLayer(ReadLayer(spec["layer"], at.At("layer")));
@@ -156,7 +167,8 @@ private:
         if (spec.contains("scale")) {
             const Json& s = spec["scale"];
             Vec3 scale{1, 1, 1};
-            if (s.is_number()) scale = {s.get<float>(), s.get<float>(), 1};
+            if (s.is_number())
+                scale = {s.get<float>(), s.get<float>(), 1};
             else {
                 FieldCodec<Vec3>::Read(s, scale, at.At("scale"));
                 if (s.size() == 2) scale.z = 1;
@@ -227,11 +239,13 @@ private:
             if (!t) here.Fail("the prefab has no object at " + Quote(path));
             Object& target = t->GetObject();
             if (typeName == "Object" || typeName == "Transform") {
-                static const std::map<std::string, std::string> kKeys = {
-                    {"Object.name", "name"},           {"Object.tag", "tag"},
-                    {"Object.layer", "layer"},         {"Object.active", "active"},
-                    {"Transform.position", "position"}, {"Transform.rotation", "rotation"},
-                    {"Transform.scale", "scale"}};
+                static const std::map<std::string, std::string> kKeys = {{"Object.name", "name"},
+                                                                         {"Object.tag", "tag"},
+                                                                         {"Object.layer", "layer"},
+                                                                         {"Object.active", "active"},
+                                                                         {"Transform.position", "position"},
+                                                                         {"Transform.rotation", "rotation"},
+                                                                         {"Transform.scale", "scale"}};
                 auto it = kKeys.find(typeName + "." + fieldName);
                 if (it == kKeys.end()) here.Fail(typeName + " has no field " + Quote(fieldName));
                 Json one = Json::object();
@@ -346,7 +360,9 @@ AssetDatabase::~AssetDatabase() {
     if (Resources::Database() == this) Resources::SetDatabase(nullptr);
 }
 
-bool AssetDatabase::HasScene(std::string_view name) const { return scenes_.contains(name); }
+bool AssetDatabase::HasScene(std::string_view name) const {
+    return scenes_.contains(name);
+}
 
 std::vector<std::string> AssetDatabase::SceneNames() const {
     std::vector<std::string> names;
@@ -368,16 +384,19 @@ std::unique_ptr<Scene> AssetDatabase::BuildScene(const std::string& name) {
     if (!doc.is_object()) at.Fail("expected a scene object");
     CheckKeys(doc, at, {"format", "scene", "objects"});
     if (!doc.contains("format") || doc["format"] != kFormat) {
-        at.At("format").Fail("unsupported format (this build reads \"format\": " + std::to_string(kFormat) + ")");
+        at.At("format").Fail("unsupported format (this build reads \"format\": " + std::to_string(kFormat) +
+                             ")");
     }
-    if (!doc.contains("scene") || doc["scene"] != name) at.At("scene").Fail("expected \"scene\": " + Quote(name));
+    if (!doc.contains("scene") || doc["scene"] != name)
+        at.At("scene").Fail("expected \"scene\": " + Quote(name));
     auto scene = std::make_unique<Scene>(name);
     SceneBuilder builder(*this, file, scene.get());
     if (doc.contains("objects")) {
         const Json& list = doc["objects"];
         if (!list.is_array()) at.At("objects").Fail("expected a list of objects");
         for (std::size_t i = 0; i < list.size(); ++i) {
-            scene->AddRoot(builder.BuildObject(list[i], builder.Scope("/objects/" + std::to_string(i), nullptr), false));
+            scene->AddRoot(
+                builder.BuildObject(list[i], builder.Scope("/objects/" + std::to_string(i), nullptr), false));
         }
     }
     builder.ResolveAll();
@@ -399,7 +418,8 @@ fs::path AssetDatabase::PrefabPath(std::string_view name) const {
 const Object& AssetDatabase::LoadPrefab(std::string_view name) {
     if (auto it = loadedPrefabs_.find(name); it != loadedPrefabs_.end()) return *it->second;
     const fs::path path = PrefabPath(name);
-    if (path.empty()) throw LoadError("no prefab named " + Quote(name) + " under " + (root_ / "prefabs").string());
+    if (path.empty())
+        throw LoadError("no prefab named " + Quote(name) + " under " + (root_ / "prefabs").string());
     if (loadingPrefabs_.contains(name)) throw LoadError(path.string() + ": the prefab contains itself");
     loadingPrefabs_.emplace(name);
     struct Done {
@@ -414,7 +434,8 @@ const Object& AssetDatabase::LoadPrefab(std::string_view name) {
     if (!doc.is_object()) at.Fail("expected a prefab object");
     CheckKeys(doc, at, {"format", "object"});
     if (!doc.contains("format") || doc["format"] != kFormat) {
-        at.At("format").Fail("unsupported format (this build reads \"format\": " + std::to_string(kFormat) + ")");
+        at.At("format").Fail("unsupported format (this build reads \"format\": " + std::to_string(kFormat) +
+                             ")");
     }
     if (!doc.contains("object")) at.Fail("a prefab needs \"object\": {...}");
     SceneBuilder builder(*this, file, nullptr);
@@ -440,7 +461,9 @@ std::vector<std::string> AssetDatabase::PrefabNames() const {
     return names;
 }
 
-bool AssetDatabase::IsTag(std::string_view tag) const { return tags_.contains(tag); }
+bool AssetDatabase::IsTag(std::string_view tag) const {
+    return tags_.contains(tag);
+}
 
 int AssetDatabase::LayerNamed(std::string_view name) const {
     auto it = layers_.find(name);
@@ -456,8 +479,12 @@ AssetDatabase*& CurrentDatabase() {
 }
 }  // namespace
 
-void Resources::SetDatabase(AssetDatabase* db) { CurrentDatabase() = db; }
-AssetDatabase* Resources::Database() { return CurrentDatabase(); }
+void Resources::SetDatabase(AssetDatabase* db) {
+    CurrentDatabase() = db;
+}
+AssetDatabase* Resources::Database() {
+    return CurrentDatabase();
+}
 
 const Object* Resources::Load(std::string_view name) {
     AssetDatabase* db = CurrentDatabase();

@@ -8,25 +8,34 @@ namespace engine {
 
 Component::Component() : life_(std::make_shared<detail::Lifeline>()) {}
 
-Component::~Component() { life_->alive = false; }
+Component::~Component() {
+    life_->alive = false;
+}
 
-Transform& Component::GetTransform() const { return owner_->transform; }
+Transform& Component::GetTransform() const {
+    return owner_->transform;
+}
 
-World* Component::GetWorld() const { return owner_ ? owner_->GetWorld() : nullptr; }
+World* Component::GetWorld() const {
+    return owner_ ? owner_->GetWorld() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     World* world = GetWorld();
     if (!world || !awoken_ || destroyed_ || !owner_->ActiveInHierarchy()) return;
-    if (enabled) world->EnableComponent(*this);
-    else world->DisableComponent(*this);
+    if (enabled)
+        world->EnableComponent(*this);
+    else
+        world->DisableComponent(*this);
 }
 
 RoutineId Component::StartRoutine(Routine routine, std::string name) {
     World* world = GetWorld();
     if (!world || !owner_->ActiveInHierarchy() || destroyed_) {
-        Log::Warning("routine \"{}\" not started: object \"{}\" is inactive", name, owner_ ? owner_->Path() : "?");
+        Log::Warning("routine \"{}\" not started: object \"{}\" is inactive", name,
+                     owner_ ? owner_->Path() : "?");
         return 0;
     }
     return world->Routines().Start(*this, std::move(routine), std::move(name));
@@ -43,8 +52,8 @@ RoutineId Component::StartRoutine(std::string_view name, Arg arg) {
     }
     if (!ArgFits(info->arg, arg)) {
         if (World* world = GetWorld()) {
-            world->ReportError("routine \"" + std::string(name) + "\" takes " + ArgKindName(info->arg) + ", not " +
-                               ArgKindName(KindOf(arg)));
+            world->ReportError("routine \"" + std::string(name) + "\" takes " + ArgKindName(info->arg) +
+                               ", not " + ArgKindName(KindOf(arg)));
         }
         return 0;
     }

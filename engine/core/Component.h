@@ -75,8 +75,7 @@ public:
     /// Starts a routine registered with Reflector::Routine, by name, with an optional argument.
     RoutineId StartRoutine(std::string_view name, Arg arg = {});
     template <class A>
-        requires(!std::is_same_v<std::decay_t<A>, Arg>)
-    RoutineId StartRoutine(std::string_view name, A&& arg) {
+    requires(!std::is_same_v<std::decay_t<A>, Arg>) RoutineId StartRoutine(std::string_view name, A&& arg) {
         return StartRoutine(name, ToArg(std::forward<A>(arg)));
     }
     /// Stops every routine of this component started under `name`.
@@ -91,10 +90,13 @@ private:
     template <class A>
     static Arg ToArg(A&& a) {
         using P = std::decay_t<A>;
-        if constexpr (std::is_same_v<P, double>) return Arg{static_cast<float>(a)};
+        if constexpr (std::is_same_v<P, double>)
+            return Arg{static_cast<float>(a)};
         else if constexpr (std::is_same_v<P, const char*> || std::is_same_v<P, char*> ||
-                           std::is_same_v<P, std::string_view>) return Arg{std::string(a)};
-        else return Arg{std::forward<A>(a)};
+                           std::is_same_v<P, std::string_view>)
+            return Arg{std::string(a)};
+        else
+            return Arg{std::forward<A>(a)};
     }
 
     Object* owner_ = nullptr;
@@ -104,7 +106,7 @@ private:
     bool live_ = false;  // OnEnable called and no OnDisable since
     bool started_ = false;
     bool destroyed_ = false;
-    int routines_ = 0;            // routines currently running for this component
+    int routines_ = 0;             // routines currently running for this component
     std::size_t slot_ = SIZE_MAX;  // index in the world's behaviour list
 };
 

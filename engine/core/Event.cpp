@@ -25,11 +25,16 @@ void Event::Invoke() const {
 }
 
 void ReadArg(const Json& j, Arg& arg, const ReadScope& s) {
-    if (j.is_null()) arg = std::monostate{};
-    else if (j.is_boolean()) arg = j.get<bool>();
-    else if (j.is_number_integer()) arg = j.get<int>();
-    else if (j.is_number()) arg = j.get<float>();
-    else if (j.is_string()) arg = j.get<std::string>();
+    if (j.is_null())
+        arg = std::monostate{};
+    else if (j.is_boolean())
+        arg = j.get<bool>();
+    else if (j.is_number_integer())
+        arg = j.get<int>();
+    else if (j.is_number())
+        arg = j.get<float>();
+    else if (j.is_string())
+        arg = j.get<std::string>();
     else if (j.is_object() && j.size() == 1 && j.contains("object") && j["object"].is_string()) {
         arg = Handle<Object>{};
         Arg* slot = &arg;
@@ -50,24 +55,30 @@ void FieldCodec<Event>::Read(const Json& j, Event& v, const ReadScope& s) {
         const ReadScope at = s.At(i);
         if (!item.is_object()) at.Fail("expected {target, method, arg}, got " + JsonTypeName(item));
         for (const auto& [key, _] : item.items()) {
-            if (key != "target" && key != "method" && key != "arg") at.At(key).Fail("unknown key \"" + key + "\"");
+            if (key != "target" && key != "method" && key != "arg")
+                at.At(key).Fail("unknown key \"" + key + "\"");
         }
-        if (!item.contains("method") || !item["method"].is_string()) at.Fail("a call needs \"method\": \"Component.Method\"");
+        if (!item.contains("method") || !item["method"].is_string())
+            at.Fail("a call needs \"method\": \"Component.Method\"");
         const auto full = item["method"].get<std::string>();
         const auto dot = full.find('.');
-        if (dot == std::string::npos) at.At("method").Fail("expected \"Component.Method\", got \"" + full + "\"");
+        if (dot == std::string::npos)
+            at.At("method").Fail("expected \"Component.Method\", got \"" + full + "\"");
         EventCall& call = v.calls[i];
         call.component = full.substr(0, dot);
         call.method = full.substr(dot + 1);
         const TypeInfo* type = TypeRegistry::Instance().Find(call.component);
         if (!type) at.At("method").Fail("unknown component type \"" + call.component + "\"");
         const MethodInfo* method = type->FindMethod(call.method);
-        if (!method) at.At("method").Fail("component " + call.component + " has no method \"" + call.method + "\"");
+        if (!method)
+            at.At("method").Fail("component " + call.component + " has no method \"" + call.method + "\"");
         if (item.contains("arg")) ReadArg(item["arg"], call.arg, at.At("arg"));
         if (!ArgFits(method->arg, call.arg)) {
-            at.Fail(full + " takes " + ArgKindName(method->arg) + ", the call gives " + ArgKindName(KindOf(call.arg)));
+            at.Fail(full + " takes " + ArgKindName(method->arg) + ", the call gives " +
+                    ArgKindName(KindOf(call.arg)));
         }
-        if (item.contains("target") && !item["target"].is_string()) at.At("target").Fail("expected the path of an object");
+        if (item.contains("target") && !item["target"].is_string())
+            at.At("target").Fail("expected the path of an object");
         const std::string targetPath = item.contains("target") ? item["target"].get<std::string>() : ".";
         const std::string component = call.component;
         EventCall* slot = &call;

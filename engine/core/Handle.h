@@ -29,8 +29,8 @@ public:
     /// Converts a handle to a derived type into one to its base.
     template <class U>
     Handle(const Handle<U>& o)  // NOLINT(google-explicit-constructor)
-        requires std::is_convertible_v<U*, T*>
-        : target_(o.RawTarget()), life_(o.RawLife()) {}
+        requires std::is_convertible_v<U*, T*> : target_(o.RawTarget()),
+                                                 life_(o.RawLife()) {}
 
     T* RawTarget() const { return target_; }
     const std::shared_ptr<detail::Lifeline>& RawLife() const { return life_; }

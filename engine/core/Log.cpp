@@ -10,7 +10,9 @@ Log::Sink& CurrentSink() {
 }
 }  // namespace
 
-void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+void Log::SetSink(Sink sink) {
+    CurrentSink() = std::move(sink);
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
     if (auto& sink = CurrentSink()) {

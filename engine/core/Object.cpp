@@ -18,7 +18,9 @@ Object::~Object() {
     components_.clear();
 }
 
-void Object::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void Object::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 bool Object::ActiveInHierarchy() const {
     for (const Transform* t = &transform; t; t = t->Parent()) {
@@ -32,8 +34,10 @@ void Object::SetActive(bool active) {
     const bool parentActive = !transform.parent_ || transform.parent_->GetObject().ActiveInHierarchy();
     activeSelf_ = active;
     if (!world_ || !parentActive) return;
-    if (active) world_->ActivateTree(*this);
-    else world_->DeactivateTree(*this);
+    if (active)
+        world_->ActivateTree(*this);
+    else
+        world_->DeactivateTree(*this);
 }
 
 Component& Object::AddComponent(std::unique_ptr<Component> component) {
@@ -82,7 +86,8 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
     for (const Transform* t = this; t; t = t->parent_) {
         const Vec2 scaled{p.x * t->localScale_.x, p.y * t->localScale_.y};
         const Vec2 turned = scaled.Rotated(t->localRotation_);
-        p = {turned.x + t->localPosition_.x, turned.y + t->localPosition_.y, p.z * t->localScale_.z + t->localPosition_.z};
+        p = {turned.x + t->localPosition_.x, turned.y + t->localPosition_.y,
+             p.z * t->localScale_.z + t->localPosition_.z};
     }
     return p;
 }
@@ -103,7 +108,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return p;
 }
 
-Vec3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
@@ -115,7 +122,9 @@ float Transform::Rotation() const {
     return r;
 }
 
-void Transform::SetRotation(float degrees) { localRotation_ = degrees - (parent_ ? parent_->Rotation() : 0.0f); }
+void Transform::SetRotation(float degrees) {
+    localRotation_ = degrees - (parent_ ? parent_->Rotation() : 0.0f);
+}
 
 Vec3 Transform::LossyScale() const {
     Vec3 s{1, 1, 1};
@@ -211,14 +220,18 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             }
         }
     };
-    if (parent_) take(parent_->children_);
-    else if (owner_->scene_) take(owner_->scene_->roots_);
+    if (parent_)
+        take(parent_->children_);
+    else if (owner_->scene_)
+        take(owner_->scene_->roots_);
     if (!self) return;  // not owned by anything we know: leave it alone
 
     parent_ = parent;
     Scene* scene = parent ? parent->owner_->scene_ : owner_->scene_;
-    if (parent) parent->children_.push_back(std::move(self));
-    else scene->roots_.push_back(std::move(self));
+    if (parent)
+        parent->children_.push_back(std::move(self));
+    else
+        scene->roots_.push_back(std::move(self));
     owner_->SetSceneRecursive(scene);
     World* world = scene ? scene->world_ : nullptr;
     World* oldWorld = owner_->world_;
@@ -233,8 +246,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
 
     const bool nowActive = owner_->ActiveInHierarchy();
-    if (world && nowActive && (!wasActive || oldWorld != world)) world->ActivateTree(*owner_);
-    else if (oldWorld && wasActive && (!nowActive || !world)) oldWorld->DeactivateTree(*owner_);
+    if (world && nowActive && (!wasActive || oldWorld != world))
+        world->ActivateTree(*owner_);
+    else if (oldWorld && wasActive && (!nowActive || !world))
+        oldWorld->DeactivateTree(*owner_);
 }
 
 }  // namespace engine

@@ -66,7 +66,8 @@ public:
         if (!includeInactive && !ActiveInHierarchy()) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
         for (int i = 0; i < transform.ChildCount(); ++i) {
-            if (auto* t = transform.GetChild(i)->GetObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = transform.GetChild(i)->GetObject().GetComponentInChildren<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
@@ -118,8 +119,9 @@ T* Component::GetComponent() const {
 }
 
 template <class C>
-void FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>::Read(const Json& j, Handle<C>& v,
-                                                                                   const ReadScope& s) {
+void FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>::Read(const Json& j,
+                                                                                    Handle<C>& v,
+                                                                                    const ReadScope& s) {
     if (j.is_null()) {
         v = {};
         return;
@@ -135,7 +137,7 @@ void FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>::R
 
 template <class C>
 void FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>::Remap(Handle<C>& v,
-                                                                                    const CloneMap& map) {
+                                                                                     const CloneMap& map) {
     C* c = v.Get();
     if (!c) return;
     Object& original = c->GetObject();

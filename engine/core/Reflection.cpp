@@ -8,12 +8,18 @@ namespace engine {
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Bool: return "a bool";
-        case ArgKind::Int: return "an int";
-        case ArgKind::Float: return "a float";
-        case ArgKind::String: return "a string";
-        case ArgKind::Object: return "an object";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Bool:
+            return "a bool";
+        case ArgKind::Int:
+            return "an int";
+        case ArgKind::Float:
+            return "a float";
+        case ArgKind::String:
+            return "a string";
+        case ArgKind::Object:
+            return "an object";
     }
     return "?";
 }
@@ -31,24 +37,34 @@ bool ArgFits(ArgKind wanted, const Arg& arg) {
 
 std::string JsonTypeName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a bool";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        default: return "a value of an unknown kind";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "a value of an unknown kind";
     }
 }
 
 ReadScope ReadScope::At(std::string_view key) const {
     std::string escaped;
     for (char c : key) {
-        if (c == '~') escaped += "~0";
-        else if (c == '/') escaped += "~1";
-        else escaped += c;
+        if (c == '~')
+            escaped += "~0";
+        else if (c == '/')
+            escaped += "~1";
+        else
+            escaped += c;
     }
     return ReadScope(file_, pointer_ + "/" + escaped, self_, resolver_);
 }
@@ -58,7 +74,8 @@ ReadScope ReadScope::At(std::size_t index) const {
 }
 
 void ReadScope::Fail(std::string_view message) const {
-    throw LoadError(file_ + ": " + (pointer_.empty() ? std::string("/") : pointer_) + ": " + std::string(message));
+    throw LoadError(file_ + ": " + (pointer_.empty() ? std::string("/") : pointer_) + ": " +
+                    std::string(message));
 }
 
 void ReadScope::Reference(const std::string& path, Assign assign) const {
@@ -84,7 +101,8 @@ void FieldCodec<Color>::Read(const Json& j, Color& v, const ReadScope& s) {
     if (j.is_string()) {
         const auto text = j.get<std::string>();
         const bool ok = text.size() == 7 || text.size() == 9;
-        if (!ok || text[0] != '#') s.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + text + "\"");
+        if (!ok || text[0] != '#')
+            s.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + text + "\"");
         float parts[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
             unsigned value = 0;

@@ -149,7 +149,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
     static std::string Choices() {
         std::string out;
-        for (const auto& entry : EnumNames<E>::values) out += (out.empty() ? "" : ", ") + std::string(entry.second);
+        for (const auto& entry : EnumNames<E>::values)
+            out += (out.empty() ? "" : ", ") + std::string(entry.second);
         return out;
     }
 };
@@ -162,7 +163,7 @@ struct FieldCodec<std::vector<T>> {
         for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], v[i], s.At(i));
     }
     static void Remap(std::vector<T>& v, const CloneMap& map) {
-        if constexpr (requires(T& t) { FieldCodec<T>::Remap(t, map); }) {
+        if constexpr (requires(T & t) { FieldCodec<T>::Remap(t, map); }) {
             for (auto& item : v) FieldCodec<T>::Remap(item, map);
         }
     }
@@ -291,8 +292,10 @@ public:
         f.copy = [member](Component& dst, const Component& src) {
             static_cast<T&>(dst).*member = static_cast<const T&>(src).*member;
         };
-        if constexpr (requires(F& v, const CloneMap& m) { FieldCodec<F>::Remap(v, m); }) {
-            f.remap = [member](Component& c, const CloneMap& m) { FieldCodec<F>::Remap(static_cast<T&>(c).*member, m); };
+        if constexpr (requires(F & v, const CloneMap& m) { FieldCodec<F>::Remap(v, m); }) {
+            f.remap = [member](Component& c, const CloneMap& m) {
+                FieldCodec<F>::Remap(static_cast<T&>(c).*member, m);
+            };
         }
         info_.fields.push_back(std::move(f));
         return *this;

@@ -8,7 +8,7 @@ bool Routine::await_suspend(HandleType parent) {
     auto& child = handle_.promise();
     child.parent = parent;
     child.world = parent.promise().world;
-    handle_.resume();  // the nested routine runs at once up to its first wait
+    handle_.resume();                  // the nested routine runs at once up to its first wait
     if (handle_.done()) return false;  // finished without waiting: the parent goes straight on
     parent.promise().wait = WaitKind::Child;
     parent.promise().child = Release();

@@ -27,10 +27,10 @@ public:
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;             // GameTime / RealTime: resume once the clock reaches this
-        std::uint64_t frame = 0;      // Frame: resume once the frame count passes this
+        double until = 0;         // GameTime / RealTime: resume once the clock reaches this
+        std::uint64_t frame = 0;  // Frame: resume once the frame count passes this
         std::function<bool()> condition;
-        HandleType child;             // the nested routine this one is waiting for (owned)
+        HandleType child;  // the nested routine this one is waiting for (owned)
         HandleType parent;
         World* world = nullptr;
         std::exception_ptr error;

@@ -39,12 +39,18 @@ std::uint64_t RoutineRunner::Start(Component& owner, Routine routine, std::strin
 
 bool RoutineRunner::Ready(const Routine::promise_type& p) const {
     switch (p.wait) {
-        case Routine::WaitKind::None: return true;
-        case Routine::WaitKind::GameTime: return world_.time.time >= p.until;
-        case Routine::WaitKind::RealTime: return world_.time.unscaledTime >= p.until;
-        case Routine::WaitKind::Frame: return world_.time.frameCount > p.frame;
-        case Routine::WaitKind::Condition: return p.condition && p.condition();
-        case Routine::WaitKind::Child: return false;
+        case Routine::WaitKind::None:
+            return true;
+        case Routine::WaitKind::GameTime:
+            return world_.time.time >= p.until;
+        case Routine::WaitKind::RealTime:
+            return world_.time.unscaledTime >= p.until;
+        case Routine::WaitKind::Frame:
+            return world_.time.frameCount > p.frame;
+        case Routine::WaitKind::Condition:
+            return p.condition && p.condition();
+        case Routine::WaitKind::Child:
+            return false;
     }
     return false;
 }
@@ -111,7 +117,7 @@ void RoutineRunner::Stop(std::uint64_t id) {
         if (!e || e->id != id || !e->top) continue;
         e->stopped = true;
         if (e->owner) --e->owner->routines_;
-        e->owner = nullptr;  // the owner may be gone before a running routine suspends
+        e->owner = nullptr;           // the owner may be gone before a running routine suspends
         if (!e->running) Finish(*e);  // a running routine is torn down once it suspends
     }
     if (stepping_ == 0) Compact();
@@ -138,7 +144,8 @@ void RoutineRunner::Step() {
 }
 
 int RoutineRunner::Count() const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e && e->top; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e && e->top; }));
 }
 
 void RoutineRunner::Compact() {

@@ -9,7 +9,9 @@ Scene::~Scene() {
     while (!roots_.empty()) roots_.pop_back();
 }
 
-Object& Scene::CreateObject(std::string name) { return AddRoot(std::make_unique<Object>(std::move(name))); }
+Object& Scene::CreateObject(std::string name) {
+    return AddRoot(std::make_unique<Object>(std::move(name)));
+}
 
 Object& Scene::AddRoot(std::unique_ptr<Object> object) {
     Object& ref = *object;

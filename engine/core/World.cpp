@@ -15,7 +15,9 @@ World*& CurrentWorld() {
 constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 }  // namespace
 
-World::World() : previous_(CurrentWorld()) { CurrentWorld() = this; }
+World::World() : previous_(CurrentWorld()) {
+    CurrentWorld() = this;
+}
 
 World::~World() {
     // Unload everything with the usual hooks so components can let go of engine resources.
@@ -24,7 +26,9 @@ World::~World() {
     if (CurrentWorld() == this) CurrentWorld() = previous_;
 }
 
-World* World::Current() { return CurrentWorld(); }
+World* World::Current() {
+    return CurrentWorld();
+}
 
 void World::ReportError(std::string message) {
     Log::Error("{}", message);
@@ -214,7 +218,9 @@ std::shared_ptr<SceneOperation> World::UnloadSceneAsync(std::string name) {
     return op;
 }
 
-bool World::IsSceneLoaded(std::string_view name) const { return GetScene(name) != nullptr; }
+bool World::IsSceneLoaded(std::string_view name) const {
+    return GetScene(name) != nullptr;
+}
 
 Scene* World::GetScene(std::string_view name) const {
     for (const auto& s : scenes_) {
@@ -299,7 +305,8 @@ void World::ProcessSceneOperations() {
                 ReportError("cannot load scene \"" + op->scene_ + "\": " + op->error_);
             }
         } else {
-            if (Scene* scene = GetScene(op->scene_)) UnloadNow(*scene);
+            if (Scene* scene = GetScene(op->scene_))
+                UnloadNow(*scene);
             else {
                 op->error_ = "scene \"" + op->scene_ + "\" is not loaded";
                 Log::Warning("cannot unload: {}", op->error_);
@@ -464,8 +471,10 @@ void World::Destroy(Component& component) {
 
 void World::DestroyImmediate(Object& object) {
     if (object.destroying_ && !object.life_->alive) return;
-    if (object.world_) DestroyTreeHooks(object);
-    else object.destroying_ = true;
+    if (object.world_)
+        DestroyTreeHooks(object);
+    else
+        object.destroying_ = true;
     // Detach from the owning list and free.
     auto& list = object.transform.parent_ ? object.transform.parent_->children_
                                           : (object.scene_ ? object.scene_->roots_ : detachedRoots_);

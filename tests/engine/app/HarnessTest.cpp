@@ -28,7 +28,8 @@ TEST(Harness, TheExecutableRunsHeadlessForAFewSeconds) {
     // attribute once it is unloaded; the in-process tests check our own leaks.
     const std::string exe = std::string("ASAN_OPTIONS=detect_leaks=0 ") + YAMAKAZE_GAME_EXE;
     EXPECT_EQ(std::system((exe + " --headless --scene \"Engine Sandbox\" --seconds 2").c_str()), 0);
-    EXPECT_NE(std::system((exe + " --headless --scene \"No Such Scene\" --seconds 2 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((exe + " --headless --scene \"No Such Scene\" --seconds 2 2>/dev/null").c_str()),
+              0);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ enum class Mood { Calm, Stormy };
 
 template <>
 struct engine::EnumNames<Mood> {
-    static constexpr std::array<std::pair<Mood, const char*>, 2> values{{{Mood::Calm, "Calm"}, {Mood::Stormy, "Stormy"}}};
+    static constexpr std::array<std::pair<Mood, const char*>, 2> values{
+        {{Mood::Calm, "Calm"}, {Mood::Stormy, "Stormy"}}};
 };
 
 namespace {
@@ -80,9 +81,7 @@ protected:
         })J");
     }
     void TearDown() override { fs::remove_all(dir); }
-    void Write(const std::string& rel, const std::string& text) {
-        std::ofstream(dir / rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
     std::string SceneWith(const std::string& objects) {
         return R"J({ "format": 1, "scene": "Test", "objects": [ )J" + objects + " ] }";
     }
@@ -167,23 +166,28 @@ TEST_F(SceneFileTest, BadFilesAreRejectedWithTheFileAndJsonPath) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"unknown component", R"J({ "name": "A", "components": [ { "type": "Nope" } ] })J", "/objects/0/components/0/type",
-         "unknown component type \"Nope\""},
+        {"unknown component", R"J({ "name": "A", "components": [ { "type": "Nope" } ] })J",
+         "/objects/0/components/0/type", "unknown component type \"Nope\""},
         {"unknown field", R"J({ "name": "A", "components": [ { "type": "Gust", "Force": 1 } ] })J",
          "/objects/0/components/0/Force", "has no field \"Force\""},
-        {"wrong value type", R"J({ "name": "A", "components": [ { "type": "Gust", "ForceValue": "strong" } ] })J",
+        {"wrong value type",
+         R"J({ "name": "A", "components": [ { "type": "Gust", "ForceValue": "strong" } ] })J",
          "/objects/0/components/0/ForceValue", "expected a number"},
         {"fraction for an int", R"J({ "name": "A", "components": [ { "type": "Gust", "count": 1.5 } ] })J",
          "/objects/0/components/0/count", "expected a whole number"},
         {"bad enum value", R"J({ "name": "A", "components": [ { "type": "Gust", "mood": "Sunny" } ] })J",
          "/objects/0/components/0/mood", "unknown value \"Sunny\""},
-        {"unresolved path", R"J({ "name": "A", "components": [ { "type": "Gust", "partner": "A/Missing" } ] })J",
+        {"unresolved path",
+         R"J({ "name": "A", "components": [ { "type": "Gust", "partner": "A/Missing" } ] })J",
          "/objects/0/components/0/partner", "no object at path \"A/Missing\""},
-        {"component missing on target", R"J({ "name": "A", "components": [ { "type": "Vane", "gust": "." } ] })J",
+        {"component missing on target",
+         R"J({ "name": "A", "components": [ { "type": "Vane", "gust": "." } ] })J",
          "/objects/0/components/0/gust", "has no component"},
-        {"unknown method", R"J({ "name": "A", "components": [ { "type": "Gust", "onHit": [ { "method": "Gust.Shout" } ] } ] })J",
+        {"unknown method",
+         R"J({ "name": "A", "components": [ { "type": "Gust", "onHit": [ { "method": "Gust.Shout" } ] } ] })J",
          "/objects/0/components/0/onHit/0/method", "has no method \"Shout\""},
-        {"wrong argument", R"J({ "name": "A", "components": [ { "type": "Gust", "onHit": [ { "method": "Gust.Hear", "arg": 3 } ] } ] })J",
+        {"wrong argument",
+         R"J({ "name": "A", "components": [ { "type": "Gust", "onHit": [ { "method": "Gust.Hear", "arg": 3 } ] } ] })J",
          "/objects/0/components/0/onHit/0", "takes a string"},
         {"unknown tag", R"J({ "name": "A", "tag": "道具 雷" })J", "/objects/0/tag", "unknown tag"},
         {"layer out of range", R"J({ "name": "A", "layer": 40 })J", "/objects/0/layer", "0..31"},
@@ -208,7 +212,8 @@ TEST_F(SceneFileTest, BadFilesAreRejectedWithTheFileAndJsonPath) {
 }
 
 TEST_F(SceneFileTest, ABrokenSceneNeverHalfLoadsAndTheGameGoesOn) {
-    Write("scenes/test.json", SceneWith(R"J({ "name": "A" }, { "name": "B", "components": [ { "type": "Nope" } ] })J"));
+    Write("scenes/test.json",
+          SceneWith(R"J({ "name": "A" }, { "name": "B", "components": [ { "type": "Nope" } ] })J"));
     Write("scenes/broken.json", "{ \"format\": 1, \"scene\": \"Broken\", ");
     AssetDatabase db(dir);
     World world;

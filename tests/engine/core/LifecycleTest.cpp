@@ -20,9 +20,15 @@ public:
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
-    void FixedUpdate() override { if (logFrames) Note("FixedUpdate"); }
-    void Update() override { if (logFrames) Note("Update"); }
-    void LateUpdate() override { if (logFrames) Note("LateUpdate"); }
+    void FixedUpdate() override {
+        if (logFrames) Note("FixedUpdate");
+    }
+    void Update() override {
+        if (logFrames) Note("Update");
+    }
+    void LateUpdate() override {
+        if (logFrames) Note("LateUpdate");
+    }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 };

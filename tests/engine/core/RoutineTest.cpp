@@ -102,7 +102,8 @@ TEST_F(RoutineTest, RoutinesDieWithTheirObject) {
     object->SetActive(false);
     object->SetActive(true);
     Frames(5);
-    EXPECT_EQ(std::count(timer->events.begin(), timer->events.end(), "tick"), 1) << "deactivation stops routines";
+    EXPECT_EQ(std::count(timer->events.begin(), timer->events.end(), "tick"), 1)
+        << "deactivation stops routines";
 
     timer->StartRoutine("Forever");
     world.Destroy(*object);
