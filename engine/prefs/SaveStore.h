@@ -1,0 +1,77 @@
+#pragma once
+// The verified save store over the device store: typed values, each signed with a MAC under key
+// material named by the key-holder object. A value that fails verification, has another type or
+// is missing reads as the empty value ("" / 0 / false / empty array / zero vector).
+//
+// Key material is generated per install (random, in owner-only files in the key folder) the first
+// time a key name is received; nothing secret is built into the program.
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/prefs/DeviceStore.h"
+
+namespace engine {
+
+class SaveStore {
+public:
+    /// `keyDir` holds the per-install key files (created owner-only).
+    SaveStore(DeviceStore& device, std::filesystem::path keyDir);
+
+    /// Takes the key names of the key-holder object; loads (or creates) their key material. Values
+    /// read or written before this read as empty and are not stored.
+    void ReceiveKeys(const std::vector<std::string>& names);
+    bool HasKeys() const { return hasKey_; }
+
+    std::string GetString(std::string_view key) const;
+    void SetString(std::string_view key, std::string_view value);
+    int GetInt(std::string_view key) const;
+    void SetInt(std::string_view key, int value);
+    bool GetBool(std::string_view key) const;
+    void SetBool(std::string_view key, bool value);
+    /// A new array with the stored elements (empty when missing).
+    std::vector<int> GetIntArray(std::string_view key) const;
+    void SetIntArray(std::string_view key, const std::vector<int>& value);
+    Vec3 GetVector3(std::string_view key) const;
+    void SetVector3(std::string_view key, Vec3 value);
+
+    /// Removes every entry of the store.
+    void DeleteAll();
+    void Flush();
+
+    DeviceStore& Device() { return device_; }
+
+    /// The store of the running game (set by the app or the test harness).
+    static SaveStore* Current();
+    static void SetCurrent(SaveStore* store);
+
+private:
+    enum class Kind : char { String = 's', Int = 'i', Bool = 'b', IntArray = 'a', Vector3 = 'v' };
+    void Put(std::string_view key, Kind kind, std::string_view payload);
+    /// The verified payload of a value of this kind, or false.
+    bool Fetch(std::string_view key, Kind kind, std::string& payload) const;
+    std::array<unsigned char, 32> Mac(std::string_view key, Kind kind, std::string_view payload) const;
+
+    DeviceStore& device_;
+    std::filesystem::path keyDir_;
+    std::array<unsigned char, 32> macKey_{};
+    bool hasKey_ = false;
+};
+
+/// The key-holder object's component: hands its list of key names to the save store when created.
+class SaveKeyHolder : public Component {
+public:
+    std::vector<std::string> keys;  // names of the key material; a setting of the template
+    static void Reflect(Reflector<SaveKeyHolder>& r) { r.Field("keys", &SaveKeyHolder::keys); }
+
+    void Awake() override;
+};
+
+/// Registers the component types of this module.
+void RegisterPrefsTypes();
+
+}  // namespace engine
