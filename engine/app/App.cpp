@@ -112,6 +112,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         return 1;
     }
     Resources::SetDatabase(assets.get());
+    DeviceServices services(dataDir);
     int exitCode = 0;
     {
         World world;

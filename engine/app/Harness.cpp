@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "engine/app/EngineSetup.h"
 
@@ -9,6 +12,16 @@ namespace engine {
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     RegisterEngineTypes();
+    dataDir_ = options_.dataDir;
+    if (dataDir_.empty()) {
+        static int counter = 0;
+        dataDir_ = std::filesystem::temp_directory_path() /
+                   ("yamakaze-harness-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::remove_all(dataDir_);
+        ownsDataDir_ = true;
+    }
+    std::filesystem::create_directories(dataDir_);
+    services_ = std::make_unique<DeviceServices>(dataDir_);
     assets_ = std::make_unique<AssetDatabase>(options_.assets);
     Resources::SetDatabase(assets_.get());
     world_ = std::make_unique<World>();
@@ -20,6 +33,9 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
 Harness::~Harness() {
     world_.reset();
     if (Resources::Database() == assets_.get()) Resources::SetDatabase(nullptr);
+    services_.reset();
+    std::error_code ec;
+    if (ownsDataDir_) std::filesystem::remove_all(dataDir_, ec);
 }
 
 void Harness::Step(int frames) {

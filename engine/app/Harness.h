@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/app/EngineSetup.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/World.h"
 
@@ -24,6 +25,8 @@ struct HarnessOptions {
     float frameSeconds = 1.0f / 60.0f;
     /// Throw from Step when a routine or a scene load reports an error (tests want to know).
     bool failOnError = true;
+    /// Device data (save store, caches); empty = a fresh temporary folder removed afterwards.
+    std::filesystem::path dataDir;
 };
 
 class Harness {
@@ -34,6 +37,7 @@ public:
     Harness& operator=(const Harness&) = delete;
 
     World& GetWorld() { return *world_; }
+    const std::filesystem::path& DataDir() const { return dataDir_; }
     AssetDatabase& Assets() { return *assets_; }
 
     /// Runs `frames` frames of frameSeconds real time each.
@@ -49,6 +53,9 @@ public:
 
 private:
     HarnessOptions options_;
+    std::filesystem::path dataDir_;
+    bool ownsDataDir_ = false;
+    std::unique_ptr<DeviceServices> services_;
     std::unique_ptr<AssetDatabase> assets_;
     std::unique_ptr<World> world_;
     std::size_t errorsSeen_ = 0;
