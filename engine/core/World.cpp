@@ -222,6 +222,13 @@ bool World::IsSceneLoaded(std::string_view name) const {
     return GetScene(name) != nullptr;
 }
 
+bool World::IsSceneLoading(std::string_view name) const {
+    for (const auto& op : pendingOps_) {
+        if (op->load_ && op->scene_ == name) return true;
+    }
+    return false;
+}
+
 Scene* World::GetScene(std::string_view name) const {
     for (const auto& s : scenes_) {
         if (s.get() != persistent_ && s->name_ == name) return s.get();

@@ -30,6 +30,8 @@ public:
     virtual void AfterRoutines(World&) {}    ///< tweens
     virtual void Animate(World&) {}          ///< animators and animation events
     virtual void EndFrame(World&) {}         ///< drawing
+    /// Drop cached resources that no loaded scene uses (pictures, sounds); asked for at scene changes.
+    virtual void CollectUnused(World&) {}
 };
 
 /// Builds scenes by name (the asset database reads them from scene files).
@@ -83,6 +85,8 @@ public:
     /// Unloads a loaded scene at the end of this frame, destroying its objects.
     std::shared_ptr<SceneOperation> UnloadSceneAsync(std::string name);
     bool IsSceneLoaded(std::string_view name) const;
+    /// True while a load of the scene has been asked for and has not finished yet.
+    bool IsSceneLoading(std::string_view name) const;
     Scene* GetScene(std::string_view name) const;
     /// Creates and loads an empty scene at once (code-built worlds, tests).
     Scene& CreateScene(std::string name);
@@ -138,6 +142,11 @@ public:
             if (auto* p = dynamic_cast<S*>(s.get())) return p;
         }
         return nullptr;
+    }
+
+    /// Asks every system to let go of cached resources no loaded scene uses.
+    void CollectUnused() {
+        for (auto& s : systems_) s->CollectUnused(*this);
     }
 
     RoutineRunner& Routines() { return routines_; }

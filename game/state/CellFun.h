@@ -1,0 +1,46 @@
+#pragma once
+// Shared operations of the game's scenes: start-up, scene-change requests, the save defaults and
+// the two resets, and the key-holder step that hands the save store its keys.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace game {
+
+inline constexpr const char* kLoaderScene = "5 Loading Audio";
+/// The fixed name of the persistent key-holder object.
+inline constexpr const char* kKeyHolderName = "Save Keys Holder";
+
+class CellFun : public engine::Component {
+public:
+    static void Reflect(engine::Reflector<CellFun>& r) {
+        r.Method("SetTimeScaleZero", &CellFun::SetTimeScaleZeroEvent);
+    }
+
+    /// The first time only: loads the loader scene additively, raises animOnComplete and writes the
+    /// save defaults. Does nothing once the loader scene is loaded.
+    static void InitTheScene();
+    /// Requests a scene change; "" = no scene for any of the four. The loader carries it out.
+    static void LoadingScene(const std::string& loadSceneName_A, const std::string& loadSceneName_B,
+                             const std::string& unLoadSceneName_A, const std::string& unLoadSceneName_B);
+    /// true: game time stops (time scale 0); false: time scale 1.
+    static void SetTimeScaleZero(bool tmpBool);
+    /// The unit vector (cos a°, sin a°).
+    static engine::Vec2 Vector2FromAngle(float a);
+
+    /// Brings the save data to a usable state (defaults on a fresh or erased store).
+    static void SaveDefaults();
+    /// The settings panel's reset: wipe, defaults, keep "adsSwitch", back to the title.
+    static void ResetFromSettings();
+    /// The developer reset: wipe and defaults, keeping "adsSwitch"; no scene change.
+    static void ResetFromDeveloper();
+    /// Makes sure exactly one key-holder object exists (from `saveKeysHolder`), surviving scene changes.
+    static void KeyHolderStep(const engine::Object* saveKeysHolder);
+
+private:
+    void SetTimeScaleZeroEvent(bool tmpBool) { SetTimeScaleZero(tmpBool); }
+};
+
+}  // namespace game
