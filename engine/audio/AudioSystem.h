@@ -1,0 +1,67 @@
+#pragma once
+// The world system behind audio sources: opens the sound device through SDL_mixer (44100 Hz
+// stereo), owns the clip library and hands mixer channels to the sources that sound.
+//
+// Without a device (no sound card, no audio driver, or asked for none) the game runs silent: one
+// log line, and sources still play on the game clock, so nothing that asks IsPlaying can tell.
+// SDL_AUDIODRIVER=dummy opens a device that plays nothing; SDL_AUDIODRIVER=disk writes the mix to
+// the file named by SDL_DISKAUDIOFILE. Only one world at a time holds the device; another one
+// opened meanwhile runs silent.
+#include <filesystem>
+#include <vector>
+
+#include "engine/audio/AudioLibrary.h"
+#include "engine/core/Handle.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioSource;
+
+struct AudioSettings {
+    /// Folders clips are looked up in, in order; add the folder generated sounds are written to.
+    std::vector<std::filesystem::path> folders{std::filesystem::path(YAMAKAZE_ASSETS_DIR) / "audio"};
+    /// false: run silent without touching SDL audio (tools, tests).
+    bool openDevice = true;
+    int frequency = 44100;
+    /// Mixer channels opened at first; more are added while every one is busy, up to 256.
+    int channels = 32;
+};
+
+class AudioSystem final : public WorldSystem {
+public:
+    /// Add once per world at set-up: world.AddSystem<AudioSystem>(settings).
+    explicit AudioSystem(AudioSettings settings = {});
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    /// True when no device is open: sources play on the game clock only.
+    bool IsSilent() const { return !open_; }
+    AudioLibrary& Library() { return library_; }
+
+    /// Releases the channels of sources whose clip has ended on the game clock.
+    void EndFrame(World& world) override;
+    /// Forgets clips no audio source holds.
+    void CollectUnused(World& world) override;
+
+private:
+    friend class AudioSource;
+
+    static bool Open(const AudioSettings& settings);
+    // Starts `clip` on a free channel for `source`; -1 when silent or no channel is free.
+    int StartChannel(AudioSource& source, const AudioClip& clip, bool loop, float volume);
+    void HaltChannel(int channel);
+    void SetChannelVolume(int channel, float volume);
+    void PauseChannel(int channel, bool paused);
+    int FreeChannel();
+
+    AudioSettings settings_;
+    bool open_ = false;
+    AudioLibrary library_;
+    std::vector<Handle<AudioSource>> owners_;  // per mixer channel: the source sounding on it
+    bool warnedFull_ = false;
+};
+
+}  // namespace engine
