@@ -1,0 +1,37 @@
+#include "engine/physics/BoxCollider2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kMinHalfExtent = 0.0005f;  // Box2D needs a box with some area
+}
+
+void BoxCollider2D::Reflect(Reflector<BoxCollider2D>& r) {
+    ReflectCollider(r);
+    r.Field("size", &BoxCollider2D::size_);
+}
+
+void BoxCollider2D::SetSize(Vec2 size) {
+    if (size_ == size) return;
+    size_ = size;
+    ShapeChanged();
+}
+
+b2Fixture* BoxCollider2D::CreateFixture(b2Body& body, const b2FixtureDef& def, Vec2 center, float angle,
+                                        Vec2 scale) const {
+    const Vec2 offset = Vec2{Offset().x * scale.x, Offset().y * scale.y}.Rotated(angle) + center;
+    const float hx = std::max(std::fabs(size_.x * scale.x) * 0.5f, kMinHalfExtent);
+    const float hy = std::max(std::fabs(size_.y * scale.y) * 0.5f, kMinHalfExtent);
+    b2PolygonShape shape;
+    shape.SetAsBox(hx, hy, {offset.x, offset.y}, angle * kDeg2Rad);
+    b2FixtureDef d = def;
+    d.shape = &shape;
+    return body.CreateFixture(&d);
+}
+
+}  // namespace engine

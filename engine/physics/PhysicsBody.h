@@ -1,0 +1,44 @@
+#pragma once
+// Internal: a Box2D body and the transform it follows. A Rigidbody2D owns one; so does each
+// collider without a rigid body (a static body of its own). Physics2D keeps them in sync lists.
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+class b2Body;
+
+namespace engine {
+
+class Collider2D;
+class Object;
+class Rigidbody2D;
+class Transform;
+
+namespace detail {
+
+struct PhysicsBody {
+    b2Body* body = nullptr;
+    Transform* transform = nullptr;
+    Rigidbody2D* rigidbody = nullptr;  ///< nullptr: the static body of a bodiless collider
+    Collider2D* collider = nullptr;    ///< the bodiless collider, when rigidbody is nullptr
+    // Slot in Physics2D's sync lists.
+    std::int8_t list = -1;
+    std::uint32_t index = 0;
+};
+
+/// One entry of Physics2D's sync lists, stored by value so the per-step scan stays in one block.
+struct SyncRecord {
+    Transform* transform = nullptr;
+    b2Body* body = nullptr;
+    PhysicsBody* owner = nullptr;
+    // The transform's world pose as last read or written; a difference means code moved it.
+    Vec2 position;
+    float rotation = 0;
+    Vec2 scale{1, 1};
+};
+
+/// Logs, once per run, that a physics component was enabled in a world without Physics2D.
+void WarnNoPhysics(const Object& object);
+
+}  // namespace detail
+}  // namespace engine

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+
+class Contacts : public PhysicsTest {
+protected:
+    Contacts() { physics.SetGravity({0, 0}); }
+};
+
+// --- Trigger pairs of every kind of body --------------------------------------------------------
+
+struct TriggerCase {
+    Body a;
+    bool aTrigger;
+    Body b;
+    bool bTrigger;
+};
+
+class TriggerPairs : public Contacts, public testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(TriggerPairs, ReportEnterStayAndExitToBothObjects) {
+    const TriggerCase& tc = GetParam();
+    Object& a = Make("A", {-5, 0}, tc.a);
+    Circle(a, 0.5f, tc.aTrigger);
+    Record(a);
+    Object& b = Make("B", {0, 0}, tc.b);
+    Box(b, {1, 1}, tc.bTrigger);
+    Record(b);
+
+    Step();
+    EXPECT_EQ(Take(), Lines{}) << "apart: nothing";
+
+    a.transform.SetPosition({0.3f, 0.1f, 0});
+    Step();
+    EXPECT_EQ(Take(), (Lines{"A.TriggerEnter(B)", "B.TriggerEnter(A)"}));
+    Step();
+    EXPECT_EQ(Take(), (Lines{"A.TriggerStay(B)", "B.TriggerStay(A)"}));
+    Step();
+    EXPECT_EQ(Take(), (Lines{"A.TriggerStay(B)", "B.TriggerStay(A)"})) << "stay comes every step";
+
+    a.transform.SetPosition({5, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Lines{"A.TriggerExit(B)", "B.TriggerExit(A)"}));
+    Step();
+    EXPECT_EQ(Take(), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics2D, TriggerPairs,
+                         testing::Values(TriggerCase{Body::Dynamic, true, Body::Static, false},
+                                         TriggerCase{Body::Dynamic, false, Body::Static, true},
+                                         TriggerCase{Body::Dynamic, true, Body::Kinematic, false},
+                                         TriggerCase{Body::Dynamic, true, Body::Dynamic, true},
+                                         TriggerCase{Body::Dynamic, false, Body::None, true},
+                                         TriggerCase{Body::Kinematic, true, Body::Static, false},
+                                         TriggerCase{Body::Kinematic, false, Body::Static, true},
+                                         TriggerCase{Body::Kinematic, true, Body::Kinematic, true},
+                                         TriggerCase{Body::Kinematic, true, Body::None, false},
+                                         TriggerCase{Body::None, true, Body::None, true},
+                                         TriggerCase{Body::None, false, Body::None, true}),
+                         [](const testing::TestParamInfo<TriggerCase>& info) {
+                             const auto name = [](Body b, bool trigger) {
+                                 return std::string(BodyName(b)) + (trigger ? "Trigger" : "Solid");
+                             };
+                             return name(info.param.a, info.param.aTrigger) + "With" +
+                                    name(info.param.b, info.param.bTrigger);
+                         });
+
+TEST_F(Contacts, DisabledComponentsHearNothing) {
+    Object& zone = Make("Zone", {0, 0}, Body::None);
+    Circle(zone, 1.0f, true);
+    Record(zone).SetEnabled(false);
+    Object& ball = Make("Ball", {0, 0}, Body::Dynamic);
+    Circle(ball, 0.3f);
+    Record(ball);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Ball.TriggerEnter(Zone)"}));
+    zone.GetComponent<ContactRecorder>()->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Zone.TriggerStay(Ball)", "Ball.TriggerStay(Zone)"}));
+}
+
+TEST_F(Contacts, TwoSolidNonDynamicCollidersReportNothing) {
+    Object& a = Make("A", {0, 0}, Body::Kinematic);
+    Circle(a, 0.5f);
+    Record(a);
+    Object& b = Make("B", {0.2f, 0}, Body::None);
+    Box(b, {1, 1});
+    Record(b);
+    Step(3);
+    EXPECT_EQ(Take(), Lines{});
+}
+
+TEST_F(Contacts, KinematicBodiesMovingByVelocityReportTheirOverlaps) {
+    // A kinematic box slides through a bodiless trigger; a kinematic bar sweeps over another.
+    Object& slider = Make("Slider", {-3, 0}, Body::Kinematic);
+    Box(slider, {1, 1});
+    slider.GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+    Object& zone = Make("Zone", {0, 0}, Body::None);
+    Circle(zone, 0.5f, true);
+    Record(zone, false);
+
+    Object& bar = Make("Bar", {0, 10}, Body::Kinematic);
+    Box(bar, {4, 0.2f});
+    bar.GetComponent<Rigidbody2D>()->SetAngularVelocity(90);
+    Object& hole = Make("Hole", {1.5f, 10}, Body::None);
+    Circle(hole, 0.3f, true);
+    Record(hole, false);
+
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Hole.TriggerEnter(Bar)"})) << "the bar starts over the hole";
+    Step(24);  // 0.5 s: the slider reaches the zone, the bar has turned 45 degrees
+    EXPECT_EQ(Take(), (Lines{"Hole.TriggerExit(Bar)", "Zone.TriggerEnter(Slider)"}));
+    Step(25);  // 1 s: the slider has left the zone
+    EXPECT_EQ(Take(), (Lines{"Zone.TriggerExit(Slider)"}));
+    EXPECT_NEAR(bar.transform.Rotation(), 90.0f, 0.5f) << "the kinematic bar writes its pose back";
+    Step(50);  // 2 s: the bar's other end comes round
+    EXPECT_EQ(Take(), (Lines{"Hole.TriggerEnter(Bar)"}));
+}
+
+// --- Collisions ---------------------------------------------------------------------------------
+
+class CollisionPairs : public Contacts, public testing::WithParamInterface<Body> {};
+
+TEST_P(CollisionPairs, ReportEnterStayAndExitToBothObjects) {
+    Object& ball = Make("Ball", {-2, 0}, Body::Dynamic);
+    Circle(ball, 0.5f);
+    Record(ball);
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({4, 0});
+    Object& wall = Make("Wall", {0, 0}, GetParam());
+    Box(wall, {1, 1});
+    Record(wall);
+
+    Lines first;
+    for (int i = 0; i < 50 && first.empty(); ++i) {
+        Step();
+        first = Take();
+    }
+    EXPECT_EQ(first, (Lines{"Ball.CollisionEnter(Wall)", "Wall.CollisionEnter(Ball)"}));
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Ball.CollisionStay(Wall)", "Wall.CollisionStay(Ball)"}));
+
+    ball.transform.SetPosition({-10, 0, 0});
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({});
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Ball.CollisionExit(Wall)", "Wall.CollisionExit(Ball)"}));
+    Step();
+    EXPECT_EQ(Take(), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics2D, CollisionPairs,
+                         testing::Values(Body::None, Body::Static, Body::Kinematic, Body::Dynamic),
+                         [](const testing::TestParamInfo<Body>& info) {
+                             return std::string("BallWith") + BodyName(info.param) + "Wall";
+                         });
+
+// Keeps the first collision it is told about.
+class CollisionKeeper : public Component {
+public:
+    static void Reflect(Reflector<CollisionKeeper>&) {}
+    bool got = false;
+    Collider2D* collider = nullptr;
+    Rigidbody2D* rigidbody = nullptr;
+    Collider2D* own = nullptr;
+    Vec2 normal, relative, point;
+    std::size_t points = 0;
+    void OnCollisionEnter2D(Collision2D& c) override {
+        if (got) return;
+        got = true;
+        collider = c.collider;
+        rigidbody = c.rigidbody;
+        own = c.ownCollider;
+        normal = c.normal;
+        relative = c.relativeVelocity;
+        points = c.Contacts().size();
+        if (points > 0) point = c.Contacts()[0].point;
+    }
+};
+
+TEST_F(Contacts, CollisionTellsTheOtherColliderBodyNormalAndImpactVelocity) {
+    Object& ball = Make("Ball", {-2, 0}, Body::Dynamic);
+    auto& ballCollider = Circle(ball, 0.5f);
+    auto& ballSees = ball.AddComponent<CollisionKeeper>();
+    ball.GetComponent<Rigidbody2D>()->SetVelocity({4, 0});
+    Object& wall = Make("Wall", {0, 0}, Body::Kinematic);
+    wall.tag = "Respawn";
+    auto& wallCollider = Box(wall, {1, 1});
+    auto& wallSees = wall.AddComponent<CollisionKeeper>();
+    Step(50);
+
+    ASSERT_TRUE(ballSees.got);
+    EXPECT_EQ(ballSees.collider, &wallCollider);
+    EXPECT_EQ(ballSees.collider->GetObject().tag, "Respawn");
+    EXPECT_EQ(ballSees.rigidbody, wall.GetComponent<Rigidbody2D>());
+    EXPECT_EQ(ballSees.own, &ballCollider);
+    EXPECT_NEAR(ballSees.normal.x, -1, 1e-3f) << "from the other collider towards this one";
+    EXPECT_NEAR(ballSees.normal.y, 0, 1e-3f);
+    EXPECT_NEAR(ballSees.relative.x, -4, 0.05f) << "the wall's velocity minus the ball's, before the hit";
+    EXPECT_GE(ballSees.points, 1u);
+    EXPECT_NEAR(ballSees.point.x, -0.5f, 0.05f);
+
+    ASSERT_TRUE(wallSees.got);
+    EXPECT_EQ(wallSees.collider, &ballCollider);
+    EXPECT_EQ(wallSees.rigidbody, ball.GetComponent<Rigidbody2D>());
+    EXPECT_NEAR(wallSees.normal.x, 1, 1e-3f);
+    EXPECT_NEAR(wallSees.relative.x, 4, 0.05f);
+}
+
+TEST_F(Contacts, ATriggerTurnedSolidEndsTheTriggerContactAndBeginsACollision) {
+    Object& ball = Make("Ball", {0, 0.9f}, Body::Dynamic);
+    Circle(ball, 0.5f);
+    Record(ball, false);
+    Object& post = Make("Post", {0, 0}, Body::None);
+    auto& postCollider = Box(post, {1, 1}, true);
+    Record(post, false);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Ball.TriggerEnter(Post)", "Post.TriggerEnter(Ball)"}));
+    postCollider.SetTrigger(false);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Ball.TriggerExit(Post)", "Post.TriggerExit(Ball)", "Ball.CollisionEnter(Post)",
+                             "Post.CollisionEnter(Ball)"}));
+}
+
+// --- Contacts end when a collider goes ------------------------------------------------------------
+
+struct EndCase {
+    const char* name;
+    Body other;  // the body of the trigger's partner (a bodiless partner makes an own-scan pair)
+};
+
+class ContactEnd : public Contacts, public testing::WithParamInterface<EndCase> {
+protected:
+    void SetUp() override {
+        Object& zone = Make("Zone", {0, 0}, Body::None);
+        zoneCollider = &Circle(zone, 1.0f, true);
+        Record(zone, false);
+        prop = &Make("Prop", {0.5f, 0}, GetParam().other);
+        propCollider = &Circle(*prop, 0.5f);
+        Record(*prop, false);
+        Step();
+        ASSERT_EQ(Take(), (Lines{"Zone.TriggerEnter(Prop)", "Prop.TriggerEnter(Zone)"}));
+    }
+    Collider2D* zoneCollider = nullptr;
+    Collider2D* propCollider = nullptr;
+    Object* prop = nullptr;
+};
+
+TEST_P(ContactEnd, DisablingAColliderEndsItsContactsAtOnce) {
+    propCollider->SetEnabled(false);
+    EXPECT_EQ(Take(), (Lines{"Zone.TriggerExit(Prop)", "Prop.TriggerExit(Zone)"}));
+    Step(2);
+    EXPECT_EQ(Take(), Lines{}) << "no stay for a disabled collider";
+    propCollider->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Zone.TriggerEnter(Prop)", "Prop.TriggerEnter(Zone)"}));
+}
+
+TEST_P(ContactEnd, DeactivatingAnObjectEndsItsContactsAndItHearsNothing) {
+    prop->SetActive(false);
+    EXPECT_EQ(Take(), (Lines{"Zone.TriggerExit(Prop)"}));
+    Step(2);
+    EXPECT_EQ(Take(), Lines{});
+    prop->SetActive(true);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Zone.TriggerEnter(Prop)", "Prop.TriggerEnter(Zone)"}));
+}
+
+TEST_P(ContactEnd, DestroyingAnObjectEndsItsContacts) {
+    world.Destroy(*prop);
+    Step();  // the stay of this step, then the destroy at the end of the frame
+    EXPECT_EQ(Take(), (Lines{"Zone.TriggerExit(Prop)"}));
+    Step();
+    EXPECT_EQ(Take(), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics2D, ContactEnd,
+                         testing::Values(EndCase{"DynamicProp", Body::Dynamic},
+                                         EndCase{"BodilessProp", Body::None}),
+                         [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+// --- Callbacks that tear things down ---------------------------------------------------------------
+
+enum class Sabotage {
+    DestroyOtherNow,
+    DestroyOtherLater,
+    DeactivateOther,
+    DisableOwnCollider,
+    DestroySelfNow
+};
+
+// On its first trigger enter, does something drastic to the other object or itself.
+class Saboteur : public Component {
+public:
+    static void Reflect(Reflector<Saboteur>&) {}
+    Sabotage what = Sabotage::DestroyOtherNow;
+    void OnTriggerEnter2D(Collider2D& other) override {
+        World& w = *GetWorld();
+        switch (what) {
+            case Sabotage::DestroyOtherNow:
+                w.DestroyImmediate(other.GetObject());
+                break;
+            case Sabotage::DestroyOtherLater:
+                w.Destroy(other.GetObject());
+                break;
+            case Sabotage::DeactivateOther:
+                other.GetObject().SetActive(false);
+                break;
+            case Sabotage::DisableOwnCollider:
+                GetComponent<Collider2D>()->SetEnabled(false);
+                break;
+            case Sabotage::DestroySelfNow:
+                w.DestroyImmediate(GetObject());
+                break;
+        }
+    }
+};
+
+std::string SabotageName(Sabotage s) {
+    switch (s) {
+        case Sabotage::DestroyOtherNow:
+            return "DestroyOtherNow";
+        case Sabotage::DestroyOtherLater:
+            return "DestroyOtherLater";
+        case Sabotage::DeactivateOther:
+            return "DeactivateOther";
+        case Sabotage::DisableOwnCollider:
+            return "DisableOwnCollider";
+        case Sabotage::DestroySelfNow:
+            return "DestroySelfNow";
+    }
+    return "?";
+}
+
+class TearDownInCallback : public Contacts, public testing::WithParamInterface<Sabotage> {};
+
+TEST_P(TearDownInCallback, DispatchCarriesOnSafely) {
+    // Two balls overlap the saboteur's zone and a second zone; every object records.
+    Object& zone = Make("Zone", {0, 0}, Body::None);
+    Circle(zone, 2.0f, true);
+    zone.AddComponent<Saboteur>().what = GetParam();
+    Record(zone, false);
+    Object& other = Make("Other", {0, 0}, Body::None);
+    Circle(other, 2.0f, true);
+    Record(other, false);
+    Handle<Object> balls[2];
+    for (int i = 0; i < 2; ++i) {
+        Object& ball = Make(i == 0 ? "B0" : "B1", {i * 0.5f, 0}, Body::Dynamic);
+        Circle(ball, 0.3f);
+        Record(ball, false);
+        balls[i] = ball.Ref();
+    }
+    for (int i = 0; i < 5; ++i) Step();
+    const Lines lines = Take();
+
+    // Whatever was torn down, every Enter a survivor heard about a gone or hidden partner is
+    // matched by an Exit, and nothing is heard about it afterwards.
+    for (const auto& partner : {"B0", "B1", "Zone"}) {
+        for (const auto& listener : {"Other", "B0", "B1", "Zone"}) {
+            const std::string enter = std::string(listener) + ".TriggerEnter(" + partner + ")";
+            const std::string exit = std::string(listener) + ".TriggerExit(" + partner + ")";
+            const auto e = std::count(lines.begin(), lines.end(), enter);
+            const auto x = std::count(lines.begin(), lines.end(), exit);
+            EXPECT_LE(e, 1) << enter;
+            EXPECT_LE(x, e) << exit;
+        }
+    }
+    EXPECT_TRUE(world.Errors().empty());
+    world.Tick(0.02f);  // and the next steps run as usual
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics2D, TearDownInCallback,
+                         testing::Values(Sabotage::DestroyOtherNow, Sabotage::DestroyOtherLater,
+                                         Sabotage::DeactivateOther, Sabotage::DisableOwnCollider,
+                                         Sabotage::DestroySelfNow),
+                         [](const testing::TestParamInfo<Sabotage>& info) {
+                             return SabotageName(info.param);
+                         });
+
+TEST_F(Contacts, DestroyingTheOtherObjectInEnterStopsItsRemainingCallbacks) {
+    Object& zone = Make("Zone", {0, 0}, Body::None);
+    Circle(zone, 1.0f, true);
+    zone.AddComponent<Saboteur>().what = Sabotage::DestroyOtherNow;
+    Record(zone);
+    Object& ball = Make("Ball", {0, 0}, Body::Dynamic);
+    Circle(ball, 0.3f);
+    Record(ball);
+    Handle<Object> ref = ball.Ref();
+    Step();
+    EXPECT_FALSE(ref);
+    // The saboteur runs before the recorder on Zone, and the ball is gone before its own turn.
+    EXPECT_EQ(Take(), Lines{});
+    Step();
+    EXPECT_EQ(Take(), Lines{});
+}
+
+}  // namespace
