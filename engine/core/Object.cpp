@@ -114,6 +114,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    ++changes_;
 }
 
 float Transform::Rotation() const {
@@ -150,6 +151,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 Object& Transform::AddChild(std::unique_ptr<Object> child) {
     Object& ref = *child;
     ref.transform.parent_ = this;
+    ++changes_;
     children_.push_back(std::move(child));
     ref.SetSceneRecursive(owner_->scene_);
     ref.SetWorldRecursive(owner_->world_);
@@ -196,6 +198,7 @@ void Transform::SetSiblingIndex(int index) {
     const int from = GetSiblingIndex();
     if (from < 0) return;
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    ++changes_;
     auto item = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(item));
@@ -227,6 +230,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (!self) return;  // not owned by anything we know: leave it alone
 
     parent_ = parent;
+    ++changes_;
     Scene* scene = parent ? parent->owner_->scene_ : owner_->scene_;
     if (parent)
         parent->children_.push_back(std::move(self));

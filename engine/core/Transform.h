@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation about z and scale of an object, relative to its parent; z is depth.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -18,13 +19,26 @@ public:
 
     Object& GetObject() const { return *owner_; }
 
+    /// Counts every change made to any transform; equal counts mean no pose changed in between
+    /// (lets systems skip work when nothing moved).
+    static std::uint64_t ChangeCount() { return changes_; }
+
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++changes_;
+    }
     /// Degrees counter-clockwise about z, as set (not wrapped), relative to the parent.
     float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        ++changes_;
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++changes_;
+    }
 
     Vec3 Position() const;
     void SetPosition(Vec3 world);
@@ -65,6 +79,7 @@ private:
     friend class Scene;
     friend class World;
 
+    static inline std::uint64_t changes_ = 0;
     Object* owner_;
     Transform* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
