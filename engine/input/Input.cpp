@@ -1,0 +1,56 @@
+#include "engine/input/Input.h"
+
+#include "engine/render/Camera.h"
+
+namespace engine {
+
+InputSystem* Input::System() {
+    World* world = World::Current();
+    return world ? world->GetSystem<InputSystem>() : nullptr;
+}
+
+void Input::HandleEvent(const SDL_Event& event) {
+    if (InputSystem* input = System()) input->Feed(event);
+}
+
+int Input::TouchCount() {
+    const InputSystem* input = System();
+    return input ? input->TouchCount() : 0;
+}
+
+Touch Input::GetTouch(int index) {
+    const InputSystem* input = System();
+    return input ? input->GetTouch(index) : Touch{};
+}
+
+Vec2 Input::MousePosition() {
+    const InputSystem* input = System();
+    return input ? input->MousePosition() : Vec2{};
+}
+
+bool Input::GetMouseButton(int button) {
+    const InputSystem* input = System();
+    return input && input->GetMouseButton(button);
+}
+
+bool Input::GetMouseButtonDown(int button) {
+    const InputSystem* input = System();
+    return input && input->GetMouseButtonDown(button);
+}
+
+bool Input::GetMouseButtonUp(int button) {
+    const InputSystem* input = System();
+    return input && input->GetMouseButtonUp(button);
+}
+
+int Input::ScreenWidth() {
+    const InputSystem* input = System();
+    return input ? input->ScreenWidth() : Camera::kReferenceWidth;
+}
+
+int Input::ScreenHeight() {
+    const InputSystem* input = System();
+    return input ? input->ScreenHeight() : Camera::kReferenceHeight;
+}
+
+}  // namespace engine

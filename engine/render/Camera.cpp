@@ -1,0 +1,92 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#if YAMAKAZE_HAS_INPUT
+#include "engine/input/InputSystem.h"
+#endif
+
+namespace engine {
+
+void Camera::Reflect(Reflector<Camera>& r) {
+    r.Field("orthographicSize", &Camera::orthographicSize)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("depth", &Camera::depth);
+}
+
+Camera* Camera::Main() {
+    const World* world = World::Current();
+    return world ? Main(*world) : nullptr;
+}
+
+Camera* Camera::Main(const World& world) {
+    for (Object* object : world.FindGameObjectsWithTag(kMainCameraTag)) {
+        for (Camera* camera : object->GetComponents<Camera>()) {
+            if (camera->IsActiveAndEnabled()) return camera;
+        }
+    }
+    return nullptr;
+}
+
+Vec2 Camera::ScreenSize() const {
+#if YAMAKAZE_HAS_INPUT
+    const World* world = GetWorld() ? GetWorld() : World::Current();
+    if (const InputSystem* input = world ? world->GetSystem<InputSystem>() : nullptr) {
+        return {static_cast<float>(input->ScreenWidth()), static_cast<float>(input->ScreenHeight())};
+    }
+#endif
+    return {static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
+}
+
+ScreenRect Camera::LetterboxRect(Vec2 screenSize) {
+    if (screenSize.x <= 0 || screenSize.y <= 0) {
+        screenSize = {static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
+    }
+    constexpr float kAspect = static_cast<float>(kReferenceWidth) / static_cast<float>(kReferenceHeight);
+    ScreenRect rect;
+    if (screenSize.x > screenSize.y * kAspect) {  // wider than 9:16: bars left and right
+        rect.height = screenSize.y;
+        rect.width = screenSize.y * kAspect;
+        rect.x = (screenSize.x - rect.width) * 0.5f;
+    } else {  // taller (or exactly 9:16): bars above and below
+        rect.width = screenSize.x;
+        rect.height = screenSize.x / kAspect;
+        rect.y = (screenSize.y - rect.height) * 0.5f;
+    }
+    return rect;
+}
+
+float Camera::PixelsPerUnit() const {
+    const float size = orthographicSize > 0 ? orthographicSize : 1e-6f;
+    return PixelRect().height / (2 * size);
+}
+
+Vec2 Camera::HalfExtents() const {
+    const ScreenRect rect = PixelRect();
+    return {orthographicSize * rect.width / rect.height, orthographicSize};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    const Transform& t = GetTransform();
+    const Vec3 eye = t.Position();
+    const Vec2 offset = ((screen.XY() - PixelRect().Center()) / PixelsPerUnit()).Rotated(t.Rotation());
+    return {eye.x + offset.x, eye.y + offset.y, eye.z + screen.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    const Transform& t = GetTransform();
+    const Vec3 eye = t.Position();
+    const Vec2 offset = Vec2{world.x - eye.x, world.y - eye.y}.Rotated(-t.Rotation()) * PixelsPerUnit();
+    const Vec2 screen = PixelRect().Center() + offset;
+    return {screen.x, screen.y, world.z - eye.z};
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+    return {ScreenToWorldPoint(Vec3{screen, 0}), Vec3{0, 0, 1}};
+}
+
+void RegisterRenderCameraTypes() {
+    TypeRegistry::Instance().Register<Camera>("Camera");
+}
+
+}  // namespace engine

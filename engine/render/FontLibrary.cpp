@@ -1,0 +1,232 @@
+#include "engine/render/FontLibrary.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct LanguageFont {
+    const char* family;  // Noto Sans CJK face family
+    long collectionFace;
+    const char* fcLang;  // fontconfig language tag, for fallbacks
+};
+
+// Indexed by Language.
+constexpr std::array<LanguageFont, 4> kLanguageFonts{{
+    {"Noto Sans CJK TC", FontLibrary::kFaceTraditionalChinese, "zh-tw"},
+    {"Noto Sans CJK SC", FontLibrary::kFaceSimplifiedChinese, "zh-cn"},
+    {"Noto Sans CJK JP", FontLibrary::kFaceJapanese, "en"},
+    {"Noto Sans CJK JP", FontLibrary::kFaceJapanese, "ja"},
+}};
+
+std::string PatternString(FcPattern* p, const char* object) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(p, object, 0, &value) != FcResultMatch || !value) return {};
+    return reinterpret_cast<const char*>(value);
+}
+
+int PatternInt(FcPattern* p, const char* object, int otherwise) {
+    int value = 0;
+    return FcPatternGetInteger(p, object, 0, &value) == FcResultMatch ? value : otherwise;
+}
+
+// A font config of our own, so nothing depends on whether someone else called FcInit.
+class Fontconfig {
+public:
+    Fontconfig() : config_(FcInitLoadConfigAndFonts()) {}
+    ~Fontconfig() {
+        if (config_) FcConfigDestroy(config_);
+    }
+    Fontconfig(const Fontconfig&) = delete;
+    Fontconfig& operator=(const Fontconfig&) = delete;
+    explicit operator bool() const { return config_ != nullptr; }
+
+    // The regular face of exactly this family, or an empty face.
+    FontFace FindFamily(const char* family) const {
+        FontFace best;
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, nullptr);
+        FcFontSet* set = FcFontList(config_, pattern, objects);
+        int bestDistance = 0;
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcPattern* font = set->fonts[i];
+            const std::string file = PatternString(font, FC_FILE);
+            if (file.empty()) continue;
+            const int distance = std::abs(PatternInt(font, FC_WEIGHT, FC_WEIGHT_REGULAR) - FC_WEIGHT_REGULAR);
+            // Closest to regular weight; the file name breaks ties so the choice is repeatable.
+            if (best.file.empty() || distance < bestDistance ||
+                (distance == bestDistance && file < best.file)) {
+                best.file = file;
+                best.index = PatternInt(font, FC_INDEX, 0);
+                best.family = family;
+                bestDistance = distance;
+            }
+        }
+        if (set) FcFontSetDestroy(set);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        return best;
+    }
+
+    // The best scalable font SDL_ttf can open for a language, whatever its family.
+    FontFace FindForLanguage(const char* lang) const {
+        FontFace found;
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+        FcConfigSubstitute(config_, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcFontSet* set = FcFontSort(config_, pattern, FcTrue, nullptr, &result);
+        for (int i = 0; set && i < set->nfont && found.file.empty(); ++i) {
+            FcPattern* font = set->fonts[i];
+            FcBool scalable = FcFalse;
+            if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) continue;
+            const std::string format = PatternString(font, FC_FONTFORMAT);
+            if (format != "TrueType" && format != "CFF") continue;
+            const std::string file = PatternString(font, FC_FILE);
+            std::error_code ec;
+            if (file.empty() || !std::filesystem::is_regular_file(file, ec)) continue;
+            found.file = file;
+            found.index = PatternInt(font, FC_INDEX, 0);
+            found.family = PatternString(font, FC_FAMILY);
+            found.fallback = true;
+        }
+        if (set) FcFontSetDestroy(set);
+        FcPatternDestroy(pattern);
+        return found;
+    }
+
+private:
+    FcConfig* config_;
+};
+
+}  // namespace
+
+FontLibrary::FontLibrary() : FontLibrary(Options{}) {}
+
+FontLibrary::FontLibrary(Options options) {
+    faces_.push_back(FontFace{});  // the empty face: no font
+    if (TTF_Init() != 0) {
+        Log::Error("fonts: SDL_ttf failed to start ({}); texts will not show", TTF_GetError());
+        return;
+    }
+    ttfStarted_ = true;
+    std::vector<std::string> problems;
+    if (!options.collection.empty())
+        ResolveCollection(options.collection, problems);
+    else
+        ResolveWithFontconfig(problems);
+    ResolveFallbacks(options.systemFallback, problems);
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : fonts_) {
+        if (font) TTF_CloseFont(font);
+    }
+    fonts_.clear();
+    if (ttfStarted_) TTF_Quit();
+}
+
+bool FontLibrary::HasAnyFont() const {
+    return std::any_of(faceOf_.begin(), faceOf_.end(), [](std::size_t f) { return f != 0; });
+}
+
+std::size_t FontLibrary::AddFace(FontFace face) {
+    for (std::size_t i = 1; i < faces_.size(); ++i) {
+        if (faces_[i] == face) return i;
+    }
+    faces_.push_back(std::move(face));
+    return faces_.size() - 1;
+}
+
+void FontLibrary::ResolveCollection(const std::string& file, std::vector<std::string>& problems) {
+    TTF_Font* probe = TTF_OpenFontIndex(file.c_str(), 16, 0);
+    if (!probe) {
+        problems.push_back(fmt::format("cannot open \"{}\" ({})", file, TTF_GetError()));
+        return;
+    }
+    const long faceCount = TTF_FontFaces(probe);
+    const char* familyName = TTF_FontFaceFamilyName(probe);
+    const std::string family = familyName ? familyName : file;
+    TTF_CloseFont(probe);
+    const bool isCollection = faceCount > kFaceHongKong;
+    if (!isCollection) {
+        Log::Warning("fonts: \"{}\" has {} face(s), not the CJK collection's {}: every language uses face 0",
+                     file, faceCount, kFaceHongKong + 1);
+    }
+    for (std::size_t i = 0; i < faceOf_.size(); ++i) {
+        const long index = isCollection ? kLanguageFonts[i].collectionFace : 0;
+        faceOf_[i] = AddFace(FontFace{file, index, family, false});
+    }
+}
+
+void FontLibrary::ResolveWithFontconfig(std::vector<std::string>& problems) {
+    Fontconfig fc;
+    if (!fc) {
+        problems.push_back("fontconfig could not load its configuration");
+        return;
+    }
+    std::vector<std::string> missing;
+    for (std::size_t i = 0; i < faceOf_.size(); ++i) {
+        FontFace face = fc.FindFamily(kLanguageFonts[i].family);
+        if (face.file.empty()) {
+            if (std::find(missing.begin(), missing.end(), kLanguageFonts[i].family) == missing.end())
+                missing.push_back(kLanguageFonts[i].family);
+            continue;
+        }
+        faceOf_[i] = AddFace(std::move(face));
+    }
+    if (!missing.empty())
+        problems.push_back(
+            fmt::format("fontconfig finds no \"{}\" (package fonts-noto-cjk)", fmt::join(missing, "\", \"")));
+}
+
+void FontLibrary::ResolveFallbacks(bool systemFallback, const std::vector<std::string>& problems) {
+    if (problems.empty()) return;
+    std::vector<std::string> used;
+    if (systemFallback) {
+        Fontconfig fc;
+        for (std::size_t i = 0; fc && i < faceOf_.size(); ++i) {
+            if (faceOf_[i] != 0) continue;
+            FontFace face = fc.FindForLanguage(kLanguageFonts[i].fcLang);
+            if (face.file.empty()) continue;
+            const std::string name = fmt::format("\"{}\" ({})", face.family, face.file);
+            if (std::find(used.begin(), used.end(), name) == used.end()) used.push_back(name);
+            faceOf_[i] = AddFace(std::move(face));
+        }
+    }
+    // One line for the whole problem, whatever number of languages it touches.
+    if (used.empty()) {
+        Log::Error("fonts: {}; no other font found: texts will not show", fmt::join(problems, "; "));
+    } else {
+        Log::Error("fonts: {}; texts use {} instead and some characters may show as boxes",
+                   fmt::join(problems, "; "), fmt::join(used, ", "));
+    }
+}
+
+TTF_Font* FontLibrary::Font(Language language, int pixelSize) {
+    const std::size_t face = faceOf_[Index(language)];
+    if (face == 0) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    const auto key = std::make_pair(face, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const FontFace& f = faces_[face];
+    // At SDL_ttf's default 72 dpi a point is a pixel.
+    TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+    if (!font) {
+        Log::Error("fonts: cannot open \"{}\" face {} at {} px ({}); those texts will not show", f.file,
+                   f.index, pixelSize, TTF_GetError());
+    }
+    fonts_.emplace(key, font);  // a failure is kept too, so it is reported once
+    return font;
+}
+
+}  // namespace engine

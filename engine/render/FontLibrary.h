@@ -1,0 +1,80 @@
+#pragma once
+// The fonts texts are drawn with. Noto Sans CJK is one collection file whose faces draw the same
+// code point the way each region writes it (骨, 次, 直 differ), so the face follows the language:
+// Traditional Chinese takes the TC face, Simplified Chinese the SC face, Japanese the JP face and
+// English any of them (JP). The collection is found with fontconfig, or given as a path.
+//
+// A missing collection is reported in one error line and texts fall back to another font
+// fontconfig finds (some characters may then show as boxes); with no font at all, texts draw as
+// nothing and the game goes on. Opening a face is slow (0.5-2.6 ms), so each face stays open per
+// pixel size for the library's lifetime.
+#include <SDL_ttf.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/render/TextLanguage.h"
+
+namespace engine {
+
+/// A face of a font file.
+struct FontFace {
+    std::string file;       ///< empty when no font could be found at all
+    long index = 0;         ///< face inside a collection (.ttc); 0 for a single font
+    std::string family;     ///< as fontconfig names it, for messages
+    bool fallback = false;  ///< not the face the language asks for
+    bool operator==(const FontFace& o) const { return file == o.file && index == o.index; }
+};
+
+class FontLibrary {
+public:
+    /// Faces of the Noto Sans CJK collection.
+    static constexpr long kFaceJapanese = 0;
+    static constexpr long kFaceKorean = 1;
+    static constexpr long kFaceSimplifiedChinese = 2;
+    static constexpr long kFaceTraditionalChinese = 3;
+    static constexpr long kFaceHongKong = 4;
+    /// Pixel sizes are clamped to 1..kMaxPixelSize.
+    static constexpr int kMaxPixelSize = 1024;
+
+    struct Options {
+        /// A Noto Sans CJK collection (.ttc) to use; empty: ask fontconfig for it.
+        std::string collection;
+        /// When the collection is missing, ask fontconfig for another font (false: draw nothing).
+        bool systemFallback = true;
+    };
+
+    /// Finds Noto Sans CJK with fontconfig.
+    FontLibrary();
+    explicit FontLibrary(Options options);
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    /// The face texts in `language` are drawn with (file empty when there is no font at all).
+    const FontFace& FaceFor(Language language) const { return faces_[faceOf_[Index(language)]]; }
+    /// True when at least one language has a font to draw with.
+    bool HasAnyFont() const;
+    /// The open font for `language` at `pixelSize` pixels per em (clamped to 1..kMaxPixelSize),
+    /// opened on first use and kept; nullptr when there is no font. Owned by the library.
+    TTF_Font* Font(Language language, int pixelSize);
+    /// How many (face, size) fonts are open.
+    std::size_t OpenFontCount() const { return fonts_.size(); }
+
+private:
+    static std::size_t Index(Language language) { return static_cast<std::size_t>(language); }
+    void ResolveCollection(const std::string& file, std::vector<std::string>& problems);
+    void ResolveWithFontconfig(std::vector<std::string>& problems);
+    void ResolveFallbacks(bool systemFallback, const std::vector<std::string>& problems);
+    std::size_t AddFace(FontFace face);
+
+    bool ttfStarted_ = false;
+    std::vector<FontFace> faces_;  // faces_[0] is the empty face
+    std::array<std::size_t, 4> faceOf_{};
+    std::map<std::pair<std::size_t, int>, TTF_Font*> fonts_;  // (face, pixel size); nullptr: failed
+};
+
+}  // namespace engine

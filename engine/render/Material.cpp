@@ -1,0 +1,117 @@
+#include "engine/render/Material.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+MaterialLibrary*& CurrentLibrary() {
+    static MaterialLibrary* library = nullptr;
+    return library;
+}
+}  // namespace
+
+std::optional<Vec4> Material::GetVector(std::string_view name) const {
+    auto it = vectors_.find(name);
+    if (it == vectors_.end()) return std::nullopt;
+    return it->second;
+}
+
+void Material::SetVector(std::string_view name, Vec4 value) {
+    auto it = vectors_.find(name);
+    if (it == vectors_.end())
+        vectors_.emplace(std::string(name), value);
+    else
+        it->second = value;
+}
+
+void Material::ClearVector(std::string_view name) {
+    if (auto it = vectors_.find(name); it != vectors_.end()) vectors_.erase(it);
+}
+
+std::optional<ClipRect> Material::WorldClipRect() const {
+    const auto v = GetVector(kClipRect);
+    if (!v) return std::nullopt;
+    if (clipLayout_ == ClipLayout::CornerAndSize) {
+        // A negative size (a mirrored mask) spans the same rectangle from the other side.
+        return ClipRect::FromCorners({v->x, v->y}, {v->x + v->z, v->y + v->w});
+    }
+    // A turned mask may hand over its corners in any order; they still span one rectangle.
+    return ClipRect::FromCorners({v->x, v->y}, {v->z, v->w});
+}
+
+MaterialLibrary& MaterialLibrary::Current() {
+    if (MaterialLibrary* set = CurrentLibrary()) return *set;
+    static MaterialLibrary shared;
+    return shared;
+}
+
+void MaterialLibrary::SetCurrent(MaterialLibrary* library) {
+    CurrentLibrary() = library;
+}
+
+MaterialLibrary::~MaterialLibrary() {
+    if (CurrentLibrary() == this) CurrentLibrary() = nullptr;
+}
+
+std::shared_ptr<Material> MaterialLibrary::Get(std::string_view name) {
+    if (auto it = materials_.find(name); it != materials_.end()) return it->second;
+    auto material = std::make_shared<Material>(std::string(name));
+    materials_.emplace(std::string(name), material);
+    return material;
+}
+
+std::shared_ptr<Material> MaterialLibrary::Find(std::string_view name) const {
+    auto it = materials_.find(name);
+    return it == materials_.end() ? nullptr : it->second;
+}
+
+bool MaterialLibrary::LoadDefinitions(const std::filesystem::path& path) {
+    Json json;
+    try {
+        json = ReadJsonFile(path);
+    } catch (const LoadError& e) {
+        Log::Error("{}", e.what());
+        return false;
+    }
+    if (!json.is_object()) {
+        Log::Error("{}: expected an object of material names", path.string());
+        return false;
+    }
+    for (const auto& [name, entry] : json.items()) {
+        // Each entry is read whole before the material changes, so a broken one changes nothing.
+        const ReadScope scope(path.string(), "/" + name, nullptr, nullptr);
+        try {
+            if (!entry.is_object()) scope.Fail("expected an object with color and clipLayout");
+            Color color = Color::White();
+            ClipLayout layout = ClipLayout::Corners;
+            for (const auto& [key, value] : entry.items()) {
+                if (key == "color")
+                    FieldCodec<Color>::Read(value, color, scope.At(key));
+                else if (key == "clipLayout")
+                    FieldCodec<ClipLayout>::Read(value, layout, scope.At(key));
+                else
+                    scope.At(key).Fail("unknown key (expected color, clipLayout)");
+            }
+            auto material = Get(name);
+            material->SetColor(color);
+            material->SetClipLayout(layout);
+        } catch (const LoadError& e) {
+            Log::Error("{}; the material keeps its defaults", e.what());
+        }
+    }
+    return true;
+}
+
+void FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<Material>& v,
+                                                 const ReadScope& s) {
+    if (j.is_null()) {
+        v = nullptr;
+        return;
+    }
+    if (!j.is_string() || j.get<std::string>().empty()) s.Fail("expected the name of a material");
+    v = MaterialLibrary::Current().Get(j.get<std::string>());
+}
+
+}  // namespace engine

@@ -1,0 +1,245 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+namespace {
+
+void SetDrawColor(SDL_Renderer* renderer, Color color) {
+    const SDL_Color c = ToSdlColor(color);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+}
+
+struct DrawItem {
+    Drawable* drawable;
+    int layer;
+    int order;
+    float depth;
+    std::size_t sequence;  // hierarchy order breaks the remaining ties
+};
+
+// Pixels per world unit rounded up to a quarter octave, so that nearby screen sizes share rasters.
+float QuantisedPixelsPerUnit(float pixelsPerUnit) {
+    const float steps = std::ceil(std::log2(std::max(pixelsPerUnit, 1e-3f)) * 4 - 1e-3f);
+    return std::exp2(steps / 4);
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(SDL_Renderer* renderer, SpriteLibrary* sprites)
+    : renderer_(renderer), sprites_(sprites) {
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0) {
+        maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
+    }
+}
+
+RenderSystem::~RenderSystem() {
+    ReleaseTextures();
+    if (placeholder_) SDL_DestroyTexture(placeholder_);
+}
+
+void RenderSystem::ReleaseTextures() {
+    for (auto& [key, entry] : textures_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    textures_.clear();
+}
+
+void RenderSystem::Add(Drawable& drawable) {
+    if (std::find(extra_.begin(), extra_.end(), &drawable) == extra_.end()) extra_.push_back(&drawable);
+}
+
+void RenderSystem::Remove(Drawable& drawable) {
+    extra_.erase(std::remove(extra_.begin(), extra_.end(), &drawable), extra_.end());
+}
+
+Vec2 RenderSystem::TargetSize() const {
+    int w = 0, h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    }
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void RenderSystem::Render(World& world) {
+    lastFrame_ = {};
+    if (!renderer_) return;
+    const Vec2 target = TargetSize();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SetDrawColor(renderer_, kLetterboxInk);
+    SDL_RenderClear(renderer_);
+
+    const Camera* camera = Camera::Main(world);
+    if (!camera) {
+        if (!noCameraReported_)
+            Log::Warning("no active camera tagged \"MainCamera\": the world is not drawn");
+        noCameraReported_ = true;
+        return;
+    }
+    noCameraReported_ = false;
+
+    // The viewport in target pixels (y down).
+    const ScreenRect view = Camera::LetterboxRect(target);
+    const SDL_FRect viewport{view.x, target.y - view.y - view.height, view.width, view.height};
+    SetDrawColor(renderer_, camera->backgroundColor);
+    SDL_RenderFillRectF(renderer_, &viewport);
+
+    std::vector<DrawItem> items;
+    const auto collect = [&](Drawable& d) {
+        items.push_back({&d, d.SortingLayer(), d.SortingOrder(), d.SortingDepth(), items.size()});
+    };
+    world.ForEachActive([&](Object& object) {
+        for (const auto& component : object.Components()) {
+            if (!component->IsActiveAndEnabled()) continue;
+            if (auto* drawable = dynamic_cast<Drawable*>(component.get())) collect(*drawable);
+        }
+    });
+    for (Drawable* d : extra_) collect(*d);
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;  // farther first
+        return a.sequence < b.sequence;
+    });
+
+    {
+        GeometryBatch batch(renderer_);
+        DrawContext context(*this, batch, *camera, target);
+        for (const DrawItem& item : items) item.drawable->Draw(context);
+        batch.Flush();
+        lastFrame_ = {static_cast<int>(items.size()), batch.DrawCalls(), batch.Vertices()};
+    }
+
+    // Bars last, so that nothing drawn past the viewport's edges shows in them.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SetDrawColor(renderer_, kLetterboxInk);
+    std::vector<SDL_FRect> bars;
+    if (viewport.x > 0) {
+        bars.push_back({0, 0, viewport.x, target.y});
+        bars.push_back({viewport.x + viewport.w, 0, target.x - viewport.x - viewport.w, target.y});
+    }
+    if (viewport.y > 0) {
+        bars.push_back({0, 0, target.x, viewport.y});
+        bars.push_back({0, viewport.y + viewport.h, target.x, target.y - viewport.y - viewport.h});
+    }
+    if (!bars.empty()) SDL_RenderFillRectsF(renderer_, bars.data(), static_cast<int>(bars.size()));
+}
+
+SDL_Texture* RenderSystem::PlaceholderTexture() {
+    if (placeholder_) return placeholder_;
+    constexpr int kCells = 4;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, kCells, kCells, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) return nullptr;
+    const SDL_Color magenta{255, 0, 255, 255};
+    const SDL_Color ink = ToSdlColor(kLetterboxInk);
+    auto* pixels = static_cast<Uint8*>(surface->pixels);
+    for (int y = 0; y < kCells; ++y) {
+        for (int x = 0; x < kCells; ++x) {
+            const SDL_Color c = (x + y) % 2 == 0 ? magenta : ink;
+            Uint8* p = pixels + y * surface->pitch + x * 4;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+    placeholder_ = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    if (placeholder_) SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
+    return placeholder_;
+}
+
+SDL_Texture* RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
+    SpriteLibrary* library = Sprites();
+    if (!sprite.Asset() && sprite.IsSet()) {
+        if (library) {
+            Sprite resolved = library->Get(sprite.Name());  // logs an unknown name once
+            if (resolved.Asset()) sprite = std::move(resolved);
+        } else if (unresolvedReported_.emplace(sprite.Name()).second) {
+            Log::Error("sprite \"{}\": no sprite library to draw it from; drawing a placeholder",
+                       sprite.Name());
+        }
+    }
+    const auto& asset = sprite.Asset();
+    if (!asset || !library) return PlaceholderTexture();
+
+    const float q = QuantisedPixelsPerUnit(pixelsPerUnit);
+    const Vec2 world = asset->WorldSize();
+    float w = std::max(1.0f, std::round(world.x * q));
+    float h = std::max(1.0f, std::round(world.y * q));
+    if (const float largest = std::max(w, h); largest > static_cast<float>(maxTextureSize_)) {
+        const float shrink = static_cast<float>(maxTextureSize_) / largest;
+        w = std::max(1.0f, std::floor(w * shrink));
+        h = std::max(1.0f, std::floor(h * shrink));
+    }
+    const TextureKey key{asset.get(), static_cast<int>(w), static_cast<int>(h)};
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        return it->second.texture ? it->second.texture : PlaceholderTexture();
+    }
+    Texture entry{asset, nullptr};
+    if (SurfacePtr pixels = library->Pixels(*asset, std::get<1>(key), std::get<2>(key))) {
+        entry.texture = SDL_CreateTextureFromSurface(renderer_, pixels.get());
+        if (entry.texture) {
+            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        } else {
+            Log::Error("{}: cannot make a texture of {}x{} pixels: {}", asset->path.string(),
+                       std::get<1>(key), std::get<2>(key), SDL_GetError());
+        }
+    }
+    // A failure is remembered too: it is reported once, not every frame.
+    SDL_Texture* texture = textures_.emplace(key, std::move(entry)).first->second.texture;
+    return texture ? texture : PlaceholderTexture();
+}
+
+SurfacePtr RenderSystem::ReadPixels() const {
+    const Vec2 size = TargetSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        Log::Error("cannot read the frame back: {}", SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) !=
+        0) {
+        Log::Error("cannot read the frame back: {}", SDL_GetError());
+        return nullptr;
+    }
+    return surface;
+}
+
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& path) const {
+    SurfacePtr pixels = ReadPixels();
+    if (!pixels) return false;
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+        Log::Error("{}: cannot save the screenshot: {}", path.string(), ec.message());
+        return false;
+    }
+    if (IMG_SavePNG(pixels.get(), path.string().c_str()) != 0) {
+        Log::Error("{}: cannot save the screenshot: {}", path.string(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+void RegisterRenderTypes() {
+    RegisterRenderCameraTypes();
+    TypeRegistry::Instance().Register<SpriteRenderer>("SpriteRenderer");
+}
+
+}  // namespace engine

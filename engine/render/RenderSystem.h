@@ -1,0 +1,98 @@
+#pragma once
+// Draws the world each frame (EndFrame phase) through an SDL_Renderer the app owns: the screen in
+// letterbox ink, the main camera's 9:16 viewport in its background colour, then every drawable in
+// draw order, batched into one SDL_RenderGeometry call per run of the same texture. It does not
+// present: the app does, after every EndFrame system (interface canvases draw after this one).
+//
+//   world.AddSystem<engine::RenderSystem>(renderer);      // renderer outlives the world
+//   ...
+//   world.GetSystem<engine::RenderSystem>()->SaveScreenshot("shot.png");
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteLibrary.h"
+
+namespace engine {
+
+class RenderSystem final : public WorldSystem {
+public:
+    /// The colour of the bars around the viewport (and of the whole screen without a camera).
+    static constexpr Color kLetterboxInk{0.067f, 0.063f, 0.075f, 1};
+    /// Rasters are made for object scales up to this (larger ones are stretched).
+    static constexpr float kLargestRasterScale = 4;
+
+    /// `renderer` must outlive this system. Sprites are looked up in `sprites`, or in
+    /// SpriteLibrary::Current() at draw time when null.
+    explicit RenderSystem(SDL_Renderer* renderer, SpriteLibrary* sprites = nullptr);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    void EndFrame(World& world) override { Render(world); }
+
+    /// Draws one frame of `world` into the renderer's current target (not presented).
+    void Render(World& world);
+
+    /// Reads back what the renderer's target holds now (the last frame drawn; on the headless
+    /// offscreen driver also after it was presented) as RGBA pixels. nullptr (logged) on failure.
+    SurfacePtr ReadPixels() const;
+    /// Saves the last frame as a PNG, creating the folder; false (logged, naming the file) on failure.
+    bool SaveScreenshot(const std::filesystem::path& path) const;
+
+    /// Adds a drawable that is not a component (an overlay owned by some other system); it is
+    /// sorted with the rest until removed. It must be removed before it dies.
+    void Add(Drawable& drawable);
+    void Remove(Drawable& drawable);
+
+    SDL_Renderer* Renderer() const { return renderer_; }
+    /// The sprite library drawing uses now (may be null: every sprite is then the placeholder).
+    SpriteLibrary* Sprites() const { return sprites_ ? sprites_ : SpriteLibrary::Current(); }
+    /// The texture of `sprite` at `pixelsPerUnit` screen pixels per world unit (quantised so that
+    /// nearby sizes share one raster), resolving its name first; the placeholder when it has none.
+    SDL_Texture* SpriteTexture(Sprite& sprite, float pixelsPerUnit);
+    /// The magenta-and-ink checker drawn for missing pictures.
+    SDL_Texture* PlaceholderTexture();
+    /// Frees every sprite texture (they are made again from the raster cache when next drawn).
+    void ReleaseTextures();
+
+    struct FrameStats {
+        int drawables = 0;
+        int drawCalls = 0;  ///< SDL_RenderGeometry calls
+        int vertices = 0;
+    };
+    const FrameStats& LastFrame() const { return lastFrame_; }
+
+private:
+    struct Texture {
+        std::shared_ptr<const SpriteAsset> asset;  // keeps the key's asset alive
+        SDL_Texture* texture = nullptr;            // null when the picture could not be made
+    };
+    using TextureKey = std::tuple<const SpriteAsset*, int, int>;
+
+    Vec2 TargetSize() const;
+
+    SDL_Renderer* renderer_;
+    SpriteLibrary* sprites_;
+    std::map<TextureKey, Texture> textures_;
+    SDL_Texture* placeholder_ = nullptr;
+    std::vector<Drawable*> extra_;
+    std::set<std::string, std::less<>> unresolvedReported_;
+    bool noCameraReported_ = false;
+    int maxTextureSize_ = 4096;
+    FrameStats lastFrame_;
+};
+
+/// Registers the render module's component types (SpriteRenderer, Camera) for scene files.
+void RegisterRenderTypes();
+
+}  // namespace engine

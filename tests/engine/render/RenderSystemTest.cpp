@@ -1,0 +1,214 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/RenderSystem.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+using namespace engine;
+using namespace engine::render_testing;
+
+namespace {
+
+class RenderSystemTest : public RenderFixture {};
+
+TEST_F(RenderSystemTest, SpritesDrawBySortingLayerThenOrderThenDepth) {
+    AddArt("red", SolidSvg("#ff0000"));
+    AddArt("green", SolidSvg("#00ff00"));
+    struct Placement {
+        int layer, order;
+        float z;
+    };
+    struct Case {
+        const char* what;
+        Placement red, green;  // red is created first
+        Rgba onTop;
+    };
+    const std::vector<Case> cases = {
+        {"nearer (smaller z) over farther", {0, 0, 0}, {0, 0, 1}, kRed},
+        {"farther drawn first, whichever came first", {0, 0, 2}, {0, 0, -1}, kGreen},
+        {"higher order over nearer", {0, 1, 5}, {0, 0, -5}, kRed},
+        {"higher layer over higher order", {0, 9, 0}, {1, 0, 0}, kGreen},
+        {"negative layer under layer 0", {-1, 3, -3}, {0, 0, 3}, kGreen},
+        {"full tie: later in the hierarchy on top", {2, 2, 2}, {2, 2, 2}, kGreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World local;
+        Scene& scene = local.CreateScene("Order");
+        Object& cam = scene.CreateObject("Main Camera");
+        cam.tag = Camera::kMainCameraTag;
+        cam.transform.SetPosition({0, 0, -10});
+        cam.AddComponent<Camera>().orthographicSize = 1;
+        const auto place = [&](const char* name, const Placement& p) {
+            Object& o = scene.CreateObject(name);
+            o.transform.SetPosition({0, 0, p.z});
+            auto& r = o.AddComponent<SpriteRenderer>();
+            r.sprite = Library().Get(name);
+            r.sortingLayer = p.layer;
+            r.sortingOrder = p.order;
+        };
+        place("red", c.red);
+        place("green", c.green);
+        System().Render(local);
+        const SurfacePtr frame = System().ReadPixels();
+        ASSERT_TRUE(frame);
+        const Rgba centre = PixelAtWorld(*frame, {0.1f, 0.1f});
+        EXPECT_TRUE(Near(centre, c.onTop)) << ToString(centre);
+        EXPECT_EQ(System().LastFrame().drawables, 2);
+    }
+}
+
+TEST_F(RenderSystemTest, RunsOfOneTextureShareADrawCall) {
+    AddArt("red", SolidSvg("#ff0000"));
+    AddArt("green", SolidSvg("#00ff00"));
+    for (int i = 0; i < 3; ++i) AddSprite("red").sortingOrder = 0;
+    for (int i = 0; i < 2; ++i) AddSprite("green").sortingOrder = 1;
+    AddSprite("red").sortingOrder = 2;
+    RenderFrame();
+    EXPECT_EQ(System().LastFrame().drawables, 6);
+    EXPECT_EQ(System().LastFrame().drawCalls, 3);
+}
+
+TEST_F(RenderSystemTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
+    AddArt("red", SolidSvg("#ff0000"));
+    AddArt("green", SolidSvg("#00ff00"));
+    AddSprite("red", {0, 0, 1});
+    AddSprite("green", {0, 0, 0}).SetEnabled(false);
+    EXPECT_TRUE(Near(PixelAtWorld(*RenderFrame(), {0, 0}), kRed));
+    auto& hidden = AddSprite("green", {0, 0, 0});
+    hidden.GetObject().SetActive(false);
+    EXPECT_TRUE(Near(PixelAtWorld(*RenderFrame(), {0, 0}), kRed));
+    hidden.GetObject().SetActive(true);
+    EXPECT_TRUE(Near(PixelAtWorld(*RenderFrame(), {0, 0}), kGreen));
+}
+
+TEST_F(RenderSystemTest, SpritesFollowPositionRotationScaleColourAndFlip) {
+    // Left half red, right half blue, 1 x 1 unit around its centre.
+    AddArt("halves",
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+           "<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/>"
+           "<rect x=\"50\" width=\"50\" height=\"100\" fill=\"#0000ff\"/></svg>");
+    struct Case {
+        const char* what;
+        Vec3 position;
+        float rotation;
+        Vec3 scale;
+        bool flipX;
+        Color color;
+        Vec2 probe;
+        Rgba expected;
+    };
+    const std::vector<Case> cases = {
+        {"plain, left half", {}, 0, {1, 1, 1}, false, Color::White(), {-0.25f, 0}, kRed},
+        {"plain, right half", {}, 0, {1, 1, 1}, false, Color::White(), {0.25f, 0}, kBlue},
+        {"plain, outside", {}, 0, {1, 1, 1}, false, Color::White(), {0, 0.75f}, kBackground},
+        {"moved up", {0, 0.5f, 0}, 0, {1, 1, 1}, false, Color::White(), {0.25f, 0.75f}, kBlue},
+        {"turned a quarter: left half below", {}, 90, {1, 1, 1}, false, Color::White(), {0, -0.25f}, kRed},
+        {"scaled twice as tall", {}, 0, {1, 2, 1}, false, Color::White(), {0.25f, 0.75f}, kBlue},
+        {"flipped: red on the right", {}, 0, {1, 1, 1}, true, Color::White(), {0.25f, 0}, kRed},
+        {"half-transparent over black",
+         {},
+         0,
+         {1, 1, 1},
+         false,
+         {1, 1, 1, 0.5f},
+         {0.25f, 0},
+         {0, 0, 128, 255}},
+    };
+    auto& sprite = AddSprite("halves");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sprite.GetTransform().SetPosition(c.position);
+        sprite.GetTransform().SetLocalRotation(c.rotation);
+        sprite.GetTransform().SetLocalScale(c.scale);
+        sprite.flipX = c.flipX;
+        sprite.color = c.color;
+        const Rgba pixel = PixelAtWorld(*RenderFrame(), c.probe);
+        EXPECT_TRUE(Near(pixel, c.expected)) << ToString(pixel);
+    }
+}
+
+TEST_F(RenderSystemTest, MissingSpriteDrawsAPlaceholderAndLogsOnce) {
+    CapturedLog log;
+    auto& missing = AddSprite("no such picture");
+    EXPECT_EQ(missing.sprite.Asset(), nullptr);
+    RenderFrame();
+    const SurfacePtr frame = RenderFrame();
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("no such picture"), std::string::npos) << log.errors[0];
+    // A 1 x 1 unit checker of 4 x 4 cells: magenta and ink side by side.
+    const Rgba topLeft = PixelAtWorld(*frame, {-0.375f, 0.375f});
+    const Rgba next = PixelAtWorld(*frame, {-0.125f, 0.375f});
+    EXPECT_TRUE(Near(topLeft, {255, 0, 255, 255})) << ToString(topLeft);
+    EXPECT_FALSE(Near(next, {255, 0, 255, 255})) << ToString(next);
+    EXPECT_FALSE(Near(next, kBackground, 4)) << ToString(next);
+}
+
+TEST_F(RenderSystemTest, SpriteNamedWithoutAnyLibraryIsAPlaceholder) {
+    CapturedLog log;
+    RenderSystem system(screen_.Renderer());  // no library given and none current
+    Object& o = world.ActiveScene()->CreateObject("Loose");
+    o.AddComponent<SpriteRenderer>().SetSprite("天狗");
+    system.Render(world);
+    system.Render(world);
+    const SurfacePtr frame = system.ReadPixels();
+    EXPECT_TRUE(Near(PixelAtWorld(*frame, {-0.375f, 0.375f}), {255, 0, 255, 255}));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("天狗"), std::string::npos);
+}
+
+TEST_F(RenderSystemTest, ScreenshotSavesTheLastFrameAsPng) {
+    AddArt("green", SolidSvg("#00ff00"));
+    AddSprite("green");
+    camera->backgroundColor = {0, 0, 1, 1};
+    System().Render(world);
+    const fs::path path = folder_.Path() / "shots" / "frame.png";
+    ASSERT_TRUE(System().SaveScreenshot(path));
+    const SurfacePtr saved(IMG_Load(path.string().c_str()));
+    ASSERT_TRUE(saved) << IMG_GetError();
+    const SurfacePtr png(SDL_ConvertSurfaceFormat(saved.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    EXPECT_EQ(png->w, 36);
+    EXPECT_EQ(png->h, 64);
+    EXPECT_TRUE(Near(PixelAtWorld(*png, {0, 0}), kGreen));
+    EXPECT_TRUE(Near(PixelAtWorld(*png, {0, 0.8f}), kBlue));
+
+    CapturedLog log;
+    WriteFile(folder_.Path() / "blocker", "a file where a folder should be");
+    EXPECT_FALSE(System().SaveScreenshot(folder_.Path() / "blocker" / "frame.png"));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("blocker"), std::string::npos);
+}
+
+class WideScreenTest : public RenderFixture {
+protected:
+    WideScreenTest() : RenderFixture(64, 64) {}
+};
+
+TEST_F(WideScreenTest, BarsOutsideTheViewportStayInkEvenUnderLargeSprites) {
+    AddArt("green", SolidSvg("#00ff00"));
+    camera->backgroundColor = Color::White();
+    const SurfacePtr empty = RenderFrame();
+    const Rgba ink{17, 16, 19, 255};
+    // The 36 x 64 viewport sits in the middle: x 14..50.
+    EXPECT_TRUE(Near(PixelAt(*empty, 5, 32), ink, 4)) << ToString(PixelAt(*empty, 5, 32));
+    EXPECT_TRUE(Near(PixelAt(*empty, 58, 32), ink, 4));
+    EXPECT_TRUE(Near(PixelAt(*empty, 32, 32), {255, 255, 255, 255}));
+
+    AddSprite("green").GetTransform().SetLocalScale({10, 10, 1});
+    const SurfacePtr covered = RenderFrame();
+    EXPECT_TRUE(Near(PixelAt(*covered, 5, 32), ink, 4)) << ToString(PixelAt(*covered, 5, 32));
+    EXPECT_TRUE(Near(PixelAt(*covered, 32, 32), kGreen));
+}
+
+TEST_F(RenderSystemTest, WithoutACameraTheScreenIsInkAndOneWarningIsLogged) {
+    CapturedLog log;
+    camera->GetObject().SetActive(false);
+    RenderFrame();
+    const SurfacePtr frame = RenderFrame();
+    EXPECT_TRUE(Near(PixelAt(*frame, 18, 32), {17, 16, 19, 255}, 4));
+    EXPECT_EQ(log.others.size(), 1u);
+}
+
+}  // namespace
