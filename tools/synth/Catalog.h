@@ -1,0 +1,48 @@
+#pragma once
+// What the synthesiser makes and where it goes: the music clips and sound effects with the names
+// the game asks for, their file names, and the writing of a whole folder with its two indexes
+// (music.json, sounds.json).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tools/synth/Effects.h"
+#include "tools/synth/Music.h"
+
+namespace synth {
+
+struct EffectEntry {
+    std::string_view file;          // e.g. "sfx00_touch_button.wav"
+    std::string_view name;          // the name the game plays it by; empty for the spare
+    std::string_view templateName;  // the template object's name where the game looks instances up by it
+};
+
+/// The sound effects by template index.
+const std::array<EffectEntry, kEffectCount>& EffectEntries();
+
+/// File name of music piece `index`: its clip name, "BGM01.wav" (the engine's audio library finds
+/// a clip by its file's stem, and the game compares clip names with "BGM00" …).
+std::string MusicFile(std::size_t index);
+
+struct GenerateOptions {
+    std::filesystem::path out;  // created if missing
+    std::string only;           // one clip ("BGM03"), effect name ("Tengu風") or file stem; empty: all
+    float secondsScale = 1.0f;  // (0, 1]: shortens the music
+    int musicSampleRate = kMusicSampleRate;
+    int effectSampleRate = kEffectSampleRate;
+};
+
+struct GenerateSummary {
+    int files = 0;
+    std::uintmax_t bytes = 0;
+};
+
+/// Renders into `options.out`. A full run also writes music.json and sounds.json. Throws
+/// std::invalid_argument for an unknown `only` or bad option, std::runtime_error naming the path
+/// when the folder or a file cannot be written.
+GenerateSummary Generate(const GenerateOptions& options);
+
+}  // namespace synth
