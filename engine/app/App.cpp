@@ -2,96 +2,57 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <system_error>
 
 #include "engine/app/EngineSetup.h"
+#include "engine/app/Screen.h"
 #include "engine/core/Log.h"
+#ifdef YAMAKAZE_HAS_INPUT
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#endif
+#ifdef YAMAKAZE_HAS_RENDER
+#include "engine/render/RenderSystem.h"
+#endif
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
 void AddAppOptions(CLI::App& cli, AppOptions& options) {
-    cli.add_flag("--headless", options.headless,
-                 "Run without a window: offscreen video, no sound, fixed 1/60 s frames");
+    cli.add_flag("--headless", options.headless, "Run without a window: offscreen video, no sound, fixed 1/60 s frames");
     cli.add_option("--scene", options.scene, "Start from the scene with this name");
     cli.add_option("--seconds", options.seconds, "Quit after this many seconds of game-clock time");
     cli.add_option("--seed", options.seed, "Seed of the random generator");
-    cli.add_option("--data-dir", options.dataDir,
-                   "Where device data lives (default $XDG_DATA_HOME/yamakaze)");
+    cli.add_option("--data-dir", options.dataDir, "Where device data lives (default $XDG_DATA_HOME/yamakaze)");
     cli.add_option("--assets", options.assetsDir, "The assets folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file before quitting");
 }
 
 fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "yamakaze";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local/share/yamakaze";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/yamakaze";
     return fs::current_path() / "yamakaze-data";
 }
 
 namespace {
-
-struct SdlSession {
-    bool ok = false;
-    explicit SdlSession(Uint32 flags) { ok = SDL_Init(flags) == 0; }
-    ~SdlSession() { SDL_Quit(); }
-};
-
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr float kLongestFrame = 0.25f;
 
+struct SdlLifetime {
+    ~SdlLifetime() { SDL_Quit(); }
+};
 }  // namespace
 
 int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
-    if (options_.headless) {
-        // Never probe a console display or a sound card in a headless run.
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (!sdl.ok) {
-        if (!options_.headless) {
-            Log::Error("no display to open a window on ({}); try --headless", SDL_GetError());
-        } else {
-            Log::Error("cannot start SDL: {}", SDL_GetError());
-        }
-        return 2;
-    }
-
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!options_.headless && !std::getenv("SDL_VIDEODRIVER") &&
-        (driver == "offscreen" || driver == "dummy")) {
-        Log::Error("no display to open a window on; try --headless");
-        return 2;
-    }
-
-    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.headless) windowFlags |= SDL_WINDOW_HIDDEN;
-    std::unique_ptr<SDL_Window, WindowDeleter> window(
-        SDL_CreateWindow("Yamakaze", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
-                         options_.windowHeight, windowFlags));
-    if (!window) {
-        Log::Error("cannot open a window: {}{}", SDL_GetError(), options_.headless ? "" : "; try --headless");
-        return 2;
-    }
-    // The accelerated renderer wherever there is one; software only as the last resort.
-    const Uint32 accelerated = static_cast<Uint32>(SDL_RENDERER_ACCELERATED) |
-                               (options_.headless ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC));
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
-        SDL_CreateRenderer(window.get(), -1, accelerated));
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer) {
-        Log::Error("cannot create a renderer: {}", SDL_GetError());
+    SdlLifetime sdl;
+    Screen screen({.headless = options_.headless, .width = options_.windowWidth, .height = options_.windowHeight});
+    if (!screen.Ok()) {
+        Log::Error("{}{}", screen.Error(), options_.headless ? "" : "; try --headless");
         return 2;
     }
 
@@ -115,10 +76,18 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
     DeviceServices services(dataDir);
     int exitCode = 0;
     {
+        EngineSettings settings;
+        settings.assetsDir = options_.assetsDir;
+        settings.dataDir = dataDir;
+        settings.audioFolders = options_.audioFolders;
+        settings.openAudioDevice = true;  // headless runs get the dummy driver
+        settings.renderer = screen.Renderer();
+        screen.OutputSize(settings.screenWidth, settings.screenHeight, settings.pixelsPerPoint);
+
         World world;
         world.random.Seed(options_.seed);
         world.SetSceneSource(assets.get());
-        InstallEngineSystems(world);
+        InstallEngineSystems(world, settings);
         if (onStart) onStart(world, *assets);
         std::shared_ptr<SceneOperation> first;
         if (!options_.scene.empty()) first = world.LoadSceneAsync(options_.scene);
@@ -129,16 +98,26 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) running = false;
+#ifdef YAMAKAZE_HAS_INPUT
+                Input::HandleEvent(event);
+#endif
             }
+#ifdef YAMAKAZE_HAS_INPUT
+            if (auto* input = world.GetSystem<InputSystem>()) {
+                int w = 0, h = 0;
+                float ppp = 1;
+                screen.OutputSize(w, h, ppp);
+                input->SetScreenSize(w, h, ppp);
+            }
+#endif
             float dt = kHeadlessFrame;
             if (!options_.headless) {
                 const Uint64 now = SDL_GetPerformanceCounter();
-                dt = std::min(
-                    static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()),
-                    kLongestFrame);
+                dt = std::min(static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()),
+                              kLongestFrame);
                 last = now;
             }
-            world.Tick(dt);
+            world.Tick(dt);  // its last phase draws the frame
             if (first && first->IsDone()) {
                 if (!first->Error().empty()) {
                     exitCode = 1;  // already logged by the world
@@ -146,10 +125,17 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
                 }
                 first.reset();
             }
-            SDL_SetRenderDrawColor(renderer.get(), 0xef, 0xe6, 0xd2, 0xff);  // washi paper
-            SDL_RenderClear(renderer.get());
-            SDL_RenderPresent(renderer.get());
             if (options_.seconds >= 0 && world.time.unscaledTime + 1e-9 >= options_.seconds) running = false;
+#ifdef YAMAKAZE_HAS_RENDER
+            if (!running && !options_.screenshot.empty()) {
+                auto* render = world.GetSystem<RenderSystem>();
+                if (!render || !render->SaveScreenshot(options_.screenshot)) {
+                    Log::Error("cannot save the screenshot {}", options_.screenshot.string());
+                    exitCode = exitCode ? exitCode : 1;
+                }
+            }
+#endif
+            SDL_RenderPresent(screen.Renderer());
         }
     }
     Resources::SetDatabase(nullptr);

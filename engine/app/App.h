@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/World.h"
@@ -21,10 +22,12 @@ struct AppOptions {
     std::filesystem::path assetsDir = YAMAKAZE_ASSETS_DIR;
     int windowWidth = 540;  ///< a portrait window, half the reference resolution
     int windowHeight = 960;
+    std::filesystem::path screenshot;  ///< save the last frame as a PNG here before quitting
+    std::vector<std::filesystem::path> audioFolders;  ///< where generated music and sounds are
 };
 
 /// Adds the engine's command-line options (--headless, --scene, --seconds, --seed, --data-dir,
-/// --assets) to a CLI11 parser.
+/// --assets, --screenshot) to a CLI11 parser.
 void AddAppOptions(CLI::App& cli, AppOptions& options);
 /// The default data folder: $XDG_DATA_HOME/yamakaze, else ~/.local/share/yamakaze.
 std::filesystem::path DefaultDataDir();

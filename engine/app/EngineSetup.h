@@ -1,16 +1,38 @@
 #pragma once
-// Wires the engine modules together: their component types and their per-frame systems.
+// Wires the engine modules together: their component types, their per-frame systems and the
+// libraries (sprites, animators) that outlive the worlds that use them.
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "engine/core/World.h"
+
+struct SDL_Renderer;
 
 namespace engine {
 
 /// Registers the component types of every engine module built into this program (once).
 void RegisterEngineTypes();
-/// Adds the engine systems (input, physics, pointer events, tweens, ...) to a world, in frame order.
-void InstallEngineSystems(World& world);
+
+struct EngineSettings {
+    std::filesystem::path assetsDir = YAMAKAZE_ASSETS_DIR;
+    /// Device data folder; the sprite raster cache lives in it. Empty: pictures are not cached.
+    std::filesystem::path dataDir;
+    /// Folders searched for audio clips after assets/audio (the generated music and sounds).
+    std::vector<std::filesystem::path> audioFolders;
+    /// false: the game runs silent without touching the sound device.
+    bool openAudioDevice = false;
+    /// Where the world is drawn; nullptr draws nothing (logic-only runs).
+    SDL_Renderer* renderer = nullptr;
+    /// The drawable size in pixels and pixels per window point (high-DPI screens).
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    float pixelsPerPoint = 1;
+};
+
+/// Adds the engine systems to a world in frame order: input, physics, pointer events, tweens,
+/// animators, audio, drawing.
+void InstallEngineSystems(World& world, const EngineSettings& settings);
 
 /// The services that live on the device for the whole run (the save store), opened in a data folder
 /// and made current while this object lives.

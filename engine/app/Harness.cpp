@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include "engine/app/EngineSetup.h"
+#include "engine/app/Screen.h"
+#ifdef YAMAKAZE_HAS_RENDER
+#include "engine/render/RenderSystem.h"
+#endif
 
 namespace engine {
 
@@ -24,14 +28,26 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     services_ = std::make_unique<DeviceServices>(dataDir_);
     assets_ = std::make_unique<AssetDatabase>(options_.assets);
     Resources::SetDatabase(assets_.get());
+    EngineSettings settings;
+    settings.assetsDir = options_.assets;
+    settings.dataDir = dataDir_;
+    settings.screenWidth = options_.screenWidth;
+    settings.screenHeight = options_.screenHeight;
+    if (options_.render) {
+        screen_ = std::make_unique<Screen>(
+            Screen::Options{.headless = true, .width = options_.screenWidth, .height = options_.screenHeight});
+        if (!screen_->Ok()) throw std::runtime_error("no offscreen screen to draw on: " + screen_->Error());
+        settings.renderer = screen_->Renderer();
+    }
     world_ = std::make_unique<World>();
     world_->random.Seed(options_.seed);
     world_->SetSceneSource(assets_.get());
-    InstallEngineSystems(*world_);
+    InstallEngineSystems(*world_, settings);
 }
 
 Harness::~Harness() {
     world_.reset();
+    screen_.reset();
     if (Resources::Database() == assets_.get()) Resources::SetDatabase(nullptr);
     services_.reset();
     std::error_code ec;
@@ -73,6 +89,14 @@ Scene& Harness::Load(const std::string& name) {
     options_.failOnError = failOnError;
     if (!op->Error().empty()) throw LoadError(op->Error());
     return *world_->GetScene(name);
+}
+
+bool Harness::Screenshot(const std::filesystem::path& path) {
+#ifdef YAMAKAZE_HAS_RENDER
+    if (auto* render = world_->GetSystem<RenderSystem>()) return render->SaveScreenshot(path);
+#endif
+    (void)path;
+    return false;
 }
 
 Object& Harness::Get(std::string_view nameOrPath) {

@@ -27,6 +27,10 @@ struct HarnessOptions {
     bool failOnError = true;
     /// Device data (save store, caches); empty = a fresh temporary folder removed afterwards.
     std::filesystem::path dataDir;
+    /// Draw every frame on a hidden offscreen screen of this size (for screenshots); off by default.
+    bool render = false;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
 };
 
 class Harness {
@@ -50,12 +54,15 @@ public:
     Scene& Load(const std::string& name);
     /// An active object by name or path; throws when there is none.
     Object& Get(std::string_view nameOrPath);
+    /// Saves the last drawn frame as a PNG (needs `render`); false when it could not.
+    bool Screenshot(const std::filesystem::path& path);
 
 private:
     HarnessOptions options_;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
     std::unique_ptr<DeviceServices> services_;
+    std::unique_ptr<class Screen> screen_;
     std::unique_ptr<AssetDatabase> assets_;
     std::unique_ptr<World> world_;
     std::size_t errorsSeen_ = 0;

@@ -1,0 +1,67 @@
+#include "engine/app/Screen.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+// SDL unloads the GL driver with the last GL window, and reloading it costs time (and leaves Mesa's
+// start-up allocations unattributable to a leak checker). Keep it loaded for the whole run.
+void KeepGlLoaded() {
+    static const bool loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)loaded;
+}
+}  // namespace
+
+Screen::Screen(const Options& options) {
+    if (options.headless) {
+        // Never probe a console display or a sound card in a headless run.
+        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("cannot start the video system: ") + SDL_GetError();
+        return;
+    }
+    video_ = true;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.headless && !std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+        error_ = "no display to open a window on";
+        return;
+    }
+    KeepGlLoaded();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.headless) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        error_ = std::string("cannot open a window: ") + SDL_GetError();
+        return;
+    }
+    Uint32 accelerated = SDL_RENDERER_ACCELERATED;
+    if (options.vsync && !options.headless) accelerated |= SDL_RENDERER_PRESENTVSYNC;
+    renderer_ = SDL_CreateRenderer(window_, -1, accelerated);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) error_ = std::string("cannot create a renderer: ") + SDL_GetError();
+}
+
+Screen::~Screen() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Screen::OutputSize(int& width, int& height, float& pixelsPerPoint) const {
+    width = 1080;
+    height = 1920;
+    pixelsPerPoint = 1;
+    if (!renderer_) return;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    int points = width;
+    SDL_GetWindowSize(window_, &points, nullptr);
+    pixelsPerPoint = points > 0 ? static_cast<float>(width) / static_cast<float>(points) : 1.0f;
+}
+
+}  // namespace engine
