@@ -18,6 +18,9 @@
 #ifdef YAMAKAZE_HAS_RENDER
 #include "engine/render/RenderSystem.h"
 #endif
+#ifdef YAMAKAZE_HAS_UI
+#include "engine/ui/Ui.h"
+#endif
 
 namespace engine {
 
@@ -100,6 +103,9 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
                 if (event.type == SDL_QUIT) running = false;
 #ifdef YAMAKAZE_HAS_INPUT
                 Input::HandleEvent(event);
+#endif
+#ifdef YAMAKAZE_HAS_UI
+                Ui::HandleEvent(event);
 #endif
             }
 #ifdef YAMAKAZE_HAS_INPUT

@@ -122,7 +122,7 @@ void InstallEngineSystems(World& world, const EngineSettings& settings) {
     world.AddSystem<TextSystem>();
 #endif
 #ifdef YAMAKAZE_HAS_UI
-    if (settings.renderer) InstallUiSystems(world, settings.renderer);
+    InstallUiSystems(world, settings.renderer);
 #endif
     (void)world;
     (void)settings;
