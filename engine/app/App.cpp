@@ -101,6 +101,10 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) running = false;
+                // Going to the background or coming back: let go of what no scene uses.
+                if (event.type == SDL_APP_DIDENTERBACKGROUND || event.type == SDL_APP_DIDENTERFOREGROUND) {
+                    world.CollectUnused();
+                }
 #ifdef YAMAKAZE_HAS_INPUT
                 Input::HandleEvent(event);
 #endif

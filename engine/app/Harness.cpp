@@ -31,6 +31,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     EngineSettings settings;
     settings.assetsDir = options_.assets;
     settings.dataDir = dataDir_;
+    settings.audioFolders = options_.audioFolders;
     settings.screenWidth = options_.screenWidth;
     settings.screenHeight = options_.screenHeight;
     if (options_.render) {

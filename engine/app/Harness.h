@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/EngineSetup.h"
 #include "engine/assets/AssetDatabase.h"
@@ -27,6 +28,8 @@ struct HarnessOptions {
     bool failOnError = true;
     /// Device data (save store, caches); empty = a fresh temporary folder removed afterwards.
     std::filesystem::path dataDir;
+    /// Folders searched for audio clips after assets/audio (the generated music and sounds).
+    std::vector<std::filesystem::path> audioFolders;
     /// Draw every frame on a hidden offscreen screen of this size (for screenshots); off by default.
     bool render = false;
     int screenWidth = 1080;

@@ -65,7 +65,8 @@ void CanvasSystem::Render(World& world) {
     SDL_Renderer* renderer = RendererOf(world);
     const std::vector<Canvas*> canvases = Canvas::InDrawOrder(world);
     if (!renderer) {
-        if (!canvases.empty() && !noRendererReported_) {
+        // A world without any drawing (logic-only runs and tests) is not an error.
+        if (!canvases.empty() && !noRendererReported_ && world.GetSystem<RenderSystem>()) {
             Log::Error(
                 "interface canvases not drawn: no renderer (give the CanvasSystem one or add a "
                 "RenderSystem)");

@@ -1,0 +1,122 @@
+#include "game/flow/ConLoading.h"
+
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
+#include "game/state/CellLib.h"
+
+namespace game {
+
+void ConLoading::Reflect(engine::Reflector<ConLoading>& r) {
+    r.Method("SwitchTheScene", &ConLoading::SwitchTheScene)
+        .Method("OutAnimation", &ConLoading::OutAnimation)
+        .Method("OutAnimationCarryOut", &ConLoading::OutAnimationCarryOut)
+        .Method("InAnimation", &ConLoading::InAnimation)
+        .Method("InAnimationCarryOut", &ConLoading::InAnimationCarryOut)
+        .Routine("UnLoadTheScene", &ConLoading::UnLoadTheScene)
+        .Routine("LoadTheScene", &ConLoading::LoadTheScene);
+}
+
+engine::Image* ConLoading::Cover() const {
+    engine::Object* cover = imageTransitions.Get();
+    return cover ? cover->GetComponent<engine::Image>() : nullptr;
+}
+
+void ConLoading::ShowCoverPicture(bool shown) const {
+    engine::Object* cover = imageTransitions.Get();
+    if (engine::Transform* picture = cover ? cover->transform.GetChild(0) : nullptr) {
+        picture->GetObject().SetActive(shown);
+    }
+}
+
+void ConLoading::Awake() {
+    engine::Object* cover = GetWorld()->Find(kTransitionCoverName);
+    imageTransitions = cover ? cover->Ref() : engine::Handle<engine::Object>{};
+    ShowCoverPicture(false);
+    if (engine::Image* image = Cover()) {
+        image->SetColor(CellLib::gradientInColor);
+        image->raycastTarget = false;  // a clear cover lets touches through
+    }
+}
+
+void ConLoading::Update() {
+    if (!CellLib::switchScene) return;
+    CellLib::switchScene = false;
+    OutAnimation();
+}
+
+void ConLoading::OutAnimation() {
+    ShowCoverPicture(true);
+    engine::Image* image = Cover();
+    if (!image) {
+        OutAnimationCarryOut();
+        return;
+    }
+    image->SetColor(CellLib::gradientInColor);
+    image->raycastTarget = true;  // nothing below takes touches while the screen is covered
+    engine::Tweens::Color(*image, CellLib::gradientOutColor, CellLib::gradientSecPara)
+        .SetEase(engine::Ease::OutCirc)
+        .OnComplete([self = Ref<ConLoading>()] {
+            if (ConLoading* c = self.Get()) c->OutAnimationCarryOut();
+        });
+}
+
+void ConLoading::OutAnimationCarryOut() { StartRoutine("UnLoadTheScene"); }
+
+engine::Routine ConLoading::UnLoadTheScene() {
+    engine::World& world = *GetWorld();
+    std::shared_ptr<engine::SceneOperation> first, second;
+    if (!CellLib::unLoadSceneName_A.empty() && CellLib::unLoadSceneName_B.empty()) {
+        first = world.UnloadSceneAsync(CellLib::unLoadSceneName_A);
+    } else if (!CellLib::unLoadSceneName_A.empty() && !CellLib::unLoadSceneName_B.empty()) {
+        first = world.UnloadSceneAsync(CellLib::unLoadSceneName_A);
+        second = world.UnloadSceneAsync(CellLib::unLoadSceneName_B);
+    } else {
+        StartRoutine("LoadTheScene");
+        co_return;
+    }
+    while (!first->IsDone() && !(second && second->IsDone())) co_await engine::NextFrame();
+    StartRoutine("LoadTheScene");
+}
+
+engine::Routine ConLoading::LoadTheScene() {
+    engine::World& world = *GetWorld();
+    world.CollectUnused();
+    if (!CellLib::loadSceneName_A.empty() && CellLib::loadSceneName_B.empty()) {
+        auto op = world.LoadSceneAsync(CellLib::loadSceneName_A);
+        while (!op->IsDone()) co_await engine::NextFrame();
+    } else if (!CellLib::loadSceneName_A.empty() && !CellLib::loadSceneName_B.empty()) {
+        auto first = world.LoadSceneAsync(CellLib::loadSceneName_A);
+        auto second = world.LoadSceneAsync(CellLib::loadSceneName_B);
+        while (!first->IsDone() && !second->IsDone()) co_await engine::NextFrame();
+    }
+    co_await engine::Wait(1.0f);
+    InAnimation();
+}
+
+void ConLoading::InAnimation() {
+    ShowCoverPicture(false);
+    engine::Image* image = Cover();
+    if (!image) {
+        InAnimationCarryOut();
+        return;
+    }
+    image->SetColor(CellLib::gradientOutColor);
+    engine::Tweens::Color(*image, CellLib::gradientInColor, CellLib::gradientSecPara)
+        .SetEase(engine::Ease::OutCirc)
+        .OnComplete([self = Ref<ConLoading>()] {
+            if (ConLoading* c = self.Get()) c->InAnimationCarryOut();
+        });
+}
+
+void ConLoading::InAnimationCarryOut() {
+    if (engine::Image* image = Cover()) image->raycastTarget = false;
+    CellLib::animOnComplete = true;
+    CellLib::loadSceneName_A.clear();
+    CellLib::loadSceneName_B.clear();
+    CellLib::unLoadSceneName_A.clear();
+    CellLib::unLoadSceneName_B.clear();
+}
+
+}  // namespace game
