@@ -10,6 +10,7 @@
 
 #include "engine/app/EngineSetup.h"
 #include "engine/app/Screen.h"
+#include "engine/app/Settings.h"
 #include "engine/core/Log.h"
 #ifdef YAMAKAZE_HAS_INPUT
 #include "engine/input/Input.h"
@@ -76,6 +77,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         return 1;
     }
     Resources::SetDatabase(assets.get());
+    Settings::Load(dataDir);
     DeviceServices services(dataDir);
     int exitCode = 0;
     {

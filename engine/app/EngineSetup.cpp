@@ -19,8 +19,10 @@
 #endif
 #ifdef YAMAKAZE_HAS_RENDER
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TextSystem.h"
 #endif
@@ -29,12 +31,18 @@
 #include "engine/audio/AudioSystem.h"
 #endif
 #ifdef YAMAKAZE_HAS_ANIM
+#include "engine/anim/AnimationBindings.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorLibrary.h"
 #endif
 #ifdef YAMAKAZE_HAS_UI
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#endif
+#ifdef YAMAKAZE_HAS_SERVICES
+#include "engine/services/InterstitialAd.h"
 #endif
 
 namespace engine {
@@ -66,6 +74,21 @@ void RegisterEngineTypes() {
         // Animators bind properties of the other modules' components: register them last.
 #ifdef YAMAKAZE_HAS_ANIM
         RegisterAnimTypes();
+        auto& bindings = AnimationBindings::Instance();
+#ifdef YAMAKAZE_HAS_RENDER
+        bindings.Register("SpriteRenderer", "color", [](SpriteRenderer& s, Color c) { s.color = c; });
+        bindings.Register("SpriteRenderer", "color.a", [](SpriteRenderer& s, float a) { s.color.a = a; });
+        bindings.Register("SpriteRenderer", "sprite",
+                          [](SpriteRenderer& s, const std::string& name) { s.SetSprite(name); });
+        bindings.Register("TextMesh", "color", [](TextMesh& t, Color c) { t.color = c; });
+#endif
+#ifdef YAMAKAZE_HAS_UI
+        bindings.Register("Image", "color", [](Image& g, Color c) { g.SetColor(c); });
+        bindings.Register("Image", "color.a", [](Image& g, float a) { g.color.a = a; });
+        bindings.Register("Image", "sprite", [](Image& g, const std::string& name) { g.SetSprite(name); });
+        bindings.Register("Text", "color", [](Text& g, Color c) { g.SetColor(c); });
+        bindings.Register("Text", "color.a", [](Text& g, float a) { g.color.a = a; });
+#endif
 #endif
         return true;
     }();
@@ -118,11 +141,17 @@ void InstallEngineSystems(World& world, const EngineSettings& settings) {
     const auto cache = settings.dataDir.empty() ? std::filesystem::path{} : SpriteLibrary::CacheDirIn(settings.dataDir);
     auto& sprites = Shared<SpriteLibrary>(art.string() + "|" + cache.string(), art, cache);
     SpriteLibrary::SetCurrent(&sprites);
+    // Shared materials that scene files name (colours, clip rectangles), before any scene loads.
+    const auto materials = settings.assetsDir / "materials.json";
+    if (std::filesystem::is_regular_file(materials)) MaterialLibrary::Current().LoadDefinitions(materials);
     if (settings.renderer) world.AddSystem<RenderSystem>(settings.renderer, &sprites);
     world.AddSystem<TextSystem>();
 #endif
 #ifdef YAMAKAZE_HAS_UI
     InstallUiSystems(world, settings.renderer);
+#endif
+#ifdef YAMAKAZE_HAS_SERVICES
+    world.AddSystem<LocalAdService>(world);
 #endif
     (void)world;
     (void)settings;
