@@ -8,16 +8,18 @@ using namespace engine;
 
 namespace {
 
-// Every scene and prefab under assets/ loads without an error.
+// Every scene and prefab under assets/ loads without an error, checked the way the game loads them:
+// with the sprite, animator and prefab libraries of a running game.
 TEST(AssetLint, EverySceneAndPrefabLoads) {
     game::RegisterGameTypes();
     std::vector<std::string> indexErrors;
     Log::SetSink([&](LogLevel level, std::string_view line) {
         if (level == LogLevel::Error) indexErrors.emplace_back(line);
     });
-    AssetDatabase db(YAMAKAZE_ASSETS_DIR);
+    Harness game;
     Log::SetSink({});
     EXPECT_TRUE(indexErrors.empty()) << indexErrors.front();
+    AssetDatabase& db = game.Assets();
     ASSERT_FALSE(db.SceneNames().empty());
     for (const auto& name : db.SceneNames()) {
         SCOPED_TRACE(name);
