@@ -3,14 +3,20 @@
 
 #include "engine/app/App.h"
 #include "game/GameTypes.h"
+#include "game/flow/StageLauncher.h"
 
 int main(int argc, char** argv) {
     engine::AppOptions options;
     options.scene = game::kFirstScene;
     options.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
+    std::string stage;
     CLI::App cli{"Yamakaze: a mountain spirit rolls through twelve landscapes"};
     engine::AddAppOptions(cli, options);
+    cli.add_option("--stage", stage, "Open a stage with its stage menu, as the level select would (\"Chapter 01 3\")");
     CLI11_PARSE(cli, argc, argv);
     game::RegisterGameTypes();
-    return engine::App(options).Run();
+    if (!stage.empty()) options.scene = game::kStageLauncherScene;
+    return engine::App(options).Run([&](engine::World& world, engine::AssetDatabase&) {
+        if (!stage.empty()) game::StageLauncher::Install(world, stage);
+    });
 }

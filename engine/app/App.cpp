@@ -150,6 +150,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
             SDL_RenderPresent(screen.Renderer());
         }
     }
+    ReleaseEngineGlobals();
     Resources::SetDatabase(nullptr);
     return exitCode;
 }

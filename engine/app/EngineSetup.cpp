@@ -157,6 +157,15 @@ void InstallEngineSystems(World& world, const EngineSettings& settings) {
     (void)settings;
 }
 
+void ReleaseEngineGlobals() {
+#ifdef YAMAKAZE_HAS_ANIM
+    AnimatorLibrary::SetDefault(nullptr);
+#endif
+#ifdef YAMAKAZE_HAS_RENDER
+    SpriteLibrary::SetCurrent(nullptr);
+#endif
+}
+
 struct DeviceServices::State {
     explicit State(const std::filesystem::path& dir) : device(dir / "device.sqlite"), save(device, dir / "keys") {
         SaveStore::SetCurrent(&save);

@@ -33,6 +33,8 @@ struct EngineSettings {
 /// Adds the engine systems to a world in frame order: input, physics, pointer events, tweens,
 /// animators, audio, drawing.
 void InstallEngineSystems(World& world, const EngineSettings& settings);
+/// Forgets the libraries InstallEngineSystems made current (call once the world is gone).
+void ReleaseEngineGlobals();
 
 /// The services that live on the device for the whole run (the save store), opened in a data folder
 /// and made current while this object lives.

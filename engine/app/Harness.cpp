@@ -48,6 +48,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
 
 Harness::~Harness() {
     world_.reset();
+    ReleaseEngineGlobals();
     screen_.reset();
     if (Resources::Database() == assets_.get()) Resources::SetDatabase(nullptr);
     services_.reset();

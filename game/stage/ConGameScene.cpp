@@ -1,0 +1,237 @@
+// The stage controller: creation, start, the per-frame mailbox and the reset.
+#include "game/stage/ConGameScene.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/props/DragControl.h"
+#include "game/props/PropTags.h"
+#include "game/props/SettingWaterTime.h"
+#include "game/props/SettingWind.h"
+#include "game/stage/BallControl.h"
+#include "game/stage/StageObjects.h"
+#include "game/stage/TenguControl.h"
+#include "game/stagemenu/ConGameSceneMenu.h"
+#include "game/state/CellLib.h"
+
+namespace game {
+
+using namespace stage;
+
+namespace {
+
+// Trigger radii of the wind, fire and water props: at stage start, and after every reset.
+constexpr float kStartRadius = 3.0f;
+constexpr float kResetRadius = 2.5f;
+
+std::vector<engine::Handle<engine::Object>> Collect(const engine::World& world, const char* tag) {
+    std::vector<engine::Handle<engine::Object>> out;
+    for (engine::Object* o : world.FindGameObjectsWithTag(tag)) out.push_back(o->Ref());
+    return out;
+}
+
+void ShowChildren(engine::Object* parent, bool shown) {
+    if (!parent) return;
+    for (int i = 0; i < parent->transform.ChildCount(); ++i) ChildAt(*parent, i)->SetActive(shown);
+}
+
+/// A wind or fire prop back to its waiting state (water props have their own children).
+void ResetMovableProp(engine::Object& prop, int effectChild, int indicatorChild) {
+    EnableOn<engine::SpriteRenderer>(&prop, true);
+    EnableOn<engine::CircleCollider2D>(&prop, true);
+    EnableOn<engine::Animator>(&prop, true);
+    SetRadius(prop, kResetRadius);
+    SetActive(ChildAt(prop, effectChild), false);
+    if (DragControl::IsMovable(prop)) {
+        SetOrder(&prop, 27);
+        for (engine::Object* piece : DragControl::ChainPieces(prop)) SetOrder(piece, 29);
+        if (indicatorChild >= 0) SetOrder(ChildAt(prop, indicatorChild), 28);
+        const engine::Vec3 p = prop.transform.LocalPosition();
+        prop.transform.SetLocalPosition({p.x, p.y, 0});
+    } else {
+        SetActive(ChildAt(prop, 0), true);
+        for (engine::Object* piece : DragControl::ChainPieces(prop)) SetTrigger(piece, kChainEnable);
+    }
+}
+
+}  // namespace
+
+void ConGameScene::Reflect(engine::Reflector<ConGameScene>& r) {
+    r.Field("background", &ConGameScene::background)
+        .Field("tenguPlayer", &ConGameScene::tenguPlayer)
+        .Field("ballPlayer", &ConGameScene::ballPlayer)
+        .Field("reveal", &ConGameScene::reveal)
+        .Field("clound", &ConGameScene::clound)
+        .Field("reinforcements", &ConGameScene::reinforcements)
+        .Field("LevelName", &ConGameScene::LevelName)
+        .Method("ControlRaycaster", &ConGameScene::ControlRaycaster)
+        .Method("Init", &ConGameScene::Init)
+        .Method("TouchTheTengu", &ConGameScene::TouchTheTengu)
+        .Method("ForceTheBall", &ConGameScene::ForceTheBall)
+        .Method("TouchTheRevea", &ConGameScene::TouchTheRevea)
+        .Method("CollisionProps", &ConGameScene::CollisionProps)
+        .Method("Success", &ConGameScene::Success)
+        .Method("PointDownProps", &ConGameScene::PointDownProps)
+        .Method("MoveProps", &ConGameScene::MoveProps)
+        .Method("PointUpProps", &ConGameScene::PointUpProps)
+        .Routine("SettingWaterTimer", &ConGameScene::SettingWaterTimer)
+        .Routine("SettingBallPlayerPos", &ConGameScene::SettingBallPlayerPos);
+}
+
+void ConGameScene::Awake() {
+    CellLib::touchMenuButton = LevelName;
+}
+
+void ConGameScene::Start() {
+    engine::Object* ball = Ball();
+    if (ball) tmpballPlayerPos = ball->transform.LocalPosition();
+    CellLib::propsMoveNumber = 0;
+    CellLib::tmpGetDebrisQuantity = 0;
+    EnableOn<engine::BoxCollider2D>(tenguPlayer.Get(), true);
+    SetActive(reinforcements.Get(), false);
+    SetActive(clound.Get(), false);
+    SetActive(tenguPlayer.Get(), true);
+    SetActive(ball, false);
+
+    const engine::World& world = *GetWorld();
+    tmpWind = Collect(world, tags::kWind);
+    tmpFire = Collect(world, tags::kFire);
+    tmpFireObstacle = Collect(world, tags::kFireObstacle);
+    tmpWater = Collect(world, tags::kWater);
+    tmpDebris = Collect(world, tags::kDebris);
+    for (const auto* list : {&tmpWind, &tmpFire, &tmpWater}) {
+        for (const auto& prop : *list) {
+            if (prop) SetRadius(*prop, kStartRadius);
+        }
+    }
+    ShowChildren(reveal.Get(), false);
+}
+
+void ConGameScene::Update() {
+    if (eventStr == "Stop")
+        SetTrigger(background.Get(), "Down");
+    else if (eventStr == "Play")
+        SetTrigger(background.Get(), "Up");
+    eventStr = "";
+}
+
+void ConGameScene::ControlRaycaster(std::string tmpStr) {
+    ConGameSceneMenu::eventStr = "ControlRaycaster(" + tmpStr + ")";
+}
+
+void ConGameScene::Init() {
+    ControlRaycaster("1111");
+    StopAllRoutines();
+    tmpBoolWater = false;
+    CellLib::propsMoveNumber = 0;
+    CellLib::tmpGetDebrisQuantity = 0;
+
+    for (const auto& wind : tmpWind) {
+        if (!wind) continue;
+        if (auto* setting = wind->GetComponent<SettingWind>()) {
+            setting->tenguCollider = false;
+            setting->waterEvent = false;
+            setting->ForceValue = setting->forceValueTmp;
+        }
+        ResetMovableProp(*wind, 1, -1);
+    }
+    for (const auto& fire : tmpFire) {
+        if (fire) ResetMovableProp(*fire, 1, -1);
+    }
+    for (const auto& obstacle : tmpFireObstacle) {
+        if (!obstacle) continue;
+        if (auto* box = obstacle->GetComponent<engine::BoxCollider2D>()) {
+            box->SetTrigger(false);
+            box->SetEnabled(true);
+        }
+        SetTrigger(obstacle.Get(), "FireObstacle_Standby");
+    }
+    for (const auto& water : tmpWater) {
+        if (!water) continue;
+        ResetMovableProp(*water, 2, 1);
+        const auto* time = water->GetComponent<SettingWaterTime>();
+        const int timeType = time ? time->timeType : 0;
+        if (timeType == 1) continue;
+        engine::Object* indicator = ChildAt(*water, 1);
+        SetActive(indicator, true);
+        if (const char* trigger = SettingWaterTime::TriggerFor(timeType)) SetTrigger(indicator, trigger);
+    }
+    SetWaterAislesEnabled(true);
+    for (const auto& debris : tmpDebris) {
+        if (!debris) continue;
+        SetTrigger(debris.Get(), "DebrisInit");
+        EnableOn<engine::CircleCollider2D>(debris.Get(), true);
+        SetOrder(debris.Get(), 21);
+        SetOrder(ChildAt(*debris, 0), 20);
+    }
+
+    if (engine::Object* tengu = tenguPlayer.Get()) {
+        EnableOn<engine::SpriteRenderer>(tengu, true);
+        EnableOn<engine::BoxCollider2D>(tengu, true);
+        if (auto* animator = tengu->GetComponent<engine::Animator>()) {
+            animator->SetBool(kTurned, false);
+            const auto* control = tengu->GetComponent<TenguControl>();
+            const int type = control ? control->tenguType : 0;
+            if (type == 0) animator->SetTrigger("Tengu_Init");
+            if (type == 1) animator->SetTrigger("BlackTengu_Init");
+        }
+    }
+    ShowChildren(reveal.Get(), false);
+
+    if (engine::Object* ball = Ball()) {
+        ball->SetActive(true);
+        engine::Object* status = ChildAt(*ball, 0);
+        SetTrigger(status, kBallStandby);
+        EnableOn<engine::SpriteRenderer>(status, false);
+        ball->transform.SetLocalPosition(tmpballPlayerPos);
+        ball->transform.SetLocalRotation(0);
+        if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
+            body->SetConstraints(engine::RigidbodyConstraints2D::FreezeAll);
+            // A ball put back in standby keeps no motion from the last attempt.
+            body->SetVelocity({0, 0});
+            body->SetAngularVelocity(0);
+            body->SetDrag(0);
+            body->SetAngularDrag(0.3f);
+        }
+        ball->SetActive(false);
+        if (auto* control = ball->GetComponent<BallControl>()) {
+            const std::string sprite = control->SpriteName();
+            if (sprite == kSpriteTenguWater) control->ChangeSprite("tenguNormal");
+            if (sprite == kSpriteBlackTenguWater) control->ChangeSprite("blackTenguNormal");
+        }
+    }
+}
+
+void ConGameScene::Success() {
+    ++successCount;
+}
+
+void ConGameScene::SetBallStatus(const char* trigger) {
+    if (engine::Object* ball = Ball()) SetTrigger(ChildAt(*ball, 0), trigger);
+}
+
+bool ConGameScene::BallIsInState(const char* state) const {
+    engine::Object* ball = Ball();
+    engine::Object* status = ball ? ChildAt(*ball, 0) : nullptr;
+    auto* animator = status ? status->GetComponent<engine::Animator>() : nullptr;
+    return animator && animator->IsInState(state);
+}
+
+void ConGameScene::SetFireObstaclesTrigger(bool trigger) {
+    for (const auto& obstacle : tmpFireObstacle) {
+        if (!obstacle) continue;
+        if (auto* box = obstacle->GetComponent<engine::BoxCollider2D>()) box->SetTrigger(trigger);
+    }
+}
+
+void ConGameScene::SetWaterAislesEnabled(bool enabled) {
+    for (engine::Object* aisle : GetWorld()->FindGameObjectsWithTag(tags::kWaterAisle))
+        SetAisleColliders(*aisle, enabled);
+}
+
+void ConGameScene::SetPropOrders(engine::Object& prop, int propOrder, int chainOrder, int indicatorOrder) {
+    SetOrder(&prop, propOrder);
+    for (engine::Object* piece : DragControl::ChainPieces(prop)) SetOrder(piece, chainOrder);
+    if (prop.CompareTag(tags::kWater)) SetOrder(ChildAt(prop, 1), indicatorOrder);
+}
+
+}  // namespace game

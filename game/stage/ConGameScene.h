@@ -1,0 +1,102 @@
+#pragma once
+// The stage controller, on the object "Scripts(GameScene)" of every stage scene: remembers where
+// the ball starts, collects the props by tag, turns the Tengu into the ball, applies the props'
+// rules to the ball, places props under the finger and puts the stage back on every reset.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+/// The object name by which every stage component finds the controller.
+inline constexpr const char* kGameSceneScripts = "Scripts(GameScene)";
+
+// Ball status states (and the triggers that lead to them) of the ball's child 0.
+inline constexpr const char* kBallStandby = "BallStatus_Standby";
+inline constexpr const char* kBallWater = "BallStatus_Water";
+inline constexpr const char* kBallFire = "BallStatus_Fire";
+
+class ConGameScene final : public engine::Component {
+public:
+    engine::Handle<engine::Object> background;      // its animator takes "Down" and "Up"
+    engine::Handle<engine::Object> tenguPlayer;     // the Tengu figure (TenguControl)
+    engine::Handle<engine::Object> ballPlayer;      // the ball (BallControl); child 0 is its status effect
+    engine::Handle<engine::Object> reveal;          // the revealed figures, shown while the ball is in play
+    engine::Handle<engine::Object> clound;          // the cloud of the success sequence
+    engine::Handle<engine::Object> reinforcements;  // the reinforcements of the success sequence
+    std::string LevelName = "Chapter 01 1";         // the stage's own scene name
+    static void Reflect(engine::Reflector<ConGameScene>& r);
+
+    /// The stage-side mailbox: "Play" and "Stop" from the stage menu; "" = empty.
+    static inline std::string eventStr;
+    /// How many times a goal contact reached Success() in this run (until the success sequence
+    /// exists, the observable sign that a stage was won; tests and the stage checker read it).
+    static inline int successCount = 0;
+
+    bool tmpBoolWater = false;      // true while the ball is inside a water channel
+    engine::Vec3 tmpballPlayerPos;  // the ball's local position at start
+    std::vector<engine::Handle<engine::Object>> tmpFire;
+    std::vector<engine::Handle<engine::Object>> tmpFireObstacle;
+    std::vector<engine::Handle<engine::Object>> tmpWater;
+    std::vector<engine::Handle<engine::Object>> tmpWind;
+    std::vector<engine::Handle<engine::Object>> tmpDebris;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // --- Stage set-up and reset ---------------------------------------------------------------
+    /// Writes "ControlRaycaster(" + tmpStr + ")" into the stage menu's mailbox.
+    void ControlRaycaster(std::string tmpStr);
+    /// Puts the stage back as before the Tengu was touched; props stay where the player put them.
+    void Init();
+
+    // --- Tengu and ball -----------------------------------------------------------------------
+    /// The Tengu turns: props closed, figures shown, winds now react to the ball.
+    void TouchTheTengu();
+    /// End of the turning animation: the ball appears and is launched sideways with a spin.
+    void ForceTheBall();
+    /// A revealed figure touched: the stage is reset.
+    void TouchTheRevea();
+
+    // --- Prop effects on the ball -------------------------------------------------------------
+    /// Applies the rule for `strProps` (as a rule the prop's tag) to the ball and CellLib::tmpProps.
+    void CollisionProps(std::string strProps);
+    /// The ball's velocity := the up direction of an object turned by `euler` degrees, times `force`.
+    void SettingWindForce(float euler, float force);
+    /// Ends the water status after `sec` seconds (started by name).
+    engine::Routine SettingWaterTimer(float sec);
+    /// Moves the ball from the thunder-in hole in CellLib::tmpProps to a random out-hole of its
+    /// group after 1 s (started by name).
+    engine::Routine SettingBallPlayerPos();
+
+    // --- Stage won ----------------------------------------------------------------------------
+    /// The goal was reached: counts successCount (the success sequence comes with the stage menu).
+    void Success();
+
+    // --- Prop placement -----------------------------------------------------------------------
+    /// Pick-up: counts propsMoveNumber and draws the held prop above the lying ones.
+    void PointDownProps(engine::Object* props);
+    /// Drag: the prop jumps under the first touch (or the mouse).
+    void MoveProps(engine::Object* props);
+    /// Drop: lying drawing orders, depth -0.001 x propsMoveNumber, pushed off a thunder-out hole.
+    void PointUpProps(engine::Object* props);
+
+private:
+    engine::Object* Ball() const { return ballPlayer.Get(); }
+    void SetBallStatus(const char* trigger);
+    bool BallIsInState(const char* state) const;
+    void SetFireObstaclesTrigger(bool trigger);
+    void SetWaterAislesEnabled(bool enabled);
+    void UseUpProp(engine::Object& prop, int effectChild);
+    static void SetPropOrders(engine::Object& prop, int propOrder, int chainOrder, int indicatorOrder);
+};
+
+}  // namespace game

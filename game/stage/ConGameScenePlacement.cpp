@@ -1,0 +1,66 @@
+// The stage controller: props picked up, dragged under the finger and dropped.
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+#include "game/props/DragControl.h"
+#include "game/props/PropTags.h"
+#include "game/stage/ConGameScene.h"
+#include "game/state/CellLib.h"
+
+namespace game {
+
+namespace {
+
+// Drawing orders of a prop's sprite, its chain pieces and a water prop's indicator.
+constexpr int kLying[] = {27, 29, 28};
+constexpr int kHeld[] = {30, 32, 31};
+// Local y that splits the screen for the push-off from a thunder-out hole.
+constexpr float kPushSplitY = -7.5f;
+constexpr float kPushStep = 1.2f;
+constexpr float kPushSeconds = 0.5f;
+
+}  // namespace
+
+void ConGameScene::PointDownProps(engine::Object* props) {
+    if (!props || !DragControl::IsMovable(*props)) return;
+    ++CellLib::propsMoveNumber;
+    SetPropOrders(*props, kHeld[0], kHeld[1], kHeld[2]);
+}
+
+void ConGameScene::MoveProps(engine::Object* props) {
+    if (!props || !DragControl::IsMovable(*props)) return;
+    const engine::Vec2 screen = engine::Input::TouchCount() > 0 ? engine::Input::GetTouch(0).position
+                                                                : engine::Input::MousePosition();
+    const engine::Camera* camera = engine::Camera::Main(*GetWorld());
+    if (!camera) return;
+    const engine::Vec3 at = props->transform.Position();
+    // The depth handed to the camera is the prop's distance in front of it, so the prop keeps its
+    // own depth under the finger.
+    const float distance = at.z - camera->GetTransform().Position().z;
+    const engine::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, distance});
+    props->transform.SetPosition({world.x, world.y, at.z});
+}
+
+void ConGameScene::PointUpProps(engine::Object* props) {
+    if (!props || !DragControl::IsMovable(*props)) return;
+    SetPropOrders(*props, kLying[0], kLying[1], kLying[2]);
+    const engine::Vec3 p = props->transform.LocalPosition();
+    props->transform.SetLocalPosition({p.x, p.y, static_cast<float>(CellLib::propsMoveNumber) * -0.001f});
+
+    engine::Object* hole = CellLib::tmpPropsCollider.Get();
+    if (!hole || !hole->CompareTag(tags::kMineOut)) return;
+    const engine::Vec3 h = hole->transform.LocalPosition();
+    engine::Vec3 target;
+    if (h.x <= 0 && h.y >= kPushSplitY)
+        target = {h.x + kPushStep, h.y - kPushStep, h.z};
+    else if (h.x >= 0 && h.y >= kPushSplitY)
+        target = {h.x - kPushStep, h.y - kPushStep, h.z};
+    else if (h.x <= 0)
+        target = {h.x + kPushStep, h.y + kPushStep, h.z};
+    else
+        target = {h.x - kPushStep, h.y + kPushStep, h.z};
+    engine::Tweens::MoveLocal(props->transform, target, kPushSeconds);
+}
+
+}  // namespace game

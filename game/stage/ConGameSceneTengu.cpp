@@ -1,0 +1,75 @@
+// The stage controller: the Tengu turning into the ball and the revealed figures.
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/props/DragControl.h"
+#include "game/props/SettingWind.h"
+#include "game/stage/ConGameScene.h"
+#include "game/stage/StageObjects.h"
+#include "game/stage/TenguControl.h"
+
+namespace game {
+
+using namespace stage;
+
+void ConGameScene::TouchTheTengu() {
+    engine::Object* tengu = tenguPlayer.Get();
+    if (!tengu) return;
+    auto* animator = tengu->GetComponent<engine::Animator>();
+    const auto* control = tengu->GetComponent<TenguControl>();
+    const int type = control ? control->tenguType : 0;
+    if (animator && type == 0) animator->SetTrigger("Tengu_Turned");
+    if (animator && type == 1) animator->SetTrigger("BlackTengu_Turned");
+    EnableOn<engine::BoxCollider2D>(tengu, false);
+    if (engine::Object* figures = reveal.Get()) {
+        for (int i = 0; i < figures->transform.ChildCount(); ++i) ChildAt(*figures, i)->SetActive(true);
+    }
+    if (animator) animator->SetBool(kTurned, true);
+    ControlRaycaster("1100");
+
+    // While the ball is in play the props are drawn below it and their triggers shrink.
+    for (const auto& wind : tmpWind) {
+        if (!wind) continue;
+        if (DragControl::IsMovable(*wind)) SetPropOrders(*wind, 15, 17, 16);
+        if (auto* setting = wind->GetComponent<SettingWind>()) setting->tenguCollider = true;
+        SetActive(ChildAt(*wind, 1), false);
+        SetRadius(*wind, 1.5f);
+    }
+    for (const auto& fire : tmpFire) {
+        if (!fire) continue;
+        if (DragControl::IsMovable(*fire)) SetPropOrders(*fire, 15, 17, 16);
+        SetRadius(*fire, 2);
+    }
+    for (const auto& water : tmpWater) {
+        if (!water) continue;
+        if (DragControl::IsMovable(*water)) SetPropOrders(*water, 15, 17, 16);
+        SetRadius(*water, 2);
+    }
+}
+
+void ConGameScene::ForceTheBall() {
+    engine::Object* tengu = tenguPlayer.Get();
+    engine::Object* ball = Ball();
+    if (!tengu || !ball) return;
+    auto* animator = tengu->GetComponent<engine::Animator>();
+    if (!animator || !animator->GetBool(kTurned)) return;  // reset during the turning animation
+
+    ball->SetActive(true);
+    ball->transform.SetLocalPosition(tmpballPlayerPos);
+    auto* body = ball->GetComponent<engine::Rigidbody2D>();
+    if (!body) return;
+    body->SetConstraints(engine::RigidbodyConstraints2D::None);
+    const float scaleX = tengu->transform.LocalScale().x;
+    if (scaleX < 0) {
+        body->SetVelocity({6, 0});
+        body->AddTorque(-8, engine::ForceMode2D::Impulse);
+    } else if (scaleX > 0) {
+        body->SetVelocity({-6, 0});
+        body->AddTorque(8, engine::ForceMode2D::Impulse);
+    }
+}
+
+void ConGameScene::TouchTheRevea() {
+    Init();
+}
+
+}  // namespace game

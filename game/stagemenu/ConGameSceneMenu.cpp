@@ -1,0 +1,244 @@
+#include "game/stagemenu/ConGameSceneMenu.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/input/Physics2DRaycaster.h"
+#include "engine/prefs/SaveStore.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "game/flow/ConAudio.h"
+#include "game/stage/ConGameScene.h"
+#include "game/state/CellFun.h"
+#include "game/state/CellLib.h"
+#include "game/state/SaveKeys.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kTitleAlpha = 190.0f / 255.0f;
+constexpr const char* kStageScripts = "Scripts(GameScene)";
+
+struct Tutorial {
+    const char* stage;
+    const char* flag;
+    const char* firstStep;
+};
+constexpr std::array<Tutorial, 8> kTutorials = {{
+    {"Chapter 01 1", "teaching_Game[1-1]", "Chapter01 1 S0"},
+    {"Chapter 01 2", "teaching_Game[1-2]", "Chapter01 2 S0"},
+    {"Chapter 02 1", "teaching_Game[2-1]", "Chapter02 1 S0"},
+    {"Chapter 02 5", "teaching_Game[2-5]", "Chapter02 5 S0"},
+    {"Chapter 03 1", "teaching_Game[3-1]", "Chapter03 1 S0"},
+    {"Chapter 04 1", "teaching_Game[4-1]", "Chapter04 1 S0"},
+    {"Chapter 04 5", "teaching_Game[4-5]", "Chapter04 5 S0"},
+    {"Chapter 07 2", "teaching_Game[7-2]", "Chapter07 2 S0"},
+}};
+
+engine::Object* Child(engine::Object* parent, int index) {
+    engine::Transform* t = parent ? parent->transform.GetChild(index) : nullptr;
+    return t ? &t->GetObject() : nullptr;
+}
+
+template <class G>
+G* GraphicOf(engine::Object* o) {
+    return o ? o->GetComponent<G>() : nullptr;
+}
+
+void SetGraphicColor(engine::Object* o, engine::Color c) {
+    if (auto* g = GraphicOf<engine::Graphic>(o)) g->SetColor(c);
+}
+
+void FadeGraphic(engine::Object* o, engine::Color to, float seconds, std::function<void()> done = {}) {
+    auto* g = GraphicOf<engine::Graphic>(o);
+    if (!g) {
+        if (done) done();
+        return;
+    }
+    auto tween = engine::Tweens::Color(*g, to, seconds).SetEase(engine::Ease::Linear);
+    if (done) tween.OnComplete(std::move(done));
+}
+
+}  // namespace
+
+void ConGameSceneMenu::Reflect(engine::Reflector<ConGameSceneMenu>& r) {
+    r.Field("mainCamera", &ConGameSceneMenu::mainCamera)
+        .Field("menuCanvas", &ConGameSceneMenu::menuCanvas)
+        .Field("panelMenu", &ConGameSceneMenu::panelMenu)
+        .Field("rodsA", &ConGameSceneMenu::rodsA)
+        .Field("rodsB", &ConGameSceneMenu::rodsB)
+        .Field("rodsC", &ConGameSceneMenu::rodsC)
+        .Field("stageTitle", &ConGameSceneMenu::stageTitle)
+        .Field("musicOpen", &ConGameSceneMenu::musicOpen)
+        .Field("musicClose", &ConGameSceneMenu::musicClose)
+        .Field("successCanvas", &ConGameSceneMenu::successCanvas)
+        .Field("successBackground", &ConGameSceneMenu::successBackground)
+        .Field("sealSuccess", &ConGameSceneMenu::sealSuccess)
+        .Field("sealFailed", &ConGameSceneMenu::sealFailed)
+        .Field("saveKeysHolder", &ConGameSceneMenu::saveKeysHolder)
+        .Field("betaUI", &ConGameSceneMenu::betaUI)
+        .Method("ControlRaycaster", &ConGameSceneMenu::ControlRaycaster)
+        .Method("TouchSetPlay", &ConGameSceneMenu::TouchSetPlay)
+        .Method("TouchSetStop", &ConGameSceneMenu::TouchSetStop)
+        .Method("TouchButton", &ConGameSceneMenu::TouchButton)
+        .Method("JudgmentStageLevel", &ConGameSceneMenu::JudgmentStageLevel)
+        .Method("RunSuccess", &ConGameSceneMenu::RunSuccess)
+        .Method("InspectTheDebris", &ConGameSceneMenu::InspectTheDebris)
+        .Method("EndAnimSeal", &ConGameSceneMenu::EndAnimSeal)
+        .Routine("JudgmentStageLevel_Out", &ConGameSceneMenu::JudgmentStageLevel_Out)
+        .Routine("BeginningAnimation", &ConGameSceneMenu::BeginningAnimation)
+        .Routine("StartEndAnimation", &ConGameSceneMenu::StartEndAnimation)
+        .Routine("DelayToHome", &ConGameSceneMenu::DelayToHome);
+}
+
+void ConGameSceneMenu::Awake() {
+    CellFun::KeyHolderStep(saveKeysHolder.Get());
+    CellFun::InitTheScene();
+}
+
+void ConGameSceneMenu::Start() {
+    ControlRaycaster("0000");
+    mainCameraEventMask = 1011;
+    if (engine::Object* canvas = successCanvas.Get()) canvas->SetActive(false);
+    engine::Object* title = stageTitle.Get();
+    if (title) title->SetActive(true);
+    SetGraphicColor(title, {0, 0, 0, kTitleAlpha});
+    engine::Object* frame = Child(title, 0);
+    SetGraphicColor(frame, {1, 1, 1, 0});
+    SetGraphicColor(Child(frame, 0), {1, 1, 1, 0});
+    SetGraphicColor(Child(frame, 1), {1, kTitleAlpha, kTitleAlpha, 0});
+    const engine::SaveStore* store = engine::SaveStore::Current();
+    if (auto* image = SoundButtonImage()) {
+        image->SetSprite(store && store->GetBool(save::kSoundEffect) ? musicOpen : musicClose);
+    }
+}
+
+void ConGameSceneMenu::Update() {
+    if (CellLib::animOnComplete) {
+        CellLib::animOnComplete = false;
+        JudgmentStageLevel();
+    }
+    if (eventStr == "Success") {
+        eventStr = "";
+        RunSuccess();
+        return;
+    }
+    if (eventStr.size() == 22 && eventStr[0] == 'C') {
+        const std::string code = eventStr.substr(17, 4);
+        eventStr = "";
+        ControlRaycaster(code);
+    }
+}
+
+int ConGameSceneMenu::MaskOf(const std::string& code) {
+    const auto on = [&](std::size_t i) { return i < code.size() && code[i] == '1'; };
+    return (on(0) ? kMenuLayerBit : 0) | (on(1) ? kFiguresLayerBit : 0) | (on(2) ? kTenguLayerBit : 0) |
+           (on(3) ? kPropsLayerBit : 0);
+}
+
+void ConGameSceneMenu::ControlRaycaster(const std::string& tmpStr) {
+    if (engine::Object* canvas = menuCanvas.Get()) {
+        if (auto* raycaster = canvas->GetComponent<engine::GraphicRaycaster>()) raycaster->SetEnabled(!tmpStr.empty() && tmpStr[0] == '1');
+    }
+    if (engine::Object* camera = mainCamera.Get()) {
+        if (auto* raycaster = camera->GetComponent<engine::Physics2DRaycaster>()) raycaster->SetEventMask(MaskOf(tmpStr));
+    }
+}
+
+void ConGameSceneMenu::Trigger(const engine::Handle<engine::Object>& target, const char* trigger) const {
+    if (engine::Object* o = target.Get()) {
+        if (auto* animator = o->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
+    }
+}
+
+engine::Image* ConGameSceneMenu::SoundButtonImage() const {
+    return GraphicOf<engine::Image>(Child(Child(menuCanvas.Get(), 0), 3));
+}
+
+void ConGameSceneMenu::TouchSetPlay() {
+    ControlRaycaster("0000");
+    Trigger(rodsA, "Down");
+    Trigger(rodsB, "Down");
+    Trigger(rodsC, "Up");
+    Trigger(panelMenu, "Up");
+    ConGameScene::eventStr = "Play";
+    ConAudio::PlaySoundEffect("Touch拉桿");
+}
+
+void ConGameSceneMenu::TouchSetStop() {
+    if (engine::Object* camera = mainCamera.Get()) {
+        if (auto* raycaster = camera->GetComponent<engine::Physics2DRaycaster>()) {
+            mainCameraEventMask = raycaster->GetEventMask();
+        }
+    }
+    ControlRaycaster("0000");
+    Trigger(rodsA, "Up");
+    Trigger(rodsB, "Up");
+    Trigger(rodsC, "Down");
+    Trigger(panelMenu, "Down");
+    ConGameScene::eventStr = "Stop";
+    // A frozen tutorial step keeps its 0.0001 across the pause.
+    if (GetWorld()->time.timeScale != 0.0001f) GetWorld()->time.timeScale = 0;
+    ConAudio::PlaySoundEffect("Touch拉桿");
+}
+
+void ConGameSceneMenu::JudgmentStageLevel() {
+    bool firstStage = false;
+    for (int chapter = 1; chapter <= CellLib::kChapters && !firstStage; ++chapter) {
+        firstStage = GetWorld()->IsSceneLoaded(fmt::format("Chapter {:02} 1", chapter));
+    }
+    engine::Object* title = stageTitle.Get();
+    if (firstStage) {
+        if (title) title->SetActive(true);
+        engine::Object* frame = Child(title, 0);
+        FadeGraphic(frame, {1, 1, 1, 1}, 2.5f);
+        FadeGraphic(Child(frame, 0), {1, 1, 1, 1}, 2.5f, [self = Ref<ConGameSceneMenu>()] {
+            if (auto* menu = self.Get()) menu->StartRoutine("JudgmentStageLevel_Out");
+        });
+        FadeGraphic(Child(frame, 1), {1, kTitleAlpha, kTitleAlpha, 1}, 2.5f);
+    } else {
+        if (title) title->SetActive(false);
+        StartRoutine("BeginningAnimation");
+    }
+    StartTutorial();
+}
+
+void ConGameSceneMenu::StartTutorial() const {
+    engine::Object* scripts = GetWorld()->Find(kStageScripts);
+    const engine::SaveStore* store = engine::SaveStore::Current();
+    if (!scripts || !store) return;
+    for (const auto& t : kTutorials) {
+        if (CellLib::touchMenuButton == t.stage && store->GetBool(t.flag)) {
+            scripts->SendMessage("TeachingStep", std::string(t.firstStep));
+            return;
+        }
+    }
+}
+
+engine::Routine ConGameSceneMenu::JudgmentStageLevel_Out() {
+    co_await engine::Wait(1.5f);
+    engine::Object* title = stageTitle.Get();
+    engine::Object* frame = Child(title, 0);
+    FadeGraphic(title, {0, 0, 0, 0}, 2.5f);
+    FadeGraphic(frame, {1, 1, 1, 0}, 2.5f);
+    FadeGraphic(Child(frame, 0), {1, 1, 1, 0}, 2.5f);
+    FadeGraphic(Child(frame, 1), {1, kTitleAlpha, kTitleAlpha, 0}, 2.5f);
+    co_await engine::Wait(1.5f);
+    StartRoutine("BeginningAnimation");
+}
+
+engine::Routine ConGameSceneMenu::BeginningAnimation() {
+    ConGameScene::eventStr = "Play";
+    co_await engine::Wait(1.5f);
+    Trigger(rodsA, "BeginDown");
+    Trigger(rodsB, "BeginDown");
+}
+
+}  // namespace game

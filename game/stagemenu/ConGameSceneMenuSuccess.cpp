@@ -1,0 +1,150 @@
+// The stage-won presentation: fragment judgement and story progress, the seal, the follow-up
+// buttons, the ending after the last stage, and the notice that closes chapters for "Beta" builds.
+#include <array>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/prefs/SaveStore.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
+#include "game/stagemenu/ConGameSceneMenu.h"
+#include "game/state/CellFun.h"
+#include "game/state/CellLib.h"
+#include "game/state/SaveKeys.h"
+
+namespace game {
+
+namespace {
+
+struct RetiredTutorial {
+    const char* stage;
+    const char* flag;
+};
+constexpr std::array<RetiredTutorial, 9> kRetired = {{
+    {"Chapter 01 1", "teaching_Game[1-1]"},
+    {"Chapter 01 2", "teaching_Game[1-2]"},
+    {"Chapter 01 3", "teaching_Game[1-3]"},
+    {"Chapter 02 1", "teaching_Game[2-1]"},
+    {"Chapter 02 5", "teaching_Game[2-5]"},
+    {"Chapter 03 1", "teaching_Game[3-1]"},
+    {"Chapter 04 1", "teaching_Game[4-1]"},
+    {"Chapter 04 5", "teaching_Game[4-5]"},
+    {"Chapter 07 2", "teaching_Game[7-2]"},
+}};
+constexpr int kStoriesForNoAds = 50;
+constexpr const char* kSuccessCanvasName = "Canvas Success";
+
+engine::Object* Child(engine::Object* parent, int index) {
+    engine::Transform* t = parent ? parent->transform.GetChild(index) : nullptr;
+    return t ? &t->GetObject() : nullptr;
+}
+
+engine::Object* Descendant(engine::Object* root, std::string_view name) {
+    if (!root) return nullptr;
+    for (int i = 0; i < root->transform.ChildCount(); ++i) {
+        engine::Object& child = root->transform.GetChild(i)->GetObject();
+        if (child.name == name) return &child;
+        if (engine::Object* found = Descendant(&child, name)) return found;
+    }
+    return nullptr;
+}
+
+engine::SaveStore& Store() { return *engine::SaveStore::Current(); }
+
+void Fade(engine::Object* o, engine::Color to, float seconds, engine::Ease ease) {
+    if (auto* g = o ? o->GetComponent<engine::Graphic>() : nullptr) engine::Tweens::Color(*g, to, seconds).SetEase(ease);
+}
+
+void SetColor(engine::Object* o, engine::Color c) {
+    if (auto* g = o ? o->GetComponent<engine::Graphic>() : nullptr) g->SetColor(c);
+}
+
+}  // namespace
+
+void ConGameSceneMenu::RunSuccess() {
+    InspectTheDebris();
+    engine::Object* canvas = successCanvas.Get();
+    if (canvas) canvas->SetActive(true);
+    if (engine::Object* next = Child(canvas, 2)) next->SetActive(false);
+    if (engine::Object* again = Child(canvas, 3)) again->SetActive(false);
+    engine::Object* seal = Child(canvas, 1);
+    if (seal) seal->SetActive(true);
+
+    const std::string& stage = CellLib::touchMenuButton;
+    const std::string chapter = stage.size() >= 10 ? stage.substr(8, 2) : "";
+    const bool brightBackground = chapter == "01" || chapter == "09" || chapter == "10" || chapter == "11" ||
+                                  chapter == "12" || stage == "Chapter 08 5";
+    const int pick = (brightBackground ? 2 : 0) + GetWorld()->random.Range(0, 2);
+    if (auto* background = Child(canvas, 0) ? Child(canvas, 0)->GetComponent<engine::Image>() : nullptr) {
+        if (pick < static_cast<int>(successBackground.size())) background->SetSprite(successBackground[static_cast<std::size_t>(pick)]);
+    }
+    if (auto* animator = seal ? seal->GetComponent<engine::Animator>() : nullptr) animator->SetTrigger("Run");
+
+    for (const auto& t : kRetired) {
+        if (stage == t.stage) Store().SetBool(t.flag, false);
+    }
+}
+
+void ConGameSceneMenu::InspectTheDebris() {
+    const std::string& stage = CellLib::touchMenuButton;
+    const int c = CellLib::ChapterOf(stage), s = CellLib::StageOf(stage);
+    engine::Object* seal = Child(successCanvas.Get(), 1);
+    auto* sealImage = seal ? seal->GetComponent<engine::Image>() : nullptr;
+    const bool known = c >= 1 && c <= CellLib::kChapters && s >= 1 && s <= CellLib::kStagesPerChapter;
+    if (!known || CellLib::tmpGetDebrisQuantity != CellLib::debrisQuantity[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(s - 1)]) {
+        if (sealImage) sealImage->SetSprite(sealFailed);
+        return;
+    }
+    auto story = Store().GetIntArray(save::kSaveStory);
+    story.resize(save::kStoryLength, 0);  // a damaged or missing array reads as empty
+    const auto index = static_cast<std::size_t>((c - 1) * CellLib::kStagesPerChapter + (s - 1));
+    if (story[index] == 0) {
+        story[index] = 2;
+        Store().SetIntArray(save::kSaveStory, story);
+    }
+    if (sealImage) sealImage->SetSprite(sealSuccess);
+    const auto collected = std::count_if(story.begin(), story.end(), [](int v) { return v == 1 || v == 2; });
+    if (collected >= kStoriesForNoAds) Store().SetString(save::kAdsSwitch, "false");
+}
+
+void ConGameSceneMenu::EndAnimSeal() {
+    if (GetWorld()->IsSceneLoaded("Chapter 12 5")) {
+        StartRoutine("StartEndAnimation");
+        return;
+    }
+    engine::Object* canvas = successCanvas.Get();
+    for (int i : {2, 3}) {
+        engine::Object* button = Child(canvas, i);
+        if (!button) continue;
+        button->SetActive(true);
+        SetColor(button, {1, 1, 1, 0});
+        Fade(button, {1, 1, 1, 1}, 0.5f, engine::Ease::OutQuad);
+    }
+}
+
+engine::Routine ConGameSceneMenu::StartEndAnimation() {
+    co_await engine::Wait(3.0f);
+    if (engine::Object* ending = Descendant(GetWorld()->Find(kSuccessCanvasName), "ImageEndGame")) ending->SetActive(true);
+    co_await engine::Wait(62.0f);
+    CellFun::LoadingScene("1 Logo", "", "4 Game Scene Menu", CellLib::touchMenuButton);
+    CellLib::touchMenuButton = "1 Logo";
+}
+
+engine::Routine ConGameSceneMenu::DelayToHome() {
+    engine::Object* veil = betaUI.Get();
+    engine::Object* notice = Child(veil, 0);
+    if (veil) veil->SetActive(true);
+    SetColor(veil, {0, 0, 0, 0});
+    SetColor(notice, {1, 1, 1, 0});
+    Fade(veil, {0, 0, 0, 200.0f / 255.0f}, 1.0f, engine::Ease::Linear);
+    Fade(notice, {1, 1, 1, 1}, 1.0f, engine::Ease::Linear);
+    co_await engine::Wait(3.0f);
+    Fade(veil, {0, 0, 0, 0}, 1.0f, engine::Ease::Linear);
+    Fade(notice, {1, 1, 1, 0}, 1.0f, engine::Ease::Linear);
+    co_await engine::Wait(1.0f);
+    CellFun::LoadingScene("2 Menu", "", "4 Game Scene Menu", CellLib::touchMenuButton);
+    CellLib::touchMenuButton = "2 Menu";
+}
+
+}  // namespace game

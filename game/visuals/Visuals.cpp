@@ -1,0 +1,99 @@
+#include "game/visuals/Visuals.h"
+
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/state/CellLib.h"
+
+namespace game {
+
+void Anim2D::Reflect(engine::Reflector<Anim2D>& r) {
+    r.Field("textureEnable", &Anim2D::textureEnable)
+        .Field("photoTexture", &Anim2D::photoTexture)
+        .Field("UI2DEnable", &Anim2D::UI2DEnable)
+        .Field("photoImage", &Anim2D::photoImage)
+        .Field("frameSpeed", &Anim2D::frameSpeed)
+        .Field("loop", &Anim2D::loop)
+        .Method("ChangeEvent", &Anim2D::ChangeEvent)
+        .Routine("ChangePicTimer", &Anim2D::ChangePicTimer);
+}
+
+const std::vector<engine::Sprite>* Anim2D::Frames() const {
+    if (textureEnable) return &photoTexture;
+    if (UI2DEnable) return &photoImage;
+    return nullptr;
+}
+
+void Anim2D::Show(int frame) {
+    const auto* frames = Frames();
+    if (!frames || frame < 0 || frame >= static_cast<int>(frames->size())) return;
+    const engine::Sprite& sprite = (*frames)[static_cast<std::size_t>(frame)];
+    if (textureEnable) {
+        if (auto* renderer = GetComponent<engine::SpriteRenderer>()) renderer->SetSprite(sprite.Name());
+    } else if (auto* image = GetComponent<engine::Image>()) {
+        image->SetSprite(sprite);
+    }
+}
+
+void Anim2D::OnEnable() {
+    nowPicNum = 1;
+    StartRoutine(ChangePicTimer(frameSpeed), "ChangePicTimer");
+    Show(0);
+}
+
+engine::Routine Anim2D::ChangePicTimer(float waitTime) {
+    co_await engine::Wait(waitTime);
+    ChangeEvent(nowPicNum);
+}
+
+void Anim2D::ChangeEvent(int nowStep) {
+    const auto* frames = Frames();
+    if (!frames) return;
+    Show(nowStep);
+    const int n = static_cast<int>(frames->size());
+    if (nowPicNum < n - 1) {
+        ++nowPicNum;
+        StartRoutine(ChangePicTimer(frameSpeed), "ChangePicTimer");
+    } else if (loop) {
+        nowPicNum = 0;
+        StartRoutine(ChangePicTimer(frameSpeed), "ChangePicTimer");
+    } else {
+        StopAllRoutines();
+    }
+}
+
+void CameraFollow::Update() {
+    engine::Object* t = target.Get();
+    if (!t) return;
+    const engine::Vec3 p = t->transform.Position();
+    GetTransform().SetPosition({p.x, p.y + 4, GetTransform().Position().z});
+}
+
+void ChangeStageTitle::Start() {
+    const int chapter = CellLib::ChapterOf(CellLib::touchMenuButton);
+    if (chapter < 1 || chapter > CellLib::kChapters) return;
+    const auto index = static_cast<std::size_t>(chapter - 1);
+    const auto setText = [&](int child, const std::string& text) {
+        engine::Transform* t = GetTransform().GetChild(child);
+        if (auto* label = t ? t->GetObject().GetComponent<engine::Text>() : nullptr) label->SetText(text);
+    };
+    setText(0, CellLib::stageTitle[index]);
+    setText(1, CellLib::stageContent[index]);
+}
+
+void SettingElement::Awake() { GetTransform().SetRotation(0); }
+
+void SettingElement::LateUpdate() {
+    if (enabledAngles && GetTransform().Rotation() != 0) GetTransform().SetRotation(0);
+}
+
+void RegisterVisualTypes() {
+    auto& types = engine::TypeRegistry::Instance();
+    types.Register<Anim2D>("Anim2D");
+    types.Register<CameraFollow>("CameraFollow");
+    types.Register<ChangeStageTitle>("ChangeStageTitle");
+    types.Register<SettingElement>("SettingElement");
+}
+
+}  // namespace game

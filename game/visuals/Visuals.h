@@ -1,0 +1,62 @@
+#pragma once
+// Small visual components that scenes put on objects: frame animation, a camera that follows,
+// the chapter title, an object kept upright.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/render/Sprite.h"
+
+namespace game {
+
+/// Shows a sequence of pictures, `frameSpeed` seconds each: in texture mode on the object's sprite
+/// renderer, in image mode on its interface image (texture mode wins when both are on).
+class Anim2D : public engine::Component {
+public:
+    bool textureEnable = false;
+    std::vector<engine::Sprite> photoTexture;
+    bool UI2DEnable = false;
+    std::vector<engine::Sprite> photoImage;
+    float frameSpeed = 0.1f;
+    bool loop = true;
+    static void Reflect(engine::Reflector<Anim2D>& r);
+
+    void OnEnable() override;
+    /// Shows frame `nowStep` and schedules the next.
+    void ChangeEvent(int nowStep);
+    engine::Routine ChangePicTimer(float waitTime);
+
+private:
+    void Show(int frame);
+    const std::vector<engine::Sprite>* Frames() const;
+    int nowPicNum = 0;
+};
+
+/// Keeps the object 4 units above its target, every frame, at its own depth.
+class CameraFollow : public engine::Component {
+public:
+    engine::Handle<engine::Object> target;
+    static void Reflect(engine::Reflector<CameraFollow>& r) { r.Field("target", &CameraFollow::target); }
+    void Update() override;
+};
+
+/// Fills its children 0 and 1 (interface texts) with the current chapter's title and subtitle.
+class ChangeStageTitle : public engine::Component {
+public:
+    static void Reflect(engine::Reflector<ChangeStageTitle>&) {}
+    void Start() override;
+};
+
+/// Turns the object upright at creation and, with `enabledAngles`, every frame after.
+class SettingElement : public engine::Component {
+public:
+    bool enabledAngles = false;
+    static void Reflect(engine::Reflector<SettingElement>& r) { r.Field("enabledAngles", &SettingElement::enabledAngles); }
+    void Awake() override;
+    void LateUpdate() override;
+};
+
+void RegisterVisualTypes();
+
+}  // namespace game

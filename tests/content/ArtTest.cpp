@@ -1,0 +1,218 @@
+// The game's art as the game reads it: every picture a scene or the code names is there, at a size
+// that fits the stage, and draws something; full-screen pictures cover the screen; the ball is round.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/SpriteLibrary.h"
+
+using namespace engine;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ArtDir() {
+    return fs::path(YAMAKAZE_ASSETS_DIR) / "art";
+}
+
+// A raster cache of this test run only, removed afterwards.
+class ArtLibrary : public ::testing::Test {
+protected:
+    ArtLibrary()
+        : cache_(fs::temp_directory_path() / fmt::format("yamakaze-art-test-{}", ::getpid())),
+          library_(ArtDir(), cache_) {}
+    ~ArtLibrary() override {
+        std::error_code ec;
+        fs::remove_all(cache_, ec);
+    }
+
+    // The picture at about `longSide` pixels on its longer side, or nullptr.
+    SurfacePtr Raster(const std::string& name, int longSide) {
+        const Sprite sprite = library_.Get(name);
+        if (!sprite.Asset()) return nullptr;
+        const Vec2 size = sprite.Size();
+        const float scale = static_cast<float>(longSide) / std::max(size.x, size.y);
+        const int w = std::max(1, static_cast<int>(std::lround(size.x * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(size.y * scale)));
+        return library_.Pixels(*sprite.Asset(), w, h);
+    }
+
+    static Uint8 Alpha(const SDL_Surface& s, int x, int y) {
+        const auto* row = static_cast<const Uint8*>(s.pixels) + y * s.pitch;
+        return row[x * 4 + 3];  // RGBA32
+    }
+
+    fs::path cache_;
+    SpriteLibrary library_;
+};
+
+struct Expected {
+    std::string name;
+    float minSide;  // world units, both sides
+    float maxSide;
+};
+
+std::vector<Expected> ExpectedPictures() {
+    std::vector<Expected> out = {
+        // the ball's four sprites, switched by name: one world unit, the size of its circle
+        {"天狗", 0.95f, 1.05f},
+        {"溺水天狗", 0.95f, 1.05f},
+        {"鴉天狗", 0.95f, 1.05f},
+        {"溺水鴉天狗", 0.95f, 1.05f},
+        {"狀態_水", 1.2f, 1.6f},
+        {"狀態_火", 1.2f, 1.6f},
+        // the Tengu figure and its turning poses, touched to start: never below a fingertip
+        {"天狗_立", 1.2f, 2.2f},
+        {"鴉天狗_立", 1.2f, 2.2f},
+        {"天狗_turn1", 1.2f, 2.2f},
+        {"天狗_turn2", 1.2f, 2.2f},
+        {"鴉天狗_turn1", 1.2f, 2.2f},
+        {"鴉天狗_turn2", 1.2f, 2.2f},
+        {"太陽", 1.2f, 2.2f},
+        {"月亮", 1.2f, 2.2f},
+        {"神獸", 1.4f, 3.0f},
+        {"雲", 1.0f, 6.0f},
+        {"援軍", 1.0f, 6.0f},
+        // props the player moves, and the holes: 1.6 to 2.0 across
+        {"風", 1.6f, 2.0f},
+        {"火", 1.6f, 2.0f},
+        {"水", 1.6f, 2.0f},
+        {"雷入", 1.6f, 2.0f},
+        {"雷出", 1.6f, 2.0f},
+        {"水通道", 0.3f, 4.0f},
+        {"火障礙物", 0.3f, 3.0f},
+        {"火障礙物_破", 0.3f, 3.0f},
+        {"旋轉障礙物", 0.3f, 4.0f},
+        {"死亡區", 0.5f, 4.0f},
+        {"鎖鏈", 0.3f, 2.5f},
+        {"水計時", 1.6f, 2.4f},
+        {"觸碰", 1.6f, 2.4f},
+        {"碎片_光", 1.0f, 2.0f},
+        {"地面_雪", 0.5f, 12.0f},
+        {"岩台", 0.3f, 6.0f},
+        {"木台", 0.3f, 6.0f},
+        {"牆", 0.3f, 6.0f},
+        // the stage menu
+        {"拉桿", 1.0f, 2.0f},
+        {"拉桿_桿", 0.3f, 2.0f},
+        {"暫停", 1.2f, 1.6f},
+        {"按鈕", 1.2f, 4.0f},
+        {"印章_全", 1.5f, 3.0f},
+        {"印章_缺", 1.5f, 3.0f},
+        {"標題卡", 2.0f, 9.0f},
+    };
+    for (int i = 1; i <= 60; ++i) out.push_back({fmt::format("碎片{:02d}", i), 0.8f, 1.2f});
+    return out;
+}
+
+// Pictures that fill the portrait stage: they must cover all of it, edge to edge.
+std::vector<std::string> FullScreenPictures() {
+    std::vector<std::string> out = {"封面"};
+    for (int i = 1; i <= 12; ++i) out.push_back(fmt::format("背景{:02d}", i));
+    for (int i = 1; i <= 4; ++i) out.push_back(fmt::format("成功背景{}", i));
+    return out;
+}
+
+TEST_F(ArtLibrary, EveryNamedPictureIsThereAtAStageSize) {
+    for (const Expected& e : ExpectedPictures()) {
+        SCOPED_TRACE(e.name);
+        ASSERT_TRUE(library_.Has(e.name)) << "no " << e.name << ".svg under " << ArtDir();
+        const Vec2 size = library_.Get(e.name).Size();
+        EXPECT_GE(size.x, e.minSide) << size.x << " x " << size.y;
+        EXPECT_GE(size.y, e.minSide) << size.x << " x " << size.y;
+        EXPECT_LE(size.x, e.maxSide) << size.x << " x " << size.y;
+        EXPECT_LE(size.y, e.maxSide) << size.x << " x " << size.y;
+    }
+    for (const std::string& name : FullScreenPictures()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(library_.Has(name));
+        const Vec2 size = library_.Get(name).Size();
+        EXPECT_NEAR(size.x, 11.25f, 0.01f);
+        EXPECT_NEAR(size.y, 20.0f, 0.01f);
+    }
+}
+
+TEST(Art, NoTwoPicturesShareAName) {
+    // Sprites are found by file name alone, so a second file of the same name would hide one of them.
+    std::map<std::string, fs::path> seen;
+    for (const auto& entry : fs::recursive_directory_iterator(ArtDir())) {
+        if (entry.path().extension() != ".svg") continue;
+        const std::string name = entry.path().stem().string();
+        const auto [it, added] = seen.emplace(name, entry.path());
+        EXPECT_TRUE(added) << name << ": " << it->second << " and " << entry.path();
+    }
+}
+
+TEST_F(ArtLibrary, SidecarIsReadWithoutComplaintAndKeepsPivotsOnThePicture) {
+    std::vector<std::string> lines;
+    Log::SetSink([&](LogLevel level, std::string_view line) {
+        if (level != LogLevel::Info) lines.emplace_back(line);
+    });
+    SpriteLibrary fresh(ArtDir(), cache_);
+    for (const std::string& name : fresh.Names()) {
+        const Vec2 pivot = fresh.Get(name).Pivot();
+        EXPECT_TRUE(pivot.x >= 0 && pivot.x <= 1 && pivot.y >= 0 && pivot.y <= 1) << name;
+    }
+    Log::SetSink({});
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    // The lever's rod turns about its pin, near the bottom of the picture.
+    EXPECT_LT(fresh.Get("拉桿_桿").Pivot().y, 0.15f);
+}
+
+TEST_F(ArtLibrary, EveryPictureRasterisesToSomethingVisible) {
+    ASSERT_FALSE(library_.Names().empty());
+    for (const std::string& name : library_.Names()) {
+        SCOPED_TRACE(name);
+        const SurfacePtr pixels = Raster(name, 48);
+        ASSERT_TRUE(pixels) << "cannot rasterise " << name;
+        int seen = 0;
+        for (int y = 0; y < pixels->h; ++y) {
+            for (int x = 0; x < pixels->w; ++x) seen += Alpha(*pixels, x, y) > 128;
+        }
+        EXPECT_GT(seen, pixels->w * pixels->h / 20) << "draws almost nothing";
+    }
+}
+
+TEST_F(ArtLibrary, FullScreenPicturesCoverEveryPixel) {
+    for (const std::string& name : FullScreenPictures()) {
+        SCOPED_TRACE(name);
+        const SurfacePtr pixels = Raster(name, 96);
+        ASSERT_TRUE(pixels);
+        int holes = 0;
+        for (int y = 0; y < pixels->h; ++y) {
+            for (int x = 0; x < pixels->w; ++x) holes += Alpha(*pixels, x, y) < 255;
+        }
+        EXPECT_EQ(holes, 0) << "the letterbox would show through";
+    }
+}
+
+TEST_F(ArtLibrary, BallPicturesStayInsideTheirCircle) {
+    for (const char* name : {"天狗", "溺水天狗", "鴉天狗", "溺水鴉天狗"}) {
+        SCOPED_TRACE(name);
+        const SurfacePtr pixels = Raster(name, 100);
+        ASSERT_TRUE(pixels);
+        const float c = pixels->w / 2.0f;
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < pixels->h; ++y) {
+            for (int x = 0; x < pixels->w; ++x) {
+                if (Alpha(*pixels, x, y) <= 128) continue;
+                const float r = std::hypot(x + 0.5f - c, y + 0.5f - c) / pixels->w;
+                (r <= 0.52f ? inside : outside) += 1;
+            }
+        }
+        EXPECT_GT(inside, pixels->w * pixels->h * 0.5f) << "the ball should fill its circle";
+        EXPECT_LT(outside, inside / 50) << "a rolling ball that pokes out of its circle looks wrong";
+    }
+}
+
+}  // namespace

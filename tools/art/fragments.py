@@ -1,0 +1,51 @@
+"""The sixty fragments of the story: one jagged shard with a glow, in its chapter's colours, its
+outline varied a little from stage to stage (seeded, so every run draws the same shards). Plus the
+halo drawn behind a fragment. Fragments are 100 x 100 (1 world unit)."""
+
+import math
+import random
+
+from palette import FRAGMENT
+from svgkit import INK, brush, circle, document, polygon, radial_gradient, star_points
+
+# The shard's outline: radius at each of nine corners, alternating out and in, so it reads jagged.
+SHARD = [36, 19, 31, 22, 37, 15, 29, 21, 33]
+
+
+def shard(index):
+    chapter = index // 5
+    body, facet, glow = FRAGMENT[chapter]
+    rng = random.Random(1000 + index)
+    corners = []
+    for i, r in enumerate(SHARD):
+        a = math.radians(-90 + i * 40 + rng.uniform(-7, 7))
+        rr = r + rng.uniform(-4, 4)
+        corners.append((50 + rr * math.cos(a), 52 + rr * 1.1 * math.sin(a)))
+    top, right, left = corners[0], corners[2], corners[7]
+    return document(100, 100, [
+        circle(50, 50, 49, fill="url(#glow)", stroke=None),
+        polygon(corners, fill=body, sw=3),
+        polygon([top, corners[1], right, (50, 52)], fill=facet, stroke=None, fill_opacity=0.8),
+        polygon([(50, 52), corners[4], corners[5], corners[6]], fill=INK, stroke=None, fill_opacity=0.22),
+        brush([left, (48, 54), corners[4]], 1.8, fill=INK, opacity=0.55),
+        polygon(star_points(76, 22, 9, 2.5, 4), fill="#ffffff", sw=1.2),
+    ], defs=[radial_gradient("glow", [(0, glow, 0.85), (0.55, glow, 0.35), (1, glow, 0)])])
+
+
+def halo():
+    rays = []
+    for i in range(8):
+        w = 7 if i % 2 == 0 else 4
+        reach = 78 if i % 2 == 0 else 64
+        rays.append(polygon([(-w, 0), (0, -reach), (w, 0)], fill="#fff6d0", stroke=None, fill_opacity=0.5,
+                            transform=f"translate(80 80) rotate({i * 45 + 22.5})"))
+    return document(160, 160, [
+        circle(80, 80, 79, fill="url(#halo)", stroke=None),
+        *rays,
+    ], defs=[radial_gradient("halo", [(0, "#fffbe8", 0.9), (0.5, "#fff0b8", 0.45), (1, "#fff0b8", 0)])])
+
+
+def build():
+    out = {f"碎片{i + 1:02d}": shard(i) for i in range(60)}
+    out["碎片_光"] = halo()
+    return out

@@ -1,0 +1,440 @@
+#include "tools/stagecheck/StageCheck.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <random>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/app/Harness.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Physics2DRaycaster.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "game/GameTypes.h"
+#include "game/props/DragControl.h"
+#include "game/props/PropTags.h"
+#include "game/stage/ConGameScene.h"
+#include "game/stage/TenguControl.h"
+#include "game/stagemenu/ConGameSceneMenu.h"
+#include "game/state/CellLib.h"
+
+namespace stagecheck {
+
+namespace fs = std::filesystem;
+using engine::Json;
+using engine::Object;
+using engine::Vec2;
+
+namespace {
+
+constexpr const char* kLoaderScene = "5 Loading Audio";
+constexpr const char* kStageMenuScene = "4 Game Scene Menu";
+constexpr const char* kCameraPrefab = "stage/camera";
+constexpr const char* kSolutionSuffix = ".solution.jsonc";
+// What the stage menu opens while the stage is being set up: the menu, the props and the Tengu.
+constexpr const char* kSetUpCode = "1011";
+constexpr int kDragFrames = 20;
+// The playing field random placements are drawn from (the camera shows x +-5.6, y +-10).
+constexpr float kFieldHalfWidth = 5.0f;
+constexpr float kFieldHalfHeight = 8.5f;
+constexpr float kPlacementTolerance = 0.05f;
+
+// The world camera mask of a four-digit input code, as the stage menu applies it.
+std::uint32_t MaskOf(const std::string& code) {
+    static constexpr std::uint32_t kBits[4] = {1u << 5, 1u << 10, 1u << 11, 1u << 9};
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < 4 && i < code.size(); ++i) {
+        if (code[i] == '1') mask |= kBits[i];
+    }
+    return mask;
+}
+
+engine::Physics2DRaycaster* WorldRaycaster(engine::World& world) {
+    engine::Camera* camera = engine::Camera::Main(world);
+    return camera ? camera->GetComponent<engine::Physics2DRaycaster>() : nullptr;
+}
+
+// Objects of the loaded scenes with exactly this name.
+std::vector<Object*> ObjectsNamed(engine::World& world, const std::string& name) {
+    std::vector<Object*> found;
+    world.ForEachActive([&](Object& o) {
+        if (o.name == name) found.push_back(&o);
+    });
+    return found;
+}
+
+bool IsSelfOrAncestor(const Object& ancestor, const Object* o) {
+    for (; o; o = o->transform.Parent() ? &o->transform.Parent()->GetObject() : nullptr) {
+        if (o == &ancestor) return true;
+    }
+    return false;
+}
+
+// A world point on `target` where a press reaches it first (props lie over each other and over the
+// Tengu, and the topmost collider under the finger takes the press). Tries the centre, then rings.
+std::optional<Vec2> PressPointOn(engine::World& world, const Object& target, std::uint32_t mask) {
+    const auto* physics = world.GetSystem<engine::Physics2D>();
+    if (!physics) return std::nullopt;
+    const Vec2 centre = target.transform.Position().XY();
+    const auto reaches = [&](Vec2 p) {
+        engine::Collider2D* top = physics->OverlapPoint(p, mask);
+        return top && IsSelfOrAncestor(target, &top->GetObject());
+    };
+    if (reaches(centre)) return centre;
+    for (float radius = 0.2f; radius <= 3.0f; radius += 0.2f) {
+        for (int step = 0; step < 16; ++step) {
+            const float a = static_cast<float>(step) * 3.14159265f / 8.0f;
+            const Vec2 p{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+            if (reaches(p)) return p;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Point(Vec2 p) {
+    return fmt::format("({:.2f}, {:.2f})", p.x, p.y);
+}
+
+std::string StemOf(const std::string& stage, const fs::path& assets) {
+    const fs::path file = engine::AssetDatabase(assets).ScenePath(stage);
+    return file.empty() ? stage : file.stem().string();
+}
+
+// The game statics that outlive a world: cleared so that each attempt starts as a fresh run.
+void ResetRunState() {
+    game::ConGameScene::eventStr.clear();
+    game::ConGameSceneMenu::eventStr.clear();
+    game::CellLib::tmpProps = {};
+    game::CellLib::tmpPropsCollider = {};
+    game::CellLib::tmpGetDebrisQuantity = 0;
+    game::CellLib::propsMoveNumber = 0;
+    game::CellLib::mineOutProps = {};
+    game::CellLib::mineOutInitRotationZ = {};
+}
+
+// One attempt: a headless game with the loader scene and the stage, and the stage menu's part
+// played by the checker while that scene is not there.
+class Attempt {
+public:
+    Attempt(const Solution& solution, const CheckOptions& options)
+        : solution_(solution), options_(options), game_(MakeOptions(options)) {}
+
+    void Run(StageResult& result) {
+        engine::World& world = game_.GetWorld();
+        if (game_.Assets().HasScene(kLoaderScene)) game_.Load(kLoaderScene);
+        if (!game_.Assets().HasScene(solution_.stage))
+            throw std::runtime_error("no stage scene named \"" + solution_.stage + "\"");
+        game_.Load(solution_.stage);
+        menuLoaded_ = world.IsSceneLoaded(kStageMenuScene);
+        if (!engine::Camera::Main(world)) {
+            const Object* camera = engine::Resources::Load(kCameraPrefab);
+            if (!camera) throw std::runtime_error("no main camera and no prefab \"stage/camera\"");
+            world.Instantiate(*camera);
+        }
+        Frames(2);  // Start of every component
+        if (!menuLoaded_) ApplyCode(kSetUpCode);
+
+        controller_ = world.FindObjectsOfType<game::ConGameScene>().empty()
+                          ? nullptr
+                          : world.FindObjectsOfType<game::ConGameScene>().front();
+        if (!controller_) throw std::runtime_error("the stage has no ConGameScene");
+        const int chapter = game::CellLib::ChapterOf(solution_.stage);
+        const int stage = game::CellLib::StageOf(solution_.stage);
+        if (chapter < 1 || chapter > game::CellLib::kChapters || stage < 1 ||
+            stage > game::CellLib::kStagesPerChapter)
+            throw std::runtime_error("\"" + solution_.stage + "\" is not a stage name");
+        result.expected = game::CellLib::debrisQuantity[chapter - 1][stage - 1];
+        const auto placed = world.FindGameObjectsWithTag(game::tags::kDebris).size();
+        if (static_cast<int>(placed) != result.expected) {
+            throw std::runtime_error(
+                fmt::format("the stage holds {} fragments, its count is {}", placed, result.expected));
+        }
+        Shot("start");
+
+        for (const PropPlacement& p : solution_.props) Place(p);
+        Shot("setup");
+
+        TapTengu();
+        const double tapTime = world.time.time;
+        const int before = game::ConGameScene::successCount;
+        const double limit = options_.timeLimit > 0 ? options_.timeLimit : solution_.timeLimit;
+        Object* ball = controller_->ballPlayer.Get();
+        bool ballSeen = false;
+        const int frameCap = static_cast<int>(limit * 60.0 * 4) + 600;  // also ends a stalled clock
+        for (int frame = 0; frame < frameCap; ++frame) {
+            Frames(1);
+            if (game::ConGameScene::successCount > before) {
+                result.won = true;
+                break;
+            }
+            const bool ballShown = ball && ball->ActiveInHierarchy();
+            if (ballShown) ballSeen = true;
+            if (ballSeen && !ballShown) {
+                result.ending = "reset";
+                break;
+            }
+            if (world.time.time - tapTime >= limit) {
+                result.ending = "time limit";
+                break;
+            }
+        }
+        if (!result.won && result.ending.empty()) result.ending = "time limit";
+        result.fragments = game::CellLib::tmpGetDebrisQuantity;
+        result.gameSeconds = world.time.time - tapTime;
+        Shot("end");
+    }
+
+private:
+    static engine::HarnessOptions MakeOptions(const CheckOptions& options) {
+        engine::HarnessOptions h;
+        h.assets = options.assets;
+        h.seed = options.seed;
+        h.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
+        h.render = !options.screenshotDir.empty();
+        return h;
+    }
+
+    // Runs frames and, without the stage menu, does what it would with the stage's input codes.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            game_.Step();
+            if (menuLoaded_) continue;
+            std::string& mail = game::ConGameSceneMenu::eventStr;
+            if (mail.size() == 22 && mail[0] == 'C') {
+                ApplyCode(mail.substr(17, 4));
+                mail.clear();
+            }
+        }
+    }
+
+    void ApplyCode(const std::string& code) {
+        if (auto* raycaster = WorldRaycaster(game_.GetWorld())) raycaster->eventMask = MaskOf(code);
+    }
+
+    std::uint32_t Mask() {
+        auto* raycaster = WorldRaycaster(game_.GetWorld());
+        return raycaster ? raycaster->eventMask : 0;
+    }
+
+    engine::InputScript& Script() { return game_.GetWorld().GetSystem<engine::InputSystem>()->Script(); }
+
+    void RunScript() {
+        for (int guard = 0; !Script().Idle() && guard < 600; ++guard) Frames(1);
+        Frames(2);
+    }
+
+    void Place(const PropPlacement& p) {
+        engine::World& world = game_.GetWorld();
+        const auto named = ObjectsNamed(world, p.name);
+        if (named.size() != 1) {
+            throw std::runtime_error(fmt::format(
+                "{} objects named \"{}\" (a placed prop needs a unique name)", named.size(), p.name));
+        }
+        Object& prop = *named.front();
+        if (!game::DragControl::IsMovable(prop)) throw std::runtime_error("\"" + p.name + "\" is locked");
+        const auto press = PressPointOn(world, prop, Mask());
+        if (!press) throw std::runtime_error("no point of \"" + p.name + "\" can be pressed");
+        const int finger = Script().Press(engine::InputPoint::World(*press));
+        Script()
+            .MoveTo(finger, engine::InputPoint::World(p.position), kDragFrames)
+            .Hold(finger, 2)
+            .Release(finger);
+        RunScript();
+        const Vec2 at = prop.transform.Position().XY();
+        if ((at - p.position).Length() > kPlacementTolerance) {
+            throw std::runtime_error(fmt::format("\"{}\" ended at {} instead of {} (pressed at {})", p.name,
+                                                 Point(at), Point(p.position), Point(*press)));
+        }
+    }
+
+    void TapTengu() {
+        Object* tengu = controller_->tenguPlayer.Get();
+        if (!tengu) throw std::runtime_error("the stage controller has no Tengu");
+        const auto press = PressPointOn(game_.GetWorld(), *tengu, Mask());
+        if (!press) throw std::runtime_error("no point of the Tengu can be tapped");
+        Script().Tap(engine::InputPoint::World(*press));
+        RunScript();
+        const auto* animator = tengu->GetComponent<engine::Animator>();
+        if (!animator || !animator->GetBool(game::kTurned))
+            throw std::runtime_error("the tap at " + Point(*press) + " did not turn the Tengu");
+    }
+
+    void Shot(const char* moment) {
+        if (options_.screenshotDir.empty()) return;
+        fs::create_directories(options_.screenshotDir);
+        const fs::path file =
+            options_.screenshotDir / (StemOf(solution_.stage, options_.assets) + "_" + moment + ".png");
+        if (!game_.Screenshot(file)) throw std::runtime_error("could not save " + file.string());
+    }
+
+    const Solution& solution_;
+    const CheckOptions& options_;
+    engine::Harness game_;
+    bool menuLoaded_ = false;
+    game::ConGameScene* controller_ = nullptr;
+};
+
+Vec2 ReadPoint(const Json& j, const std::string& where) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+        throw std::runtime_error(where + ": expected [x, y]");
+    return {j[0].get<float>(), j[1].get<float>()};
+}
+
+}  // namespace
+
+std::vector<std::string> StageScenes(const fs::path& assets) {
+    std::vector<std::pair<std::string, std::string>> byFile;  // file name, scene
+    const engine::AssetDatabase db(assets);
+    for (const auto& name : db.SceneNames()) {
+        const fs::path file = db.ScenePath(name);
+        if (file.parent_path().filename() == "stages") byFile.emplace_back(file.filename().string(), name);
+    }
+    std::sort(byFile.begin(), byFile.end());
+    std::vector<std::string> names;
+    for (auto& [file, name] : byFile) names.push_back(std::move(name));
+    return names;
+}
+
+fs::path SolutionFile(const fs::path& assets, const std::string& stage) {
+    const fs::path file = engine::AssetDatabase(assets).ScenePath(stage);
+    if (file.empty()) return {};
+    return file.parent_path() / (file.stem().string() + kSolutionSuffix);
+}
+
+Solution ReadSolution(const fs::path& file) {
+    Json j;
+    try {
+        j = engine::ReadJsonFile(file);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(e.what());
+    }
+    const std::string at = file.string();
+    if (!j.is_object()) throw std::runtime_error(at + ": expected an object");
+    for (const auto& [key, _] : j.items()) {
+        if (key != "format" && key != "stage" && key != "timeLimit" && key != "props")
+            throw std::runtime_error(at + ": /" + key + ": unknown key");
+    }
+    if (!j.contains("format") || j["format"] != 1) throw std::runtime_error(at + ": /format: expected 1");
+    if (!j.contains("stage") || !j["stage"].is_string())
+        throw std::runtime_error(at + ": /stage: expected the stage's scene name");
+    Solution s;
+    s.stage = j["stage"].get<std::string>();
+    if (j.contains("timeLimit")) {
+        if (!j["timeLimit"].is_number() || j["timeLimit"].get<double>() <= 0)
+            throw std::runtime_error(at + ": /timeLimit: expected a positive number of seconds");
+        s.timeLimit = j["timeLimit"].get<double>();
+    }
+    if (!j.contains("props") || !j["props"].is_array())
+        throw std::runtime_error(at + ": /props: expected a list");
+    for (std::size_t i = 0; i < j["props"].size(); ++i) {
+        const Json& p = j["props"][i];
+        const std::string where = fmt::format("{}: /props/{}", at, i);
+        if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("position"))
+            throw std::runtime_error(where + ": expected { \"name\": ..., \"position\": [x, y] }");
+        for (const auto& [key, _] : p.items()) {
+            if (key != "name" && key != "position")
+                throw std::runtime_error(where + "/" + key + ": unknown key");
+        }
+        s.props.push_back({p["name"].get<std::string>(), ReadPoint(p["position"], where + "/position")});
+    }
+    return s;
+}
+
+StageResult PlayStage(const Solution& solution, const CheckOptions& options) {
+    const auto start = std::chrono::steady_clock::now();
+    StageResult result;
+    result.stage = solution.stage;
+    game::RegisterGameTypes();
+    ResetRunState();
+    try {
+        Attempt attempt(solution, options);
+        attempt.Run(result);
+    } catch (const std::exception& e) {
+        result.error = e.what();
+    }
+    result.wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+std::vector<std::string> MovableProps(const std::string& stage, const CheckOptions& options) {
+    game::RegisterGameTypes();
+    ResetRunState();
+    engine::HarnessOptions h;
+    h.assets = options.assets;
+    h.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
+    engine::Harness game(h);
+    game.Load(stage);
+    std::vector<std::string> names;
+    game.GetWorld().ForEachActive([&](Object& o) {
+        if (game::DragControl::IsMovable(o)) names.push_back(o.name);
+    });
+    return names;
+}
+
+int Search(const std::string& stage, int tries, const CheckOptions& options,
+           const std::function<void(const Solution&, const StageResult&)>& onWin) {
+    const auto names = MovableProps(stage, options);
+    std::mt19937_64 random(options.seed);
+    std::uniform_real_distribution<float> x(-kFieldHalfWidth, kFieldHalfWidth);
+    std::uniform_real_distribution<float> y(-kFieldHalfHeight, kFieldHalfHeight);
+    int wins = 0;
+    for (int i = 0; i < tries; ++i) {
+        Solution s;
+        s.stage = stage;
+        for (const auto& name : names) {
+            const float px = std::round(x(random) * 100) / 100;
+            const float py = std::round(y(random) * 100) / 100;
+            s.props.push_back({name, {px, py}});
+        }
+        const StageResult r = PlayStage(s, options);
+        if (r.Passed()) {
+            ++wins;
+            if (onWin) onWin(s, r);
+        }
+    }
+    return wins;
+}
+
+std::string FormatResult(const StageResult& r) {
+    std::string line = fmt::format("{:<14} {:<4} fragments {}/{}  {:6.2f} s  {:7.1f} ms", r.stage,
+                                   r.won ? "won" : "lost", r.fragments, r.expected, r.gameSeconds, r.wallMs);
+    if (!r.error.empty())
+        line += "  error: " + r.error;
+    else if (!r.won)
+        line += "  (" + r.ending + ")";
+    return line;
+}
+
+std::string ResultJson(const StageResult& r) {
+    Json j = {{"stage", r.stage},
+              {"won", r.won},
+              {"fragments", r.fragments},
+              {"expected", r.expected},
+              {"gameSeconds", r.gameSeconds},
+              {"wallMs", r.wallMs},
+              {"passed", r.Passed()}};
+    if (!r.error.empty()) j["error"] = r.error;
+    if (!r.won && r.error.empty()) j["ending"] = r.ending;
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string SolutionJson(const Solution& s) {
+    Json props = Json::array();
+    const auto round2 = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
+    for (const auto& p : s.props)
+        props.push_back({{"name", p.name}, {"position", {round2(p.position.x), round2(p.position.y)}}});
+    Json j = {{"format", 1}, {"stage", s.stage}, {"props", props}};
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace stagecheck

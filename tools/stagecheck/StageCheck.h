@@ -1,0 +1,86 @@
+#pragma once
+// The stage checker: plays a stage headless the way a player would (drags the movable props to
+// the places a solution names, taps the Tengu) and reports whether the ball reached the goal with
+// every fragment of the stage.
+//
+//   stagecheck::Solution s = stagecheck::ReadSolution(stagecheck::SolutionFile(assets, "Chapter 01 1"));
+//   stagecheck::StageResult r = stagecheck::PlayStage(s, {});
+//   if (!r.Passed()) ... r.error, r.won, r.fragments, r.expected
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace stagecheck {
+
+/// Where the player puts one movable prop (world position of its centre). Props are dragged, never
+/// turned: a prop's angle is the stage's.
+struct PropPlacement {
+    std::string name;  ///< the prop's object name, unique in the stage
+    engine::Vec2 position;
+};
+
+/// A stage's reference solution, as stored beside the stage file (chapter01_1.solution.jsonc).
+struct Solution {
+    std::string stage;  ///< the scene name, "Chapter 01 1"
+    std::vector<PropPlacement> props;
+    double timeLimit = 30;  ///< game seconds from the tap on the Tengu
+};
+
+struct CheckOptions {
+    std::filesystem::path assets = YAMAKAZE_ASSETS_DIR;
+    std::uint64_t seed = 1;
+    /// Game seconds the ball may roll; 0 = the solution's own limit.
+    double timeLimit = 0;
+    /// When set, the stage is drawn and three pictures are saved in this folder:
+    /// <file>_start.png (as loaded), <file>_setup.png (props placed), <file>_end.png (last frame).
+    std::filesystem::path screenshotDir;
+};
+
+struct StageResult {
+    std::string stage;
+    bool won = false;
+    int fragments = 0;       ///< fragments collected on the way to the goal (or when the run ended)
+    int expected = 0;        ///< the stage's fragment count
+    double gameSeconds = 0;  ///< from the tap on the Tengu to the goal (or to the end of the run)
+    double wallMs = 0;       ///< the whole attempt, loading included
+    /// Why the attempt could not be played as written (no such prop, a drag that missed, a stage
+    /// that does not load); empty when it was played.
+    std::string error;
+    /// How the run ended when it was not won: "reset" (death zone or figure), "time limit".
+    std::string ending;
+
+    bool Passed() const { return error.empty() && won && fragments == expected; }
+};
+
+/// The scene names of the files under assets/stages, in file name order.
+std::vector<std::string> StageScenes(const std::filesystem::path& assets);
+/// The solution file beside a stage's file: chapter01_1.json -> chapter01_1.solution.jsonc (not
+/// ".json": the asset database reads every .json under stages/ as a scene). Empty
+/// when the stage is unknown.
+std::filesystem::path SolutionFile(const std::filesystem::path& assets, const std::string& stage);
+/// Reads a solution file; throws std::runtime_error naming the file and what is wrong with it.
+Solution ReadSolution(const std::filesystem::path& file);
+
+/// Plays one attempt in a fresh headless game. Never throws: problems land in StageResult::error.
+StageResult PlayStage(const Solution& solution, const CheckOptions& options);
+
+/// The names of the stage's movable props (DragControl.dragEnabled), in scene order.
+std::vector<std::string> MovableProps(const std::string& stage, const CheckOptions& options);
+
+/// Plays `tries` random placements of the stage's movable props (inside the playing field, seeded
+/// by options.seed) and calls `onWin` with each that wins with all fragments. Returns how many did.
+int Search(const std::string& stage, int tries, const CheckOptions& options,
+           const std::function<void(const Solution&, const StageResult&)>& onWin);
+
+/// One line for a report: name, won or not, fragments, game seconds, wall milliseconds.
+std::string FormatResult(const StageResult& result);
+/// The same as one JSON object on one line.
+std::string ResultJson(const StageResult& result);
+/// A solution as the JSON a solution file holds.
+std::string SolutionJson(const Solution& solution);
+
+}  // namespace stagecheck

@@ -1,0 +1,84 @@
+// yamakaze-stagecheck: plays stages headless with their reference solutions, or searches for
+// placements that win.
+//
+//   yamakaze-stagecheck --all
+//   yamakaze-stagecheck --stage "Chapter 01 2" --json
+//   yamakaze-stagecheck --stage "Chapter 01 3" --search 200 --seed 7
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <exception>
+
+#include "tools/stagecheck/StageCheck.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> stages;
+    bool all = false;
+    bool json = false;
+    int search = 0;
+    stagecheck::CheckOptions options;
+    std::string assets = options.assets.string();
+    std::string screenshots;
+
+    CLI::App cli{"Plays stages headless with their reference solutions and reports each one"};
+    cli.add_option("--stage", stages, "A stage scene name (\"Chapter 01 1\"); may be repeated");
+    cli.add_flag("--all", all, "Every stage under assets/stages");
+    cli.add_flag("--json", json, "One JSON object per line instead of text");
+    cli.add_option("--search", search, "Try this many random placements of the movable props instead")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", options.seed, "Seed of the game's random numbers and of the search");
+    cli.add_option("--time-limit", options.timeLimit,
+                   "Game seconds the ball may roll (default: the solution's)");
+    cli.add_option("--assets", assets, "The assets folder");
+    cli.add_option("--screenshots", screenshots, "Draw the stages and save pictures into this folder");
+    CLI11_PARSE(cli, argc, argv);
+    options.assets = assets;
+    options.screenshotDir = screenshots;
+
+    try {
+        if (all) {
+            for (auto& name : stagecheck::StageScenes(options.assets)) stages.push_back(name);
+        }
+        if (stages.empty()) {
+            std::fprintf(stderr, "nothing to check: name a --stage or use --all\n");
+            return 2;
+        }
+        bool ok = true;
+        for (const auto& stage : stages) {
+            if (search > 0) {
+                const int wins =
+                    stagecheck::Search(stage, search, options,
+                                       [&](const stagecheck::Solution& s, const stagecheck::StageResult& r) {
+                                           fmt::print("{}\n", json ? stagecheck::SolutionJson(s)
+                                                                   : stagecheck::FormatResult(r) + "  " +
+                                                                         stagecheck::SolutionJson(s));
+                                           std::fflush(stdout);
+                                       });
+                fmt::print(stderr, "{}: {} of {} random placements win with all fragments\n", stage, wins,
+                           search);
+                continue;
+            }
+            const auto file = stagecheck::SolutionFile(options.assets, stage);
+            stagecheck::StageResult result;
+            if (file.empty()) {
+                result.stage = stage;
+                result.error = "no stage scene named \"" + stage + "\"";
+            } else {
+                try {
+                    result = stagecheck::PlayStage(stagecheck::ReadSolution(file), options);
+                } catch (const std::exception& e) {
+                    result.stage = stage;
+                    result.error = e.what();
+                }
+            }
+            ok = ok && result.Passed();
+            fmt::print("{}\n", json ? stagecheck::ResultJson(result) : stagecheck::FormatResult(result));
+            std::fflush(stdout);
+        }
+        return ok ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "yamakaze-stagecheck: %s\n", e.what());
+        return 2;
+    }
+}
