@@ -8,6 +8,7 @@
 #include "game/props/PropTypes.h"
 #include "game/stage/StageTypes.h"
 #include "game/services/AdManagerAdmob.h"
+#include "game/stage/SuccessRelays.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
 #include "game/stagemenu/EndAnim.h"
 #include "game/state/CellFun.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     types.Register<StageLauncher>("StageLauncher");
     RegisterPropTypes();
     RegisterStageTypes();
+    RegisterSuccessTypes();
     types.Register<ConGameSceneMenu>("ConGameSceneMenu");
     types.Register<EndAnim>("EndAnim");
     types.Register<AdManagerAdmob>("AdManagerAdmob");

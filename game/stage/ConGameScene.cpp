@@ -70,11 +70,16 @@ void ConGameScene::Reflect(engine::Reflector<ConGameScene>& r) {
         .Method("TouchTheRevea", &ConGameScene::TouchTheRevea)
         .Method("CollisionProps", &ConGameScene::CollisionProps)
         .Method("Success", &ConGameScene::Success)
+        .Method("CloundAnimEnd", &ConGameScene::CloundAnimEnd)
+        .Method("ReinforcementsAnimEnd", &ConGameScene::ReinforcementsAnimEnd)
+        .Method("TeachingStep", &ConGameScene::TeachingStep)
         .Method("PointDownProps", &ConGameScene::PointDownProps)
         .Method("MoveProps", &ConGameScene::MoveProps)
         .Method("PointUpProps", &ConGameScene::PointUpProps)
         .Routine("SettingWaterTimer", &ConGameScene::SettingWaterTimer)
-        .Routine("SettingBallPlayerPos", &ConGameScene::SettingBallPlayerPos);
+        .Routine("SettingBallPlayerPos", &ConGameScene::SettingBallPlayerPos)
+        .Routine("SuccessIEnumerator", &ConGameScene::SuccessIEnumerator)
+        .Routine("DelayTea", &ConGameScene::DelayTea);
 }
 
 void ConGameScene::Awake() {
@@ -201,9 +206,6 @@ void ConGameScene::Init() {
     }
 }
 
-void ConGameScene::Success() {
-    ++successCount;
-}
 
 void ConGameScene::SetBallStatus(const char* trigger) {
     if (engine::Object* ball = Ball()) SetTrigger(ChildAt(*ball, 0), trigger);

@@ -78,8 +78,21 @@ public:
     engine::Routine SettingBallPlayerPos();
 
     // --- Stage won ----------------------------------------------------------------------------
-    /// The goal was reached: counts successCount (the success sequence comes with the stage menu).
+    /// The goal was reached: starts the success sequence (and counts successCount, which tests and
+    /// the stage checker read); asks for an interstitial ad when ads are on.
     void Success();
+    /// The success sequence: the ball glides onto the revealed figure, sounds, cloud, progress saved.
+    engine::Routine SuccessIEnumerator();
+    /// The cloud's animation ended: the reinforcements come.
+    void CloundAnimEnd();
+    /// The reinforcements' animation ended: "Success" to the stage menu.
+    void ReinforcementsAnimEnd();
+
+    // --- Tutorials ----------------------------------------------------------------------------
+    /// Performs one named tutorial step ("Chapter01 1 S0" …); other names do nothing.
+    void TeachingStep(const std::string& tmpStr);
+    /// 0: after 5 s, step "Chapter01 2 S3"; 1: after 1.5 s, shows panel "S4".
+    engine::Routine DelayTea(int i);
 
     // --- Prop placement -----------------------------------------------------------------------
     /// Pick-up: counts propsMoveNumber and draws the held prop above the lying ones.

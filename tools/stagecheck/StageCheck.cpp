@@ -25,7 +25,11 @@
 #include "game/stage/ConGameScene.h"
 #include "game/stage/TenguControl.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
+#include "engine/prefs/SaveStore.h"
+#include "engine/ui/Image.h"
+#include "game/flow/StageLauncher.h"
 #include "game/state/CellLib.h"
+#include "game/state/SaveKeys.h"
 
 namespace stagecheck {
 
@@ -130,10 +134,15 @@ public:
 
     void Run(StageResult& result) {
         engine::World& world = game_.GetWorld();
-        if (game_.Assets().HasScene(kLoaderScene)) game_.Load(kLoaderScene);
         if (!game_.Assets().HasScene(solution_.stage))
             throw std::runtime_error("no stage scene named \"" + solution_.stage + "\"");
-        game_.Load(solution_.stage);
+        if (!options_.stageAlone && game_.Assets().HasScene(kStageMenuScene)) {
+            OpenWithMenu();
+            result.withMenu = true;
+        } else {
+            if (game_.Assets().HasScene(kLoaderScene)) game_.Load(kLoaderScene);
+            game_.Load(solution_.stage);
+        }
         menuLoaded_ = world.IsSceneLoaded(kStageMenuScene);
         if (!engine::Camera::Main(world)) {
             const Object* camera = engine::Resources::Load(kCameraPrefab);
@@ -190,10 +199,49 @@ public:
         if (!result.won && result.ending.empty()) result.ending = "time limit";
         result.fragments = game::CellLib::tmpGetDebrisQuantity;
         result.gameSeconds = world.time.time - tapTime;
+        if (result.won && menuLoaded_) CheckSuccessScreen(result);
         Shot("end");
     }
 
 private:
+    // Opens the stage with its stage menu through the loader, as a player who has done the
+    // tutorials, and waits until the opening has handed the props and the Tengu to the player.
+    void OpenWithMenu() {
+        engine::World& world = game_.GetWorld();
+        game::StageLauncher::Install(world, solution_.stage);
+        game_.Load(game::kStageLauncherScene);
+        if (engine::SaveStore* store = engine::SaveStore::Current()) {
+            store->SetInt(game::save::kSaveStage, game::CellLib::StageNumber(solution_.stage) - 1);
+            for (const char* key : game::save::kTrueByDefault) {
+                if (std::string_view(key).rfind("teaching_Game", 0) == 0) store->SetBool(key, false);
+            }
+        }
+        const bool open = game_.RunUntil(
+            [&] {
+                return world.IsSceneLoaded(solution_.stage) && world.IsSceneLoaded(kStageMenuScene) &&
+                       Mask() == MaskOf(kSetUpCode);
+            },
+            20.0);
+        if (!open) throw std::runtime_error("the stage menu never opened the stage for play");
+    }
+
+    // After the win: the stage menu's seal, and the progress it saved.
+    void CheckSuccessScreen(StageResult& result) {
+        engine::World& world = game_.GetWorld();
+        game_.RunUntil([&] { return world.Find("Canvas Success/SuccessNext") != nullptr; }, 15.0);
+        if (engine::Object* seal = world.Find("Canvas Success/Seal")) {
+            if (auto* image = seal->GetComponent<engine::Image>()) result.seal = image->sprite.Name();
+        }
+        const engine::SaveStore* store = engine::SaveStore::Current();
+        if (!store) return;
+        const int n = game::CellLib::StageNumber(solution_.stage);
+        const auto story = store->GetIntArray(game::save::kSaveStory);
+        const bool counted = store->GetInt(game::save::kSaveStage) == n;
+        const bool allFound = result.fragments == result.expected;
+        const bool storyOk = static_cast<int>(story.size()) >= n && (story[static_cast<std::size_t>(n - 1)] == 2) == allFound;
+        result.progressSaved = counted && storyOk;
+    }
+
     static engine::HarnessOptions MakeOptions(const CheckOptions& options) {
         engine::HarnessOptions h;
         h.assets = options.assets;
@@ -384,6 +432,8 @@ std::vector<std::string> MovableProps(const std::string& stage, const CheckOptio
 int Search(const std::string& stage, int tries, const CheckOptions& options,
            const std::function<void(const Solution&, const StageResult&)>& onWin) {
     const auto names = MovableProps(stage, options);
+    CheckOptions alone = options;
+    alone.stageAlone = true;  // the stage menu's opening would only slow the search down
     std::mt19937_64 random(options.seed);
     std::uniform_real_distribution<float> x(-kFieldHalfWidth, kFieldHalfWidth);
     std::uniform_real_distribution<float> y(-kFieldHalfHeight, kFieldHalfHeight);
@@ -396,7 +446,7 @@ int Search(const std::string& stage, int tries, const CheckOptions& options,
             const float py = std::round(y(random) * 100) / 100;
             s.props.push_back({name, {px, py}});
         }
-        const StageResult r = PlayStage(s, options);
+        const StageResult r = PlayStage(s, alone);
         if (r.Passed()) {
             ++wins;
             if (onWin) onWin(s, r);
@@ -412,6 +462,8 @@ std::string FormatResult(const StageResult& r) {
         line += "  error: " + r.error;
     else if (!r.won)
         line += "  (" + r.ending + ")";
+    else if (r.withMenu)
+        line += fmt::format("  seal {}  progress {}", r.seal.empty() ? "none" : r.seal, r.progressSaved ? "saved" : "NOT saved");
     return line;
 }
 
@@ -422,7 +474,10 @@ std::string ResultJson(const StageResult& r) {
               {"expected", r.expected},
               {"gameSeconds", r.gameSeconds},
               {"wallMs", r.wallMs},
-              {"passed", r.Passed()}};
+              {"passed", r.Passed()},
+              {"withMenu", r.withMenu},
+              {"seal", r.seal},
+              {"progressSaved", r.progressSaved}};
     if (!r.error.empty()) j["error"] = r.error;
     if (!r.won && r.error.empty()) j["ending"] = r.ending;
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -38,6 +38,9 @@ struct CheckOptions {
     /// When set, the stage is drawn and three pictures are saved in this folder:
     /// <file>_start.png (as loaded), <file>_setup.png (props placed), <file>_end.png (last frame).
     std::filesystem::path screenshotDir;
+    /// Play the stage alone, opening its input by hand (the search does, for speed); otherwise the
+    /// stage is opened with its stage menu through the loader, as the level select opens it.
+    bool stageAlone = false;
 };
 
 struct StageResult {
@@ -52,8 +55,16 @@ struct StageResult {
     std::string error;
     /// How the run ended when it was not won: "reset" (death zone or figure), "time limit".
     std::string ending;
+    /// With the stage menu: the seal it showed ("" when it showed none) and whether the saved
+    /// progress matches the win (stage counted, story entry set when all fragments were collected).
+    std::string seal;
+    bool withMenu = false;
+    bool progressSaved = false;
 
-    bool Passed() const { return error.empty() && won && fragments == expected; }
+    bool Passed() const {
+        return error.empty() && won && fragments == expected && (!withMenu || (seal == kSealAll && progressSaved));
+    }
+    static constexpr const char* kSealAll = "印章_全";
 };
 
 /// The scene names of the files under assets/stages, in file name order.

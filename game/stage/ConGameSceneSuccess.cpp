@@ -1,0 +1,151 @@
+// The stage controller's success sequence and its relays.
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/prefs/SaveStore.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "game/services/AdManagerAdmob.h"
+#include "game/stage/ConGameScene.h"
+#include "game/stage/StageSound.h"
+#include "game/stage/SuccessRelays.h"
+#include "game/stagemenu/ConGameSceneMenu.h"
+#include "game/state/CellLib.h"
+#include "game/state/SaveKeys.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kGlideSeconds = 0.6f;
+constexpr int kBetaStageCap = 28;  // "Beta" builds record at most 29 stages
+
+void FadeSprite(engine::Object* object) {
+    auto* sprite = object ? object->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (!sprite) return;
+    engine::Tweens::Color(
+        *sprite, [sprite] { return sprite->color; }, [sprite](engine::Color c) { sprite->color = c; },
+        engine::Color{1, 1, 1, 0}, kGlideSeconds);
+}
+
+int ReinforcementsType(const engine::Handle<engine::Object>& reinforcements) {
+    engine::Object* o = reinforcements.Get();
+    auto* control = o ? o->GetComponent<SuccessAnimControl>() : nullptr;
+    return control ? control->tenguType : 0;
+}
+
+}  // namespace
+
+const char* SuccessAnimControl::TriggerOf(int tenguType) {
+    switch (tenguType) {
+        case 1: return "RunTenguSun";
+        case 2: return "RunTenguMoon";
+        case 3: return "RunBlackTenguSun";
+        case 4: return "RunBlackTenguMoon";
+        default: return nullptr;
+    }
+}
+
+const char* SuccessAnimControl::SoundOf(int tenguType) {
+    if (tenguType == 1 || tenguType == 2) return "Tengu大天狗成功";
+    if (tenguType == 3 || tenguType == 4) return "Tengu鴉天狗成功";
+    return nullptr;
+}
+
+void ConGameScene::Success() {
+    ++successCount;
+    StartRoutine("SuccessIEnumerator");
+    const engine::SaveStore* store = engine::SaveStore::Current();
+    if (!store || store->GetString(save::kAdsSwitch) != "true") return;
+    engine::Object* scripts = GetWorld()->Find(kScriptsObjectName);
+    if (auto* ads = scripts ? scripts->GetComponent<AdManagerAdmob>() : nullptr) ads->RequestInterstitial();
+}
+
+engine::Routine ConGameScene::SuccessIEnumerator() {
+    engine::Object* ball = Ball();
+    engine::Object* figure = reveal.Get();
+    if (ball) {
+        if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
+            body->SetConstraints(engine::RigidbodyConstraints2D::FreezePosition);
+        }
+        if (figure) engine::Tweens::Move(ball->transform, figure->transform.Position(), kGlideSeconds);
+        FadeSprite(ball);
+    }
+    FadeSprite(figure);
+    if (const char* sound = SuccessAnimControl::SoundOf(ReinforcementsType(reinforcements))) PlayStageSound(sound);
+    if (engine::Object* cloud = clound.Get()) {
+        cloud->SetActive(true);
+        if (auto* animator = cloud->GetComponent<engine::Animator>()) animator->SetTrigger("Run");
+    }
+    ControlRaycaster("0000");
+
+    // Progress: a stage counts once, in order; "Beta" builds stop at 29 stages.
+    if (engine::SaveStore* store = engine::SaveStore::Current()) {
+        const int n = CellLib::StageNumber(CellLib::touchMenuButton);
+        const int cleared = store->GetInt(save::kSaveStage);
+        const std::string version = store->GetString(save::kVersion);
+        const std::string head = version.size() >= 4 ? version.substr(0, 4) : std::string();
+        if (cleared < n) {
+            if (head == "Beta" && cleared <= kBetaStageCap) store->SetInt(save::kSaveStage, cleared + 1);
+            else if (head == "Vers") store->SetInt(save::kSaveStage, cleared + 1);
+        }
+    }
+
+    co_await engine::Wait(1.5f);
+    if (engine::Object* b = Ball()) b->SetActive(false);
+    if (engine::Object* goal = CellLib::tmpProps.Get()) {
+        if (engine::Transform* parent = goal->transform.Parent()) parent->GetObject().SetActive(false);
+    }
+}
+
+void ConGameScene::CloundAnimEnd() {
+    engine::Object* o = reinforcements.Get();
+    if (!o) return;
+    o->SetActive(true);
+    if (const char* trigger = SuccessAnimControl::TriggerOf(ReinforcementsType(reinforcements))) {
+        if (auto* animator = o->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
+    }
+}
+
+void ConGameScene::ReinforcementsAnimEnd() {
+    ConGameSceneMenu::eventStr = "Success";
+    PlayStageSound("Success A");
+}
+
+void EndAnimGameScene::Start() {
+    engine::Object* scripts = GetWorld()->Find(kGameSceneScripts);
+    scriptsObj = scripts ? scripts->Ref() : engine::Handle<engine::Object>{};
+}
+
+void EndAnimGameScene::FinishAnim(const std::string& tmpStr) {
+    engine::Object* scripts = scriptsObj.Get();
+    auto* stage = scripts ? scripts->GetComponent<ConGameScene>() : nullptr;
+    if (stage && tmpStr == "CloundEnd") stage->CloundAnimEnd();
+    if (stage && tmpStr == "ReinforcementsEnd") stage->ReinforcementsAnimEnd();
+
+    if (tmpStr == "GameMenuPauseEnd") {
+        ConGameSceneMenu::eventStr = "ControlRaycaster(1000)";
+    } else if (tmpStr == "GameMenuPlayEnd") {
+        const int saved = ConGameSceneMenu::mainCameraEventMask;
+        std::string code = "1011";
+        if (saved == 2592) {
+            code = "1011";
+        } else if (saved == 1056) {
+            code = "1100";
+        } else {
+            // These two stages' tutorials keep the input to themselves while they are pending.
+            const engine::SaveStore* store = engine::SaveStore::Current();
+            const std::string& stageName = CellLib::touchMenuButton;
+            const bool pending = store && ((stageName == "Chapter 01 1" && store->GetBool("teaching_Game[1-1]")) ||
+                                           (stageName == "Chapter 01 2" && store->GetBool("teaching_Game[1-2]")));
+            if (pending) code = "1000";
+        }
+        ConGameSceneMenu::eventStr = "ControlRaycaster(" + code + ")";
+        engine::Time& time = GetWorld()->time;
+        time.timeScale = time.timeScale == 0.0001f ? 0.0001f : 1.0f;
+    }
+}
+
+}  // namespace game
