@@ -274,6 +274,11 @@ void Animator::Step(double dt) {
         if (look && !inTransition_) {
             if (const AnimatorTransition* t = FindTransition()) {
                 if (++taken > kMaxTransitionsPerStep) break;
+                // The state being left first shows where its clip got to (its last keys, when it
+                // leaves at its end), so what only it animates does not stay at the last frame's values.
+                const std::uint64_t generation = generation_;
+                Apply();
+                if (generation != generation_) return;
                 if (!Take(*t)) return;
             }
         }

@@ -8,9 +8,10 @@ namespace engine {
 
 namespace {
 // SDL unloads the GL driver with the last GL window, and reloading it costs time (and leaves Mesa's
-// start-up allocations unattributable to a leak checker). Keep it loaded for the whole run.
+// start-up allocations unattributable to a leak checker). Keep it loaded for the whole run: with the
+// video system itself, which would otherwise drop the loaded driver when the last screen closes.
 void KeepGlLoaded() {
-    static const bool loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    static const bool loaded = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
     (void)loaded;
 }
 }  // namespace

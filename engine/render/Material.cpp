@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <array>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 
@@ -86,17 +88,26 @@ bool MaterialLibrary::LoadDefinitions(const std::filesystem::path& path) {
             if (!entry.is_object()) scope.Fail("expected an object with color and clipLayout");
             Color color = Color::White();
             ClipLayout layout = ClipLayout::Corners;
+            std::map<std::string, std::array<float, 4>> vectors;
             for (const auto& [key, value] : entry.items()) {
-                if (key == "color")
+                if (key == "color") {
                     FieldCodec<Color>::Read(value, color, scope.At(key));
-                else if (key == "clipLayout")
+                } else if (key == "clipLayout") {
                     FieldCodec<ClipLayout>::Read(value, layout, scope.At(key));
-                else
-                    scope.At(key).Fail("unknown key (expected color, clipLayout)");
+                } else if (key == "vectors") {
+                    const ReadScope at = scope.At(key);
+                    if (!value.is_object()) at.Fail("expected an object of named [x, y, z, w] values");
+                    for (const auto& [vectorName, v] : value.items())
+                        FieldCodec<std::array<float, 4>>::Read(v, vectors[vectorName], at.At(vectorName));
+                } else {
+                    scope.At(key).Fail("unknown key (expected color, clipLayout, vectors)");
+                }
             }
             auto material = Get(name);
             material->SetColor(color);
             material->SetClipLayout(layout);
+            for (const auto& [vectorName, v] : vectors)
+                material->SetVector(vectorName, {v[0], v[1], v[2], v[3]});
         } catch (const LoadError& e) {
             Log::Error("{}; the material keeps its defaults", e.what());
         }

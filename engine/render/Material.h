@@ -70,9 +70,10 @@ private:
     Sprite mainTexture_;
 };
 
-/// Materials by name, made on first use and shared from then on. Definitions (colour, clip layout)
-/// may come from a file:
-///   { "StageMask": { "color": [1, 1, 1, 1], "clipLayout": "cornerAndSize" } }
+/// Materials by name, made on first use and shared from then on. Definitions (colour, clip layout,
+/// named parameters) may come from a file; the app reads assets/materials.json when there is one:
+///   { "StageMask": { "color": [1, 1, 1, 1], "clipLayout": "cornerAndSize" },
+///     "Window":    { "vectors": { "_ClipRect": [-2, -1, 2, 1] } } }
 class MaterialLibrary {
 public:
     /// The library scene files read material names through: the one set, else a process-wide one.

@@ -4,7 +4,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/prefs/SaveStore.h"
+#include "engine/render/TextLanguage.h"
+#include "engine/render/TextMesh.h"
 #include "game/state/CellLib.h"
+#include "game/state/SaveKeys.h"
 
 namespace game {
 
@@ -88,8 +92,41 @@ void SettingElement::LateUpdate() {
     if (enabledAngles && GetTransform().Rotation() != 0) GetTransform().SetRotation(0);
 }
 
+void SettingText::Reflect(engine::Reflector<SettingText>& r) {
+    r.Field("text_ChineseTraditional", &SettingText::text_ChineseTraditional)
+        .Field("text_ChineseSimplified", &SettingText::text_ChineseSimplified)
+        .Field("text_English", &SettingText::text_English)
+        .Field("text_Japanese", &SettingText::text_Japanese)
+        .Field("settingType", &SettingText::settingType);
+}
+
+void SettingText::OnEnable() {
+    const engine::SaveStore* store = engine::SaveStore::Current();
+    const std::string language = store ? store->GetString(save::kLanguage) : std::string();
+    const std::string* label = language == "ChineseTraditional" ? &text_ChineseTraditional
+                               : language == "ChineseSimplified" ? &text_ChineseSimplified
+                               : language == "English"           ? &text_English
+                               : language == "Japanese"          ? &text_Japanese
+                                                                 : nullptr;
+    const auto face = engine::LanguageFromName(language);
+    if (!label) return;
+    if (settingType == 0) {
+        if (auto* text = GetComponent<engine::Text>()) {
+            text->SetText(*label);
+            if (face) text->language = *face;
+        }
+    } else if (settingType == 1) {
+        if (auto* mesh = GetComponent<engine::TextMesh>()) {
+            mesh->text = *label;
+            if (face) mesh->language = *face;  // the font face follows the language
+            mesh->sortingOrder = 50;
+        }
+    }
+}
+
 void RegisterVisualTypes() {
     auto& types = engine::TypeRegistry::Instance();
+    types.Register<SettingText>("SettingText");
     types.Register<Anim2D>("Anim2D");
     types.Register<CameraFollow>("CameraFollow");
     types.Register<ChangeStageTitle>("ChangeStageTitle");

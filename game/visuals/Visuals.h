@@ -57,6 +57,19 @@ public:
     void LateUpdate() override;
 };
 
+/// A fixed label in the player's language: applies the saved "language" each time it is enabled,
+/// to the object's interface text (settingType 0) or world text mesh (settingType 1, drawn at 50).
+class SettingText : public engine::Component {
+public:
+    std::string text_ChineseTraditional;
+    std::string text_ChineseSimplified;
+    std::string text_English;
+    std::string text_Japanese;
+    int settingType = 0;
+    static void Reflect(engine::Reflector<SettingText>& r);
+    void OnEnable() override;
+};
+
 void RegisterVisualTypes();
 
 }  // namespace game

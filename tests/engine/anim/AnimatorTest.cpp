@@ -234,6 +234,22 @@ TEST_F(AnimatorTest, ClipAnimatesAChildPositionLinearlyItsActiveAndAStepProperty
     EXPECT_TRUE(world.Errors().empty());
 }
 
+TEST_F(AnimatorTest, StateLeftAtItsEndShowsItsLastKeysWhatEverTheFrameRate) {
+    // 0.5 s is not a whole number of 1/60 s frames after 0.45: the exit falls inside a frame.
+    Write("shake", R"J({ "format": 1, "default": "Shake", "states": {
+        "Shake": { "clip": { "curves": [ { "property": "rotation", "keys": [[0, 0], [0.25, 8], [0.5, 0]] } ] },
+                   "transitions": [ { "to": "Still", "exitTime": 1 } ] },
+        "Still": { "clip": { "curves": [ { "property": "position.x", "keys": [[0, 0], [1, 1]] } ] } } } })J");
+    for (const float frame : {1.0f / 60, 1.0f / 7, 0.4f}) {
+        SCOPED_TRACE(frame);
+        Object& shaker = scene.CreateObject("Shaker");
+        Animator& animator = Animated(shaker, "shake");
+        Frames(static_cast<int>(0.6f / frame) + 1, frame);
+        EXPECT_TRUE(animator.IsInState("Still"));
+        EXPECT_EQ(shaker.transform.LocalRotation(), 0);
+    }
+}
+
 TEST_F(AnimatorTest, DisablingPausesWhileDeactivatingRestartsFromTheDefaultState) {
     Write("fx", R"J({ "format": 1, "parameters": { "Run": "trigger", "Lit": "bool" }, "default": "Idle",
         "states": { "Idle": { "transitions": [ { "to": "Run", "when": ["Run"] } ] },

@@ -107,14 +107,16 @@ TEST_F(MaterialTest, ColourOfASharedMaterialTintsEveryRendererUsingIt) {
     EXPECT_TRUE(Near(PixelAtWorld(*frame, {0.5f, -0.5f}), kBackground));
 }
 
-TEST(MaterialLibrary, DefinitionsSetColourAndLayoutAndBrokenEntriesAreReported) {
+TEST(MaterialLibrary, DefinitionsSetColourLayoutAndParametersAndBrokenEntriesAreReported) {
     TempFolder folder;
     const fs::path file = folder.Path() / "materials.json";
     WriteFile(file, R"({
         // comments are allowed
         "StageMask": { "color": [1, 1, 1, 0.5], "clipLayout": "cornerAndSize" },
         "Broken":    { "clipLayout": "diagonal" },
-        "Typo":      { "colour": [1, 0, 0] }
+        "Typo":      { "colour": [1, 0, 0] },
+        "Window":    { "vectors": { "_ClipRect": [-2, -1, 2, 1] } },
+        "Unsized":   { "vectors": { "_ClipRect": [1, 2] } }
     })");
     MaterialLibrary library;
     CapturedLog log;
@@ -123,10 +125,15 @@ TEST(MaterialLibrary, DefinitionsSetColourAndLayoutAndBrokenEntriesAreReported) 
     ASSERT_TRUE(mask);
     EXPECT_EQ(mask->GetClipLayout(), ClipLayout::CornerAndSize);
     EXPECT_EQ(mask->GetColor(), (Color{1, 1, 1, 0.5f}));
-    ASSERT_EQ(log.errors.size(), 2u);
+    const auto window = library.Find("Window");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->GetVector(Material::kClipRect), (Vec4{-2, -1, 2, 1}));
+    ASSERT_EQ(log.errors.size(), 3u);
     EXPECT_NE(log.errors[0].find("materials.json: /Broken/clipLayout"), std::string::npos) << log.errors[0];
     EXPECT_NE(log.errors[1].find("/Typo/colour"), std::string::npos) << log.errors[1];
+    EXPECT_NE(log.errors[2].find("/Unsized/vectors/_ClipRect"), std::string::npos) << log.errors[2];
     EXPECT_FALSE(library.Find("Broken"));
+    EXPECT_FALSE(library.Find("Unsized"));
     EXPECT_FALSE(library.LoadDefinitions(folder.Path() / "missing.json"));
 }
 
