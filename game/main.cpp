@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     std::string stage;
     CLI::App cli{"Yamakaze: a mountain spirit rolls through twelve landscapes"};
     engine::AddAppOptions(cli, options);
-    cli.add_option("--stage", stage, "Open a stage with its stage menu, as the level select would (\"Chapter 01 3\")");
+    cli.add_option("--stage", stage,
+                   "Open a stage with its stage menu, as the level select would (\"Chapter 01 3\")");
     CLI11_PARSE(cli, argc, argv);
     game::RegisterGameTypes();
     if (!stage.empty()) options.scene = game::kStageLauncherScene;

@@ -28,18 +28,21 @@ namespace engine {
 namespace fs = std::filesystem;
 
 void AddAppOptions(CLI::App& cli, AppOptions& options) {
-    cli.add_flag("--headless", options.headless, "Run without a window: offscreen video, no sound, fixed 1/60 s frames");
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window: offscreen video, no sound, fixed 1/60 s frames");
     cli.add_option("--scene", options.scene, "Start from the scene with this name");
     cli.add_option("--seconds", options.seconds, "Quit after this many seconds of game-clock time");
     cli.add_option("--seed", options.seed, "Seed of the random generator");
-    cli.add_option("--data-dir", options.dataDir, "Where device data lives (default $XDG_DATA_HOME/yamakaze)");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Where device data lives (default $XDG_DATA_HOME/yamakaze)");
     cli.add_option("--assets", options.assetsDir, "The assets folder")->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file before quitting");
 }
 
 fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "yamakaze";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/yamakaze";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share/yamakaze";
     return fs::current_path() / "yamakaze-data";
 }
 
@@ -54,7 +57,8 @@ struct SdlLifetime {
 
 int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
     SdlLifetime sdl;
-    Screen screen({.headless = options_.headless, .width = options_.windowWidth, .height = options_.windowHeight});
+    Screen screen(
+        {.headless = options_.headless, .width = options_.windowWidth, .height = options_.windowHeight});
     if (!screen.Ok()) {
         Log::Error("{}{}", screen.Error(), options_.headless ? "" : "; try --headless");
         return 2;
@@ -125,8 +129,9 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
             float dt = kHeadlessFrame;
             if (!options_.headless) {
                 const Uint64 now = SDL_GetPerformanceCounter();
-                dt = std::min(static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()),
-                              kLongestFrame);
+                dt = std::min(
+                    static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()),
+                    kLongestFrame);
                 last = now;
             }
             world.Tick(dt);  // its last phase draws the frame

@@ -22,7 +22,7 @@ struct AppOptions {
     std::filesystem::path assetsDir = YAMAKAZE_ASSETS_DIR;
     int windowWidth = 540;  ///< a portrait window, half the reference resolution
     int windowHeight = 960;
-    std::filesystem::path screenshot;  ///< save the last frame as a PNG here before quitting
+    std::filesystem::path screenshot;                 ///< save the last frame as a PNG here before quitting
     std::vector<std::filesystem::path> audioFolders;  ///< where generated music and sounds are
 };
 

@@ -138,7 +138,8 @@ void InstallEngineSystems(World& world, const EngineSettings& settings) {
 #endif
 #ifdef YAMAKAZE_HAS_RENDER
     const auto art = settings.assetsDir / "art";
-    const auto cache = settings.dataDir.empty() ? std::filesystem::path{} : SpriteLibrary::CacheDirIn(settings.dataDir);
+    const auto cache =
+        settings.dataDir.empty() ? std::filesystem::path{} : SpriteLibrary::CacheDirIn(settings.dataDir);
     auto& sprites = Shared<SpriteLibrary>(art.string() + "|" + cache.string(), art, cache);
     SpriteLibrary::SetCurrent(&sprites);
     // Shared materials that scene files name (colours, clip rectangles), before any scene loads.
@@ -167,7 +168,8 @@ void ReleaseEngineGlobals() {
 }
 
 struct DeviceServices::State {
-    explicit State(const std::filesystem::path& dir) : device(dir / "device.sqlite"), save(device, dir / "keys") {
+    explicit State(const std::filesystem::path& dir)
+        : device(dir / "device.sqlite"), save(device, dir / "keys") {
         SaveStore::SetCurrent(&save);
     }
     ~State() {
@@ -177,7 +179,8 @@ struct DeviceServices::State {
     SaveStore save;
 };
 
-DeviceServices::DeviceServices(const std::filesystem::path& dataDir) : state_(std::make_unique<State>(dataDir)) {}
+DeviceServices::DeviceServices(const std::filesystem::path& dataDir)
+    : state_(std::make_unique<State>(dataDir)) {}
 DeviceServices::~DeviceServices() = default;
 
 }  // namespace engine

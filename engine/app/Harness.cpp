@@ -35,8 +35,8 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     settings.screenWidth = options_.screenWidth;
     settings.screenHeight = options_.screenHeight;
     if (options_.render) {
-        screen_ = std::make_unique<Screen>(
-            Screen::Options{.headless = true, .width = options_.screenWidth, .height = options_.screenHeight});
+        screen_ = std::make_unique<Screen>(Screen::Options{
+            .headless = true, .width = options_.screenWidth, .height = options_.screenHeight});
         if (!screen_->Ok()) throw std::runtime_error("no offscreen screen to draw on: " + screen_->Error());
         settings.renderer = screen_->Renderer();
     }

@@ -28,7 +28,8 @@ Screen::Screen(const Options& options) {
     }
     video_ = true;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!options.headless && !std::getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+    if (!options.headless && !std::getenv("SDL_VIDEODRIVER") &&
+        (driver == "offscreen" || driver == "dummy")) {
         error_ = "no display to open a window on";
         return;
     }

@@ -36,8 +36,12 @@ std::string Settings::Get(std::string_view name) {
     return it == Values().end() ? std::string{} : it->second;
 }
 
-void Settings::Set(std::string name, std::string value) { Values()[std::move(name)] = std::move(value); }
+void Settings::Set(std::string name, std::string value) {
+    Values()[std::move(name)] = std::move(value);
+}
 
-void Settings::Clear() { Values().clear(); }
+void Settings::Clear() {
+    Values().clear();
+}
 
 }  // namespace engine

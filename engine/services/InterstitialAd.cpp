@@ -52,8 +52,12 @@ RectTransform& Stretch(Object& o) {
 }
 }  // namespace
 
-AdClient* AdClient::Current() { return CurrentClient(); }
-void AdClient::SetCurrent(AdClient* client) { CurrentClient() = client; }
+AdClient* AdClient::Current() {
+    return CurrentClient();
+}
+void AdClient::SetCurrent(AdClient* client) {
+    CurrentClient() = client;
+}
 
 class LocalAdService::LocalAd final : public InterstitialAd {
 public:

@@ -69,8 +69,8 @@ public:
 /// close button in the world's persistent scene, and raises the five events.
 class LocalAdService final : public WorldSystem, public AdClient {
 public:
-    float loadSeconds = 0.5f;          ///< real seconds a load takes
-    bool failLoading = false;          ///< tests: every load fails
+    float loadSeconds = 0.5f;  ///< real seconds a load takes
+    bool failLoading = false;  ///< tests: every load fails
     std::string failMessage = "No fill";
 
     explicit LocalAdService(World& world);

@@ -113,7 +113,8 @@ void ConAudio::PlaySoundEffect(const std::string& tmpStr) {
 }
 
 void PlaySound::Reflect(engine::Reflector<PlaySound>& r) {
-    r.Method("PlaySoundAnimation", &PlaySound::PlaySoundAnimation).Method("PlaySoundTouch", &PlaySound::PlaySoundTouch);
+    r.Method("PlaySoundAnimation", &PlaySound::PlaySoundAnimation)
+        .Method("PlaySoundTouch", &PlaySound::PlaySoundTouch);
 }
 
 void PlaySound::PlaySoundAnimation() {
@@ -126,6 +127,8 @@ void PlaySound::PlaySoundTouch(engine::Object* audioSource) {
     if (auto* source = audioSource->GetComponent<engine::AudioSource>()) source->Play();
 }
 
-void DeleteSound::Start() { GetWorld()->Destroy(GetObject(), sec); }
+void DeleteSound::Start() {
+    GetWorld()->Destroy(GetObject(), sec);
+}
 
 }  // namespace game

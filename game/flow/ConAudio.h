@@ -19,8 +19,8 @@ inline constexpr const char* kMusicObjectName = "Music BGM";
 
 class ConAudio : public engine::Component {
 public:
-    std::vector<std::string> _audioBGM;          // music clips by number: "BGM00" … "BGM13"
-    std::vector<engine::Prefab> _soundEffect;    // sound-effect templates 0..16
+    std::vector<std::string> _audioBGM;        // music clips by number: "BGM00" … "BGM13"
+    std::vector<engine::Prefab> _soundEffect;  // sound-effect templates 0..16
     static void Reflect(engine::Reflector<ConAudio>& r);
 
     static inline std::vector<std::string> audioBGM;

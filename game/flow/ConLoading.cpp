@@ -62,7 +62,9 @@ void ConLoading::OutAnimation() {
         });
 }
 
-void ConLoading::OutAnimationCarryOut() { StartRoutine("UnLoadTheScene"); }
+void ConLoading::OutAnimationCarryOut() {
+    StartRoutine("UnLoadTheScene");
+}
 
 engine::Routine ConLoading::UnLoadTheScene() {
     engine::World& world = *GetWorld();

@@ -10,6 +10,11 @@ inline engine::Object* ChildAt(const engine::Object& object, int index) {
     return child ? &child->GetObject() : nullptr;
 }
 
+/// Child `index` of `object` when there is an object, else nullptr (for chains of lookups).
+inline engine::Object* ChildAt(const engine::Object* object, int index) {
+    return object ? ChildAt(*object, index) : nullptr;
+}
+
 /// Component T on child `index` of `object`, or nullptr.
 template <class T>
 T* ChildComponent(const engine::Object& object, int index) {

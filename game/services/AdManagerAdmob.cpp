@@ -24,7 +24,8 @@ void AdManagerAdmob::RequestInterstitial() {
     static bool toldNoUnit = false;
     if (unit.empty() && !toldNoUnit) {
         toldNoUnit = true;
-        engine::Log::Info("no ad unit identifier is set (setting \"{}\"): showing house ads only", kAdUnitSetting);
+        engine::Log::Info("no ad unit identifier is set (setting \"{}\"): showing house ads only",
+                          kAdUnitSetting);
     }
     interstitial = client->CreateInterstitial(unit);
     const auto self = Ref<AdManagerAdmob>();
@@ -57,19 +58,27 @@ engine::AdRequest AdManagerAdmob::CreateAdRequest() {
 }
 
 void AdManagerAdmob::ShowInterstitial() {
-    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
-    else engine::Log::Info("Interstitial is not ready yet");
+    if (interstitial && interstitial->IsLoaded())
+        interstitial->Show();
+    else
+        engine::Log::Info("Interstitial is not ready yet");
 }
 
-void AdManagerAdmob::HandleInterstitialLoaded() { engine::Log::Info("HandleInterstitialLoaded event received"); }
+void AdManagerAdmob::HandleInterstitialLoaded() {
+    engine::Log::Info("HandleInterstitialLoaded event received");
+}
 
 void AdManagerAdmob::HandleInterstitialFailedToLoad(const std::string& message) {
     engine::Log::Info("HandleInterstitialFailedToLoad event received with message: {}", message);
 }
 
-void AdManagerAdmob::HandleInterstitialOpened() { engine::Log::Info("HandleInterstitialOpened event received"); }
+void AdManagerAdmob::HandleInterstitialOpened() {
+    engine::Log::Info("HandleInterstitialOpened event received");
+}
 
-void AdManagerAdmob::HandleInterstitialClosed() { engine::Log::Info("HandleInterstitialClosed event received"); }
+void AdManagerAdmob::HandleInterstitialClosed() {
+    engine::Log::Info("HandleInterstitialClosed event received");
+}
 
 void AdManagerAdmob::HandleInterstitialLeftApplication() {
     engine::Log::Info("HandleInterstitialLeftApplication event received");

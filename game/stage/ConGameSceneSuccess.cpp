@@ -40,11 +40,16 @@ int ReinforcementsType(const engine::Handle<engine::Object>& reinforcements) {
 
 const char* SuccessAnimControl::TriggerOf(int tenguType) {
     switch (tenguType) {
-        case 1: return "RunTenguSun";
-        case 2: return "RunTenguMoon";
-        case 3: return "RunBlackTenguSun";
-        case 4: return "RunBlackTenguMoon";
-        default: return nullptr;
+        case 1:
+            return "RunTenguSun";
+        case 2:
+            return "RunTenguMoon";
+        case 3:
+            return "RunBlackTenguSun";
+        case 4:
+            return "RunBlackTenguMoon";
+        default:
+            return nullptr;
     }
 }
 
@@ -74,7 +79,8 @@ engine::Routine ConGameScene::SuccessIEnumerator() {
         FadeSprite(ball);
     }
     FadeSprite(figure);
-    if (const char* sound = SuccessAnimControl::SoundOf(ReinforcementsType(reinforcements))) PlayStageSound(sound);
+    if (const char* sound = SuccessAnimControl::SoundOf(ReinforcementsType(reinforcements)))
+        PlayStageSound(sound);
     if (engine::Object* cloud = clound.Get()) {
         cloud->SetActive(true);
         if (auto* animator = cloud->GetComponent<engine::Animator>()) animator->SetTrigger("Run");
@@ -88,8 +94,10 @@ engine::Routine ConGameScene::SuccessIEnumerator() {
         const std::string version = store->GetString(save::kVersion);
         const std::string head = version.size() >= 4 ? version.substr(0, 4) : std::string();
         if (cleared < n) {
-            if (head == "Beta" && cleared <= kBetaStageCap) store->SetInt(save::kSaveStage, cleared + 1);
-            else if (head == "Vers") store->SetInt(save::kSaveStage, cleared + 1);
+            if (head == "Beta" && cleared <= kBetaStageCap)
+                store->SetInt(save::kSaveStage, cleared + 1);
+            else if (head == "Vers")
+                store->SetInt(save::kSaveStage, cleared + 1);
         }
     }
 
@@ -138,8 +146,9 @@ void EndAnimGameScene::FinishAnim(const std::string& tmpStr) {
             // These two stages' tutorials keep the input to themselves while they are pending.
             const engine::SaveStore* store = engine::SaveStore::Current();
             const std::string& stageName = CellLib::touchMenuButton;
-            const bool pending = store && ((stageName == "Chapter 01 1" && store->GetBool("teaching_Game[1-1]")) ||
-                                           (stageName == "Chapter 01 2" && store->GetBool("teaching_Game[1-2]")));
+            const bool pending =
+                store && ((stageName == "Chapter 01 1" && store->GetBool("teaching_Game[1-1]")) ||
+                          (stageName == "Chapter 01 2" && store->GetBool("teaching_Game[1-2]")));
             if (pending) code = "1000";
         }
         ConGameSceneMenu::eventStr = "ControlRaycaster(" + code + ")";

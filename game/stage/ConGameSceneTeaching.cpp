@@ -7,6 +7,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/prefs/SaveStore.h"
+#include "game/props/PropChildren.h"
 #include "game/stage/ConGameScene.h"
 #include "game/stage/SuccessRelays.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
@@ -23,11 +24,6 @@ constexpr const char* kWindProps[3] = {"道具 風 Wind (1)", "道具 風 Wind (
 constexpr const char* kZones[3] = {"2 (1)", "2 (2)", "2 (3)"};
 constexpr float kFirstPhaseZoneX = 0.57f;
 
-engine::Object* Child(engine::Object* parent, int index) {
-    engine::Transform* t = parent ? parent->transform.GetChild(index) : nullptr;
-    return t ? &t->GetObject() : nullptr;
-}
-
 engine::Object* Named(engine::Object* parent, std::string_view name) {
     engine::Transform* t = parent ? parent->transform.Find(name) : nullptr;
     return t ? &t->GetObject() : nullptr;
@@ -37,7 +33,9 @@ void Show(engine::Object* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
-void Input(const char* code) { ConGameSceneMenu::eventStr = std::string("ControlRaycaster(") + code + ")"; }
+void Input(const char* code) {
+    ConGameSceneMenu::eventStr = std::string("ControlRaycaster(") + code + ")";
+}
 
 // The tutorial object is found by name, inactive or not, in the stage's own scene.
 engine::Object* TutorialObject(const engine::Component& c) {
@@ -64,37 +62,37 @@ void ConGameScene::TeachingStep(const std::string& tmpStr) {
 
     // Stage 1-1: panels by position.
     if (tmpStr.rfind("Chapter01 1 S", 0) == 0) {
-        engine::Object* first = Child(tutorial, 0);
-        engine::Object* groupA = Child(tutorial, 1);
-        engine::Object* groupB = Child(tutorial, 2);
-        engine::Object* last = Child(tutorial, 3);
+        engine::Object* first = ChildAt(tutorial, 0);
+        engine::Object* groupA = ChildAt(tutorial, 1);
+        engine::Object* groupB = ChildAt(tutorial, 2);
+        engine::Object* last = ChildAt(tutorial, 3);
         const std::string step = tmpStr.substr(13);
         if (step == "0") {
             Show(first, true);
             Input("1000");
         } else if (step == "1") {
             Show(groupA, true);
-            Show(Child(groupA, 0), true);
+            Show(ChildAt(groupA, 0), true);
             Show(first, false);
-            for (int i : {1, 2, 3}) Show(Child(groupA, i), false);
+            for (int i : {1, 2, 3}) Show(ChildAt(groupA, i), false);
             Input("1000");
         } else if (step == "2") {
             time.timeScale = kFrozen;
-            Show(Child(groupA, 1), true);
-            Show(Child(groupA, 2), true);
-            Show(Child(groupA, 0), false);
+            Show(ChildAt(groupA, 1), true);
+            Show(ChildAt(groupA, 2), true);
+            Show(ChildAt(groupA, 0), false);
             Input("1000");
         } else if (step == "3") {
             time.timeScale = 1;
             Show(groupB, true);
-            Show(Child(groupB, 0), true);
+            Show(ChildAt(groupB, 0), true);
             Show(groupA, false);
-            for (int i : {1, 2, 3}) Show(Child(groupB, i), false);
+            for (int i : {1, 2, 3}) Show(ChildAt(groupB, i), false);
             Input("1000");
         } else if (step == "4") {
             time.timeScale = kFrozen;
-            for (int i : {1, 2, 3}) Show(Child(groupB, i), true);
-            Show(Child(groupB, 0), false);
+            for (int i : {1, 2, 3}) Show(ChildAt(groupB, i), true);
+            Show(ChildAt(groupB, 0), false);
             Input("1000");
         } else if (step == "5") {
             time.timeScale = 1;
@@ -152,7 +150,8 @@ void ConGameScene::TeachingStep(const std::string& tmpStr) {
             Input("1001");
             Show(panel("S4"), false);
             Show(guide, true);
-            if (engine::Object* zone = Named(guide, kZones[2])) zone->transform.SetLocalPosition({0.03f, 3.8f, 0});
+            if (engine::Object* zone = Named(guide, kZones[2]))
+                zone->transform.SetLocalPosition({0.03f, 3.8f, 0});
         } else if (step == "6") {
             Show(panel("S5"), false);
             Show(guide, false);
@@ -192,7 +191,9 @@ bool TeachingFun::Active() const {
     return CellLib::touchMenuButton == "Chapter 01 2" && store && store->GetBool("teaching_Game[1-2]");
 }
 
-void TeachingFun::Start() { correctA = correctB = correctC = false; }
+void TeachingFun::Start() {
+    correctA = correctB = correctC = false;
+}
 
 void TeachingFun::OnTriggerStay2D(engine::Collider2D& other) {
     if (!Active()) return;

@@ -13,7 +13,9 @@ namespace game {
 class SuccessAnimControl : public engine::Component {
 public:
     int tenguType = 1;
-    static void Reflect(engine::Reflector<SuccessAnimControl>& r) { r.Field("tenguType", &SuccessAnimControl::tenguType); }
+    static void Reflect(engine::Reflector<SuccessAnimControl>& r) {
+        r.Field("tenguType", &SuccessAnimControl::tenguType);
+    }
 
     /// The reinforcements' trigger and the success sound of `tenguType`, or nullptr.
     static const char* TriggerOf(int tenguType);
@@ -24,7 +26,9 @@ public:
 /// "GameMenuPauseEnd" / "GameMenuPlayEnd" (the stage's pause and resume animations).
 class EndAnimGameScene : public engine::Component {
 public:
-    static void Reflect(engine::Reflector<EndAnimGameScene>& r) { r.Method("FinishAnim", &EndAnimGameScene::FinishAnim); }
+    static void Reflect(engine::Reflector<EndAnimGameScene>& r) {
+        r.Method("FinishAnim", &EndAnimGameScene::FinishAnim);
+    }
 
     void Start() override;
     void FinishAnim(const std::string& tmpStr);

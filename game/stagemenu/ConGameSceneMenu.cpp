@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/flow/ConAudio.h"
+#include "game/props/PropChildren.h"
 #include "game/stage/ConGameScene.h"
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
@@ -41,11 +42,6 @@ constexpr std::array<Tutorial, 8> kTutorials = {{
     {"Chapter 04 5", "teaching_Game[4-5]", "Chapter04 5 S0"},
     {"Chapter 07 2", "teaching_Game[7-2]", "Chapter07 2 S0"},
 }};
-
-engine::Object* Child(engine::Object* parent, int index) {
-    engine::Transform* t = parent ? parent->transform.GetChild(index) : nullptr;
-    return t ? &t->GetObject() : nullptr;
-}
 
 template <class G>
 G* GraphicOf(engine::Object* o) {
@@ -110,10 +106,10 @@ void ConGameSceneMenu::Start() {
     engine::Object* title = stageTitle.Get();
     if (title) title->SetActive(true);
     SetGraphicColor(title, {0, 0, 0, kTitleAlpha});
-    engine::Object* frame = Child(title, 0);
+    engine::Object* frame = ChildAt(title, 0);
     SetGraphicColor(frame, {1, 1, 1, 0});
-    SetGraphicColor(Child(frame, 0), {1, 1, 1, 0});
-    SetGraphicColor(Child(frame, 1), {1, kTitleAlpha, kTitleAlpha, 0});
+    SetGraphicColor(ChildAt(frame, 0), {1, 1, 1, 0});
+    SetGraphicColor(ChildAt(frame, 1), {1, kTitleAlpha, kTitleAlpha, 0});
     const engine::SaveStore* store = engine::SaveStore::Current();
     if (auto* image = SoundButtonImage()) {
         image->SetSprite(store && store->GetBool(save::kSoundEffect) ? musicOpen : musicClose);
@@ -145,10 +141,12 @@ int ConGameSceneMenu::MaskOf(const std::string& code) {
 
 void ConGameSceneMenu::ControlRaycaster(const std::string& tmpStr) {
     if (engine::Object* canvas = menuCanvas.Get()) {
-        if (auto* raycaster = canvas->GetComponent<engine::GraphicRaycaster>()) raycaster->SetEnabled(!tmpStr.empty() && tmpStr[0] == '1');
+        if (auto* raycaster = canvas->GetComponent<engine::GraphicRaycaster>())
+            raycaster->SetEnabled(!tmpStr.empty() && tmpStr[0] == '1');
     }
     if (engine::Object* camera = mainCamera.Get()) {
-        if (auto* raycaster = camera->GetComponent<engine::Physics2DRaycaster>()) raycaster->SetEventMask(MaskOf(tmpStr));
+        if (auto* raycaster = camera->GetComponent<engine::Physics2DRaycaster>())
+            raycaster->SetEventMask(MaskOf(tmpStr));
     }
 }
 
@@ -159,7 +157,7 @@ void ConGameSceneMenu::Trigger(const engine::Handle<engine::Object>& target, con
 }
 
 engine::Image* ConGameSceneMenu::SoundButtonImage() const {
-    return GraphicOf<engine::Image>(Child(Child(menuCanvas.Get(), 0), 3));
+    return GraphicOf<engine::Image>(ChildAt(ChildAt(menuCanvas.Get(), 0), 3));
 }
 
 void ConGameSceneMenu::TouchSetPlay() {
@@ -197,12 +195,12 @@ void ConGameSceneMenu::JudgmentStageLevel() {
     engine::Object* title = stageTitle.Get();
     if (firstStage) {
         if (title) title->SetActive(true);
-        engine::Object* frame = Child(title, 0);
+        engine::Object* frame = ChildAt(title, 0);
         FadeGraphic(frame, {1, 1, 1, 1}, 2.5f);
-        FadeGraphic(Child(frame, 0), {1, 1, 1, 1}, 2.5f, [self = Ref<ConGameSceneMenu>()] {
+        FadeGraphic(ChildAt(frame, 0), {1, 1, 1, 1}, 2.5f, [self = Ref<ConGameSceneMenu>()] {
             if (auto* menu = self.Get()) menu->StartRoutine("JudgmentStageLevel_Out");
         });
-        FadeGraphic(Child(frame, 1), {1, kTitleAlpha, kTitleAlpha, 1}, 2.5f);
+        FadeGraphic(ChildAt(frame, 1), {1, kTitleAlpha, kTitleAlpha, 1}, 2.5f);
     } else {
         if (title) title->SetActive(false);
         StartRoutine("BeginningAnimation");
@@ -225,11 +223,11 @@ void ConGameSceneMenu::StartTutorial() const {
 engine::Routine ConGameSceneMenu::JudgmentStageLevel_Out() {
     co_await engine::Wait(1.5f);
     engine::Object* title = stageTitle.Get();
-    engine::Object* frame = Child(title, 0);
+    engine::Object* frame = ChildAt(title, 0);
     FadeGraphic(title, {0, 0, 0, 0}, 2.5f);
     FadeGraphic(frame, {1, 1, 1, 0}, 2.5f);
-    FadeGraphic(Child(frame, 0), {1, 1, 1, 0}, 2.5f);
-    FadeGraphic(Child(frame, 1), {1, kTitleAlpha, kTitleAlpha, 0}, 2.5f);
+    FadeGraphic(ChildAt(frame, 0), {1, 1, 1, 0}, 2.5f);
+    FadeGraphic(ChildAt(frame, 1), {1, kTitleAlpha, kTitleAlpha, 0}, 2.5f);
     co_await engine::Wait(1.5f);
     StartRoutine("BeginningAnimation");
 }

@@ -20,12 +20,17 @@ namespace {
 
 constexpr const char* kStageMenuScene = "4 Game Scene Menu";
 constexpr const char* kLevelSelectScene = "3 Chapter";
-constexpr std::array<const char*, 8> kNoAdStages = {"Chapter 01 1", "Chapter 01 2", "Chapter 02 1", "Chapter 02 2",
-                                                    "Chapter 03 1", "Chapter 03 2", "Chapter 04 1", "Chapter 04 2"};
+constexpr std::array<const char*, 8> kNoAdStages = {"Chapter 01 1", "Chapter 01 2", "Chapter 02 1",
+                                                    "Chapter 02 2", "Chapter 03 1", "Chapter 03 2",
+                                                    "Chapter 04 1", "Chapter 04 2"};
 
-std::string Backdrop(int chapter) { return fmt::format("Chapter {:02}", chapter); }
+std::string Backdrop(int chapter) {
+    return fmt::format("Chapter {:02}", chapter);
+}
 
-engine::SaveStore& Store() { return *engine::SaveStore::Current(); }
+engine::SaveStore& Store() {
+    return *engine::SaveStore::Current();
+}
 
 }  // namespace
 
@@ -81,7 +86,8 @@ void ConGameSceneMenu::TouchButton(const std::string& str) {
     const auto closeSuccessInput = [&] {
         ControlRaycaster("0000");
         if (engine::Object* canvas = successCanvas.Get()) {
-            if (auto* raycaster = canvas->GetComponent<engine::GraphicRaycaster>()) raycaster->SetEnabled(false);
+            if (auto* raycaster = canvas->GetComponent<engine::GraphicRaycaster>())
+                raycaster->SetEnabled(false);
         }
     };
 

@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
+#include "game/props/PropChildren.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
@@ -35,11 +36,6 @@ constexpr std::array<RetiredTutorial, 9> kRetired = {{
 constexpr int kStoriesForNoAds = 50;
 constexpr const char* kSuccessCanvasName = "Canvas Success";
 
-engine::Object* Child(engine::Object* parent, int index) {
-    engine::Transform* t = parent ? parent->transform.GetChild(index) : nullptr;
-    return t ? &t->GetObject() : nullptr;
-}
-
 engine::Object* Descendant(engine::Object* root, std::string_view name) {
     if (!root) return nullptr;
     for (int i = 0; i < root->transform.ChildCount(); ++i) {
@@ -50,10 +46,13 @@ engine::Object* Descendant(engine::Object* root, std::string_view name) {
     return nullptr;
 }
 
-engine::SaveStore& Store() { return *engine::SaveStore::Current(); }
+engine::SaveStore& Store() {
+    return *engine::SaveStore::Current();
+}
 
 void Fade(engine::Object* o, engine::Color to, float seconds, engine::Ease ease) {
-    if (auto* g = o ? o->GetComponent<engine::Graphic>() : nullptr) engine::Tweens::Color(*g, to, seconds).SetEase(ease);
+    if (auto* g = o ? o->GetComponent<engine::Graphic>() : nullptr)
+        engine::Tweens::Color(*g, to, seconds).SetEase(ease);
 }
 
 void SetColor(engine::Object* o, engine::Color c) {
@@ -66,9 +65,9 @@ void ConGameSceneMenu::RunSuccess() {
     InspectTheDebris();
     engine::Object* canvas = successCanvas.Get();
     if (canvas) canvas->SetActive(true);
-    if (engine::Object* next = Child(canvas, 2)) next->SetActive(false);
-    if (engine::Object* again = Child(canvas, 3)) again->SetActive(false);
-    engine::Object* seal = Child(canvas, 1);
+    if (engine::Object* next = ChildAt(canvas, 2)) next->SetActive(false);
+    if (engine::Object* again = ChildAt(canvas, 3)) again->SetActive(false);
+    engine::Object* seal = ChildAt(canvas, 1);
     if (seal) seal->SetActive(true);
 
     const std::string& stage = CellLib::touchMenuButton;
@@ -76,8 +75,9 @@ void ConGameSceneMenu::RunSuccess() {
     const bool brightBackground = chapter == "01" || chapter == "09" || chapter == "10" || chapter == "11" ||
                                   chapter == "12" || stage == "Chapter 08 5";
     const int pick = (brightBackground ? 2 : 0) + GetWorld()->random.Range(0, 2);
-    if (auto* background = Child(canvas, 0) ? Child(canvas, 0)->GetComponent<engine::Image>() : nullptr) {
-        if (pick < static_cast<int>(successBackground.size())) background->SetSprite(successBackground[static_cast<std::size_t>(pick)]);
+    if (auto* background = ChildAt(canvas, 0) ? ChildAt(canvas, 0)->GetComponent<engine::Image>() : nullptr) {
+        if (pick < static_cast<int>(successBackground.size()))
+            background->SetSprite(successBackground[static_cast<std::size_t>(pick)]);
     }
     if (auto* animator = seal ? seal->GetComponent<engine::Animator>() : nullptr) animator->SetTrigger("Run");
 
@@ -89,10 +89,12 @@ void ConGameSceneMenu::RunSuccess() {
 void ConGameSceneMenu::InspectTheDebris() {
     const std::string& stage = CellLib::touchMenuButton;
     const int c = CellLib::ChapterOf(stage), s = CellLib::StageOf(stage);
-    engine::Object* seal = Child(successCanvas.Get(), 1);
+    engine::Object* seal = ChildAt(successCanvas.Get(), 1);
     auto* sealImage = seal ? seal->GetComponent<engine::Image>() : nullptr;
     const bool known = c >= 1 && c <= CellLib::kChapters && s >= 1 && s <= CellLib::kStagesPerChapter;
-    if (!known || CellLib::tmpGetDebrisQuantity != CellLib::debrisQuantity[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(s - 1)]) {
+    if (!known ||
+        CellLib::tmpGetDebrisQuantity !=
+            CellLib::debrisQuantity[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(s - 1)]) {
         if (sealImage) sealImage->SetSprite(sealFailed);
         return;
     }
@@ -115,7 +117,7 @@ void ConGameSceneMenu::EndAnimSeal() {
     }
     engine::Object* canvas = successCanvas.Get();
     for (int i : {2, 3}) {
-        engine::Object* button = Child(canvas, i);
+        engine::Object* button = ChildAt(canvas, i);
         if (!button) continue;
         button->SetActive(true);
         SetColor(button, {1, 1, 1, 0});
@@ -125,7 +127,8 @@ void ConGameSceneMenu::EndAnimSeal() {
 
 engine::Routine ConGameSceneMenu::StartEndAnimation() {
     co_await engine::Wait(3.0f);
-    if (engine::Object* ending = Descendant(GetWorld()->Find(kSuccessCanvasName), "ImageEndGame")) ending->SetActive(true);
+    if (engine::Object* ending = Descendant(GetWorld()->Find(kSuccessCanvasName), "ImageEndGame"))
+        ending->SetActive(true);
     co_await engine::Wait(62.0f);
     CellFun::LoadingScene("1 Logo", "", "4 Game Scene Menu", CellLib::touchMenuButton);
     CellLib::touchMenuButton = "1 Logo";
@@ -133,7 +136,7 @@ engine::Routine ConGameSceneMenu::StartEndAnimation() {
 
 engine::Routine ConGameSceneMenu::DelayToHome() {
     engine::Object* veil = betaUI.Get();
-    engine::Object* notice = Child(veil, 0);
+    engine::Object* notice = ChildAt(veil, 0);
     if (veil) veil->SetActive(true);
     SetColor(veil, {0, 0, 0, 0});
     SetColor(notice, {1, 1, 1, 0});

@@ -1,12 +1,12 @@
 #include "game/visuals/Visuals.h"
 
 #include "engine/core/World.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/prefs/SaveStore.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLanguage.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
 
@@ -86,7 +86,9 @@ void ChangeStageTitle::Start() {
     setText(1, CellLib::stageContent[index]);
 }
 
-void SettingElement::Awake() { GetTransform().SetRotation(0); }
+void SettingElement::Awake() {
+    GetTransform().SetRotation(0);
+}
 
 void SettingElement::LateUpdate() {
     if (enabledAngles && GetTransform().Rotation() != 0) GetTransform().SetRotation(0);
@@ -103,7 +105,7 @@ void SettingText::Reflect(engine::Reflector<SettingText>& r) {
 void SettingText::OnEnable() {
     const engine::SaveStore* store = engine::SaveStore::Current();
     const std::string language = store ? store->GetString(save::kLanguage) : std::string();
-    const std::string* label = language == "ChineseTraditional" ? &text_ChineseTraditional
+    const std::string* label = language == "ChineseTraditional"  ? &text_ChineseTraditional
                                : language == "ChineseSimplified" ? &text_ChineseSimplified
                                : language == "English"           ? &text_English
                                : language == "Japanese"          ? &text_Japanese

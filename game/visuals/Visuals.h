@@ -52,7 +52,9 @@ public:
 class SettingElement : public engine::Component {
 public:
     bool enabledAngles = false;
-    static void Reflect(engine::Reflector<SettingElement>& r) { r.Field("enabledAngles", &SettingElement::enabledAngles); }
+    static void Reflect(engine::Reflector<SettingElement>& r) {
+        r.Field("enabledAngles", &SettingElement::enabledAngles);
+    }
     void Awake() override;
     void LateUpdate() override;
 };

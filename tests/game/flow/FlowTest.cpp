@@ -42,7 +42,8 @@ class FlowTest : public testing::Test {
 protected:
     FlowTest() : game(Options()) {
         for (const char* name : {"Probe A", "Probe B", "Probe C"}) {
-            game.GetWorld().RegisterScene(name, [](engine::Scene& s) { s.CreateObject("Controller").AddComponent<FlowProbe>(); });
+            game.GetWorld().RegisterScene(
+                name, [](engine::Scene& s) { s.CreateObject("Controller").AddComponent<FlowProbe>(); });
         }
     }
     static engine::HarnessOptions Options() {
@@ -60,13 +61,12 @@ protected:
         game.Step(3);
         journal.clear();
     }
-    float CoverAlpha() {
-        return ConLoading::imageTransitions->GetComponent<engine::Image>()->GetColor().a;
-    }
+    float CoverAlpha() { return ConLoading::imageTransitions->GetComponent<engine::Image>()->GetColor().a; }
     double TimeOfTransition() {
         const double start = game.GetWorld().time.time;
         // Until the controller of the shown scene has taken the flag and run its opening step.
-        EXPECT_TRUE(game.RunUntil([] { return !journal.empty() && journal.back().rfind("opening", 0) == 0; }, 10));
+        EXPECT_TRUE(
+            game.RunUntil([] { return !journal.empty() && journal.back().rfind("opening", 0) == 0; }, 10));
         return game.GetWorld().time.time - start;
     }
     engine::Harness game;
@@ -104,8 +104,8 @@ TEST_F(FlowTest, OneUnloadThenOneLoadThenTheNewSceneOpens) {
     TimeOfTransition();
     EXPECT_EQ(journal, (std::vector<std::string>{"destroy Probe A", "awake Probe B", "opening Probe B"}));
     EXPECT_FALSE(game.GetWorld().IsSceneLoaded("Probe A"));
-    for (const auto* field : {&CellLib::loadSceneName_A, &CellLib::loadSceneName_B, &CellLib::unLoadSceneName_A,
-                              &CellLib::unLoadSceneName_B}) {
+    for (const auto* field : {&CellLib::loadSceneName_A, &CellLib::loadSceneName_B,
+                              &CellLib::unLoadSceneName_A, &CellLib::unLoadSceneName_B}) {
         EXPECT_EQ(*field, "");
     }
     int holders = 0;

@@ -16,12 +16,17 @@ protected:
         RegisterGameTypes();
         engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
         game.GetWorld().CreateScene("Test");
-        ads = &game.GetWorld().CreateScene("Scripts Scene").CreateObject(kScriptsObjectName).AddComponent<AdManagerAdmob>();
+        ads = &game.GetWorld()
+                   .CreateScene("Scripts Scene")
+                   .CreateObject(kScriptsObjectName)
+                   .AddComponent<AdManagerAdmob>();
         service = game.GetWorld().GetSystem<engine::LocalAdService>();
         ASSERT_NE(service, nullptr);
     }
     void TearDown() override { engine::Log::SetSink({}); }
-    bool Logged(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    bool Logged(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
 
     engine::Harness game;
     AdManagerAdmob* ads = nullptr;

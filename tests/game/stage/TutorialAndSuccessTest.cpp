@@ -38,10 +38,17 @@ protected:
     void Open(const std::string& stage) {
         StageLauncher::Install(game.GetWorld(), stage);
         game.Load(kStageLauncherScene);
-        ASSERT_TRUE(game.RunUntil([&] { return game.GetWorld().IsSceneLoaded(stage) && !CellLib::switchScene && CellLib::loadSceneName_A.empty(); }, 10));
+        ASSERT_TRUE(game.RunUntil(
+            [&] {
+                return game.GetWorld().IsSceneLoaded(stage) && !CellLib::switchScene &&
+                       CellLib::loadSceneName_A.empty();
+            },
+            10));
         controller = game.GetWorld().FindObjectsOfType<ConGameScene>().front();
     }
-    engine::Object* Tutorial() { return game.GetWorld().GetScene(CellLib::touchMenuButton)->FindPath(kTutorial); }
+    engine::Object* Tutorial() {
+        return game.GetWorld().GetScene(CellLib::touchMenuButton)->FindPath(kTutorial);
+    }
     engine::Object* Part(const std::string& path) {
         engine::Transform* t = Tutorial()->transform.Find(path);
         return t ? &t->GetObject() : nullptr;
@@ -173,7 +180,8 @@ TEST_F(StagePairTest, TheResumeAnimationRestoresTheInputThatWasOnBeforeThePause)
         const char* code;
         float after;
     };
-    for (const Case& c : std::vector<Case>{{2592, 0, "1011", 1}, {1056, 0, "1100", 1}, {1011, 0.0001f, "1011", 0.0001f}}) {
+    for (const Case& c :
+         std::vector<Case>{{2592, 0, "1011", 1}, {1056, 0, "1100", 1}, {1011, 0.0001f, "1011", 0.0001f}}) {
         ConGameSceneMenu::mainCameraEventMask = c.saved;
         game.GetWorld().time.timeScale = c.timeScale;
         relay->FinishAnim("GameMenuPlayEnd");

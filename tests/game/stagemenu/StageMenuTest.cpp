@@ -40,8 +40,9 @@ protected:
     // Loads the menu and a stand-in stage; the transition has "finished" on the next frame.
     void Open(const std::string& stage) {
         // Stand-ins for the stage and for every scene a button may lead to.
-        for (const std::string& name : {stage, std::string("2 Menu"), std::string("1 Logo"), std::string("3 Chapter"),
-                                        stage.substr(0, 10), std::string("Chapter 07")}) {
+        for (const std::string& name :
+             {stage, std::string("2 Menu"), std::string("1 Logo"), std::string("3 Chapter"),
+              stage.substr(0, 10), std::string("Chapter 07")}) {
             game.GetWorld().RegisterScene(name, [](engine::Scene& s) { s.CreateObject("Stand-in"); });
         }
         game.Load(stage);
@@ -55,7 +56,9 @@ protected:
     int Mask() { return game.Get("Main Camera").GetComponent<engine::Physics2DRaycaster>()->GetEventMask(); }
     bool CanvasOn() { return game.Get("Canvas Menu").GetComponent<engine::GraphicRaycaster>()->IsEnabled(); }
     engine::SaveStore& store() { return *engine::SaveStore::Current(); }
-    std::string SealSprite() { return game.Get("Canvas Success/Seal").GetComponent<engine::Image>()->sprite.Name(); }
+    std::string SealSprite() {
+        return game.Get("Canvas Success/Seal").GetComponent<engine::Image>()->sprite.Name();
+    }
 
     engine::Harness game;
     ConGameSceneMenu* menu = nullptr;
@@ -68,8 +71,13 @@ TEST_F(StageMenuTest, InputCodesSwitchTheCanvasAndReplaceTheMask) {
         int mask;
         bool canvas;
     };
-    for (const Case& c : std::vector<Case>{{"0000", 0, false}, {"1000", 32, true}, {"1001", 544, true}, {"1011", 2592, true},
-                                           {"1100", 1056, true}, {"1111", 3616, true}, {"0101", 1536, false},
+    for (const Case& c : std::vector<Case>{{"0000", 0, false},
+                                           {"1000", 32, true},
+                                           {"1001", 544, true},
+                                           {"1011", 2592, true},
+                                           {"1100", 1056, true},
+                                           {"1111", 3616, true},
+                                           {"0101", 1536, false},
                                            {"1x11", 32 + 2048 + 512, true}}) {
         SCOPED_TRACE(c.code);
         ConGameSceneMenu::eventStr = std::string("ControlRaycaster(") + c.code + ")";
@@ -119,7 +127,8 @@ TEST_F(StageMenuTest, TheLeverPausesAndResumesKeepingAFrozenTutorialStep) {
     EXPECT_EQ(ConGameScene::eventStr, "Stop");
     EXPECT_EQ(game.GetWorld().time.timeScale, 0);
     game.Advance(0.5);
-    EXPECT_NEAR(game.Get("Canvas Menu/Panel Menu").transform.LocalPosition().y, 0, 1) << "the pause panel plays at time scale 0";
+    EXPECT_NEAR(game.Get("Canvas Menu/Panel Menu").transform.LocalPosition().y, 0, 1)
+        << "the pause panel plays at time scale 0";
 
     game.GetWorld().time.timeScale = 0.0001f;
     menu->TouchSetStop();
@@ -149,8 +158,8 @@ TEST_F(StageMenuTest, PauseButtonsRequestTheirScenesWithTimeRunning) {
         EXPECT_EQ(game.GetWorld().time.timeScale, 1);
         EXPECT_TRUE(CellLib::switchScene);
         CellLib::switchScene = false;  // keep the loader from carrying it out
-        EXPECT_EQ((std::vector<std::string>{CellLib::loadSceneName_A, CellLib::loadSceneName_B, CellLib::unLoadSceneName_A,
-                                            CellLib::unLoadSceneName_B}),
+        EXPECT_EQ((std::vector<std::string>{CellLib::loadSceneName_A, CellLib::loadSceneName_B,
+                                            CellLib::unLoadSceneName_A, CellLib::unLoadSceneName_B}),
                   c.request);
         EXPECT_EQ(CellLib::touchMenuButton, c.location);
     }
@@ -287,8 +296,10 @@ TEST_F(StageMenuTest, TheSuccessBackgroundFollowsTheChapter) {
     Open("Chapter 01 3");
     menu->successCanvas->SetActive(true);
     auto* background = game.Get("Canvas Success/Background").GetComponent<engine::Image>();
-    for (const auto& [stage, bright] : std::vector<std::pair<const char*, bool>>{
-             {"Chapter 01 3", true}, {"Chapter 08 2", false}, {"Chapter 08 5", true}, {"Chapter 04 4", false}}) {
+    for (const auto& [stage, bright] : std::vector<std::pair<const char*, bool>>{{"Chapter 01 3", true},
+                                                                                 {"Chapter 08 2", false},
+                                                                                 {"Chapter 08 5", true},
+                                                                                 {"Chapter 04 4", false}}) {
         std::set<std::string> seen;
         for (int i = 0; i < 20; ++i) {
             CellLib::touchMenuButton = stage;
@@ -308,7 +319,8 @@ TEST_F(StageMenuTest, TheSealEndShowsTheButtonsOrAfterTheLastStageTheEnding) {
     EXPECT_EQ(ConGameSceneMenu::eventStr, "");
     EXPECT_TRUE(game.Get("Canvas Success").ActiveSelf());
     EXPECT_FALSE(game.Get("Canvas Success/Seal").transform.Parent()->GetChild(2)->GetObject().ActiveSelf());
-    EXPECT_TRUE(game.RunUntil([&] { return game.GetWorld().Find("Canvas Success/SuccessNext") != nullptr; }, 3.0))
+    EXPECT_TRUE(
+        game.RunUntil([&] { return game.GetWorld().Find("Canvas Success/SuccessNext") != nullptr; }, 3.0))
         << "the seal's end shows the follow-up buttons";
 }
 

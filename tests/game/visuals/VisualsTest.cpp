@@ -66,8 +66,10 @@ TEST_F(VisualsTest, TheTitleCardShowsTheChaptersTitleAndSubtitle) {
     }
     frame.AddComponent<ChangeStageTitle>();
     game.Step();
-    EXPECT_EQ(frame.transform.GetChild(0)->GetObject().GetComponent<engine::Text>()->text, CellLib::stageTitle[11]);
-    EXPECT_EQ(frame.transform.GetChild(1)->GetObject().GetComponent<engine::Text>()->text, CellLib::stageContent[11]);
+    EXPECT_EQ(frame.transform.GetChild(0)->GetObject().GetComponent<engine::Text>()->text,
+              CellLib::stageTitle[11]);
+    EXPECT_EQ(frame.transform.GetChild(1)->GetObject().GetComponent<engine::Text>()->text,
+              CellLib::stageContent[11]);
 }
 
 TEST_F(VisualsTest, AnUprightElementTurnsWithItsParentOnlyWhenNotKeptUpright) {
