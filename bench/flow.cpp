@@ -21,7 +21,8 @@ void SceneTransition(benchmark::State& state) {
     game::RegisterGameTypes();
     engine::TypeRegistry::Instance().Register<Starter>("Starter");
     engine::Harness harness;
-    harness.GetWorld().RegisterScene("Start", [](engine::Scene& s) { s.CreateObject("Start").AddComponent<Starter>(); });
+    harness.GetWorld().RegisterScene(
+        "Start", [](engine::Scene& s) { s.CreateObject("Start").AddComponent<Starter>(); });
     harness.Load("Start");
     harness.Step(3);
     bool there = false;
@@ -29,8 +30,10 @@ void SceneTransition(benchmark::State& state) {
         game::CellLib::animOnComplete = false;
         // Swap the sandbox scene in and out, as a menu would swap front scenes.
         there = !there;
-        if (there) game::CellFun::LoadingScene("Engine Sandbox", "", "", "");
-        else game::CellFun::LoadingScene("", "", "Engine Sandbox", "");
+        if (there)
+            game::CellFun::LoadingScene("Engine Sandbox", "", "", "");
+        else
+            game::CellFun::LoadingScene("", "", "Engine Sandbox", "");
         const auto start = std::chrono::steady_clock::now();
         const double gameStart = harness.GetWorld().time.time;
         harness.RunUntil([] { return game::CellLib::animOnComplete; }, 5.0);

@@ -12,7 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path BenchDir(const char* name) {
-    const fs::path dir = fs::temp_directory_path() / ("yamakaze-bench-" + std::to_string(::getpid()) + "-" + name);
+    const fs::path dir =
+        fs::temp_directory_path() / ("yamakaze-bench-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;

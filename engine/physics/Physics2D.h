@@ -116,7 +116,8 @@ private:
 
     std::unique_ptr<Native> native_;
     std::uint32_t stamp_ = 1;  // number of the coming step; "moved" marks carry it
-    std::uint64_t syncedChanges_ = ~std::uint64_t{0};  // Transform::ChangeCount() when poses were last in step
+    std::uint64_t syncedChanges_ =
+        ~std::uint64_t{0};  // Transform::ChangeCount() when poses were last in step
     std::uint32_t nextId_ = 1;
     bool flushing_ = false;
     bool dispatching_ = false;

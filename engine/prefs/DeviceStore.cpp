@@ -36,7 +36,8 @@ DeviceStore::DeviceStore(fs::path path) : path_(std::move(path)) {
         fs::remove(side, ec);
     }
     Log::Error("the save data in {} could not be read; it was moved to {} and a fresh store was started",
-               path_.string(), movedAside_.empty() ? std::string("(nowhere: it could not be moved)") : movedAside_.string());
+               path_.string(),
+               movedAside_.empty() ? std::string("(nowhere: it could not be moved)") : movedAside_.string());
     if (!movedAside_.empty() && OpenFile()) return;
 
     Close();
@@ -49,15 +50,19 @@ DeviceStore::DeviceStore(fs::path path) : path_(std::move(path)) {
     sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &erase_, nullptr);
 }
 
-DeviceStore::~DeviceStore() { Close(); }
+DeviceStore::~DeviceStore() {
+    Close();
+}
 
 bool DeviceStore::OpenFile() {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (sqlite3_open_v2(path_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=FULL;") || !Exec(kSchema)) return false;
+    if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=FULL;") || !Exec(kSchema))
+        return false;
     // A truncated or damaged file can open and then fail on reads: check it now.
     sqlite3_stmt* check = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return false;
@@ -66,8 +71,8 @@ bool DeviceStore::OpenFile() {
     sqlite3_finalize(check);
     if (!ok) return false;
     return sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key = ?1", -1, &get_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)", -1, &put_, nullptr) ==
-               SQLITE_OK &&
+           sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO kv (key, value) VALUES (?1, ?2)", -1, &put_,
+                              nullptr) == SQLITE_OK &&
            sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &erase_, nullptr) == SQLITE_OK;
 }
 
@@ -135,7 +140,9 @@ bool DeviceStore::Erase(std::string_view key) {
     return ok;
 }
 
-bool DeviceStore::EraseAll() { return Write({}, true); }
+bool DeviceStore::EraseAll() {
+    return Write({}, true);
+}
 
 void DeviceStore::Flush() {
     if (db_ && !inMemory_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
@@ -144,8 +151,10 @@ void DeviceStore::Flush() {
 std::vector<std::string> DeviceStore::Keys() const {
     std::vector<std::string> keys;
     sqlite3_stmt* s = nullptr;
-    if (!db_ || sqlite3_prepare_v2(db_, "SELECT key FROM kv ORDER BY key", -1, &s, nullptr) != SQLITE_OK) return keys;
-    while (sqlite3_step(s) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    if (!db_ || sqlite3_prepare_v2(db_, "SELECT key FROM kv ORDER BY key", -1, &s, nullptr) != SQLITE_OK)
+        return keys;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     sqlite3_finalize(s);
     return keys;
 }

@@ -21,8 +21,8 @@ constexpr std::size_t kMaterialSize = 32;
 
 std::string Int32Bytes(int v) {
     const auto u = static_cast<std::uint32_t>(v);
-    return {static_cast<char>(u & 0xff), static_cast<char>((u >> 8) & 0xff), static_cast<char>((u >> 16) & 0xff),
-            static_cast<char>((u >> 24) & 0xff)};
+    return {static_cast<char>(u & 0xff), static_cast<char>((u >> 8) & 0xff),
+            static_cast<char>((u >> 16) & 0xff), static_cast<char>((u >> 24) & 0xff)};
 }
 
 int BytesInt32(const char* p) {
@@ -46,10 +46,12 @@ float BytesFloat(const char* p) {
 // Key names come from scene data: keep them to a safe file name.
 std::string KeyFileName(std::string_view name) {
     bool plain = !name.empty() && name.size() <= 64;
-    for (char c : name) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_');
+    for (char c : name)
+        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_');
     if (plain) return std::string(name) + ".key";
     unsigned char hash[16];
-    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(name.data()), name.size(), nullptr, 0);
+    crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(name.data()), name.size(),
+                       nullptr, 0);
     static const char* kHex = "0123456789abcdef";
     std::string out = "k-";
     for (unsigned char b : hash) {
@@ -65,14 +67,16 @@ bool LoadMaterial(const fs::path& file, std::array<unsigned char, kMaterialSize>
     if (in) {
         in.read(reinterpret_cast<char*>(material.data()), kMaterialSize);
         if (in.gcount() == static_cast<std::streamsize>(kMaterialSize)) return true;
-        Log::Error("the key file {} is damaged; saved values signed with it will read as empty", file.string());
+        Log::Error("the key file {} is damaged; saved values signed with it will read as empty",
+                   file.string());
     }
     randombytes_buf(material.data(), material.size());
     const fs::path temp = fs::path(file).concat(".new");
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) return false;
-    const bool written = ::write(fd, material.data(), material.size()) == static_cast<ssize_t>(material.size()) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::write(fd, material.data(), material.size()) == static_cast<ssize_t>(material.size()) &&
+        ::fsync(fd) == 0;
     ::close(fd);
     std::error_code ec;
     if (written) fs::rename(temp, file, ec);
@@ -90,8 +94,12 @@ SaveStore::SaveStore(DeviceStore& device, fs::path keyDir) : device_(device), ke
     if (sodium_init() < 0) Log::Error("libsodium could not start: the save store cannot sign values");
 }
 
-SaveStore* SaveStore::Current() { return CurrentStore(); }
-void SaveStore::SetCurrent(SaveStore* store) { CurrentStore() = store; }
+SaveStore* SaveStore::Current() {
+    return CurrentStore();
+}
+void SaveStore::SetCurrent(SaveStore* store) {
+    CurrentStore() = store;
+}
 
 void SaveStore::ReceiveKeys(const std::vector<std::string>& names) {
     if (names.empty()) {
@@ -116,17 +124,20 @@ void SaveStore::ReceiveKeys(const std::vector<std::string>& names) {
     hasKey_ = true;
 }
 
-std::array<unsigned char, 32> SaveStore::Mac(std::string_view key, Kind kind, std::string_view payload) const {
+std::array<unsigned char, 32> SaveStore::Mac(std::string_view key, Kind kind,
+                                             std::string_view payload) const {
     // The MAC covers the key name and the type, so a value cannot be moved to another key or read as
     // another type.
     crypto_auth_hmacsha256_state state;
     crypto_auth_hmacsha256_init(&state, macKey_.data(), macKey_.size());
     const auto keyLength = Int32Bytes(static_cast<int>(key.size()));
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(keyLength.data()), keyLength.size());
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(keyLength.data()),
+                                  keyLength.size());
     crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(key.data()), key.size());
     const char k = static_cast<char>(kind);
     crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(&k), 1);
-    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(payload.data()), payload.size());
+    crypto_auth_hmacsha256_update(&state, reinterpret_cast<const unsigned char*>(payload.data()),
+                                  payload.size());
     std::array<unsigned char, 32> mac{};
     crypto_auth_hmacsha256_final(&state, mac.data());
     return mac;
@@ -160,21 +171,27 @@ std::string SaveStore::GetString(std::string_view key) const {
     return Fetch(key, Kind::String, payload) ? payload : std::string{};
 }
 
-void SaveStore::SetString(std::string_view key, std::string_view value) { Put(key, Kind::String, value); }
+void SaveStore::SetString(std::string_view key, std::string_view value) {
+    Put(key, Kind::String, value);
+}
 
 int SaveStore::GetInt(std::string_view key) const {
     std::string payload;
     return Fetch(key, Kind::Int, payload) && payload.size() == 4 ? BytesInt32(payload.data()) : 0;
 }
 
-void SaveStore::SetInt(std::string_view key, int value) { Put(key, Kind::Int, Int32Bytes(value)); }
+void SaveStore::SetInt(std::string_view key, int value) {
+    Put(key, Kind::Int, Int32Bytes(value));
+}
 
 bool SaveStore::GetBool(std::string_view key) const {
     std::string payload;
     return Fetch(key, Kind::Bool, payload) && payload == "\x01";
 }
 
-void SaveStore::SetBool(std::string_view key, bool value) { Put(key, Kind::Bool, value ? "\x01" : std::string(1, '\0')); }
+void SaveStore::SetBool(std::string_view key, bool value) {
+    Put(key, Kind::Bool, value ? "\x01" : std::string(1, '\0'));
+}
 
 std::vector<int> SaveStore::GetIntArray(std::string_view key) const {
     std::string payload;
@@ -200,15 +217,23 @@ void SaveStore::SetVector3(std::string_view key, Vec3 value) {
     Put(key, Kind::Vector3, FloatBytes(value.x) + FloatBytes(value.y) + FloatBytes(value.z));
 }
 
-void SaveStore::DeleteAll() { device_.EraseAll(); }
-
-void SaveStore::Flush() { device_.Flush(); }
-
-void SaveKeyHolder::Awake() {
-    if (SaveStore* store = SaveStore::Current()) store->ReceiveKeys(keys);
-    else Log::Error("a key holder was created but the game has no save store");
+void SaveStore::DeleteAll() {
+    device_.EraseAll();
 }
 
-void RegisterPrefsTypes() { TypeRegistry::Instance().Register<SaveKeyHolder>("SaveKeyHolder"); }
+void SaveStore::Flush() {
+    device_.Flush();
+}
+
+void SaveKeyHolder::Awake() {
+    if (SaveStore* store = SaveStore::Current())
+        store->ReceiveKeys(keys);
+    else
+        Log::Error("a key holder was created but the game has no save store");
+}
+
+void RegisterPrefsTypes() {
+    TypeRegistry::Instance().Register<SaveKeyHolder>("SaveKeyHolder");
+}
 
 }  // namespace engine

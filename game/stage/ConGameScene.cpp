@@ -206,7 +206,6 @@ void ConGameScene::Init() {
     }
 }
 
-
 void ConGameScene::SetBallStatus(const char* trigger) {
     if (engine::Object* ball = Ball()) SetTrigger(ChildAt(*ball, 0), trigger);
 }

@@ -74,7 +74,8 @@ public:
 
 private:
     engine::Image* SoundButtonImage() const;
-    void RequestChange(const std::string& a, const std::string& b, const std::string& c, const std::string& d) const;
+    void RequestChange(const std::string& a, const std::string& b, const std::string& c,
+                       const std::string& d) const;
     void ShowInterstitialIfDue() const;
     void Trigger(const engine::Handle<engine::Object>& target, const char* trigger) const;
     void StartTutorial() const;

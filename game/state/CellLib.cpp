@@ -42,15 +42,21 @@ const std::array<std::string, CellLib::kChapters> CellLib::stageTitle = {
 };
 
 const std::array<std::string, CellLib::kChapters> CellLib::stageContent = {
-    Subtitle("訊", "息", "傳", "播", "者"), Subtitle("時", "間", "傳", "送", "者"), Subtitle("萬", "物", "破", "壞", "者"),
-    Subtitle("心", "寧", "鎮", "靜", "者"), Subtitle("夜", "竹", "殘", "引", "月"), Subtitle("神", "伏", "浪", "傲", "洲"),
-    Subtitle("封", "神", "護", "天", "地"), Subtitle("重", "生", "泯", "宿", "怨"), Subtitle("暖", "化", "凍", "寒", "地"),
-    Subtitle("塵", "飛", "水", "枯", "竭"), Subtitle("同", "聚", "險", "峻", "處"), Subtitle("九", "霄", "神", "凌", "州"),
+    Subtitle("訊", "息", "傳", "播", "者"), Subtitle("時", "間", "傳", "送", "者"),
+    Subtitle("萬", "物", "破", "壞", "者"), Subtitle("心", "寧", "鎮", "靜", "者"),
+    Subtitle("夜", "竹", "殘", "引", "月"), Subtitle("神", "伏", "浪", "傲", "洲"),
+    Subtitle("封", "神", "護", "天", "地"), Subtitle("重", "生", "泯", "宿", "怨"),
+    Subtitle("暖", "化", "凍", "寒", "地"), Subtitle("塵", "飛", "水", "枯", "竭"),
+    Subtitle("同", "聚", "險", "峻", "處"), Subtitle("九", "霄", "神", "凌", "州"),
 };
 
-int CellLib::ChapterOf(const std::string& location) { return DigitsAt(location, 8, 2); }
+int CellLib::ChapterOf(const std::string& location) {
+    return DigitsAt(location, 8, 2);
+}
 
-int CellLib::StageOf(const std::string& location) { return DigitsAt(location, 11, 1); }
+int CellLib::StageOf(const std::string& location) {
+    return DigitsAt(location, 11, 1);
+}
 
 int CellLib::StageNumber(const std::string& location) {
     const int chapter = ChapterOf(location), stage = StageOf(location);

@@ -45,8 +45,18 @@ public:
 
     /// Fragments placed in each stage, [chapter - 1][stage - 1].
     static inline const std::array<std::array<int, kStagesPerChapter>, kChapters> debrisQuantity = {{
-        {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 2}, {1, 1, 1, 1, 2}, {1, 2, 2, 2, 2}, {1, 2, 2, 2, 2},
-        {2, 2, 2, 1, 2}, {2, 2, 2, 2, 2}, {1, 2, 2, 2, 2}, {1, 1, 2, 2, 2}, {1, 2, 2, 2, 2}, {2, 2, 2, 2, 2},
+        {1, 1, 1, 1, 1},
+        {1, 1, 1, 1, 1},
+        {1, 1, 1, 1, 2},
+        {1, 1, 1, 1, 2},
+        {1, 2, 2, 2, 2},
+        {1, 2, 2, 2, 2},
+        {2, 2, 2, 1, 2},
+        {2, 2, 2, 2, 2},
+        {1, 2, 2, 2, 2},
+        {1, 1, 2, 2, 2},
+        {1, 2, 2, 2, 2},
+        {2, 2, 2, 2, 2},
     }};
     /// The version label shown on the title and written to the save data.
     static inline std::string version = "Version 1.1.5 tw";

@@ -16,11 +16,24 @@ inline constexpr const char* kTeachingGame13 = "teaching_Game[1-3]";
 
 /// The tutorial and settings flags that start out true, in the order the defaults write them.
 inline constexpr const char* kTrueByDefault[] = {
-    "teaching_Game[0]",       "teaching_Game[1-1]",     "teaching_Game[1-2]",     "teaching_Game[2-1]",
-    "teaching_Game[2-5]",     "teaching_Game[3-1]",     "teaching_Game[4-1]",     "teaching_Game[4-5]",
-    "teaching_Game[7-2]",     "teaching_StageLevel[0]", "teaching_StageLevel[1]", "teaching_StageLevel[2]",
-    "teaching_MainMenu[0]",   "teaching_Story[0]",      "teaching_Story[1]",      "teaching_Story[2]",
-    kMusic,                   kSoundEffect,
+    "teaching_Game[0]",
+    "teaching_Game[1-1]",
+    "teaching_Game[1-2]",
+    "teaching_Game[2-1]",
+    "teaching_Game[2-5]",
+    "teaching_Game[3-1]",
+    "teaching_Game[4-1]",
+    "teaching_Game[4-5]",
+    "teaching_Game[7-2]",
+    "teaching_StageLevel[0]",
+    "teaching_StageLevel[1]",
+    "teaching_StageLevel[2]",
+    "teaching_MainMenu[0]",
+    "teaching_Story[0]",
+    "teaching_Story[1]",
+    "teaching_Story[2]",
+    kMusic,
+    kSoundEffect,
 };
 
 inline constexpr const char* kDefaultLanguage = "ChineseTraditional";

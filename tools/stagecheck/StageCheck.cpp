@@ -18,16 +18,16 @@
 #include "engine/input/Physics2DRaycaster.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/prefs/SaveStore.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "game/GameTypes.h"
+#include "game/flow/StageLauncher.h"
 #include "game/props/DragControl.h"
 #include "game/props/PropTags.h"
 #include "game/stage/ConGameScene.h"
 #include "game/stage/TenguControl.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
-#include "engine/prefs/SaveStore.h"
-#include "engine/ui/Image.h"
-#include "game/flow/StageLauncher.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
 
@@ -238,7 +238,8 @@ private:
         const auto story = store->GetIntArray(game::save::kSaveStory);
         const bool counted = store->GetInt(game::save::kSaveStage) == n;
         const bool allFound = result.fragments == result.expected;
-        const bool storyOk = static_cast<int>(story.size()) >= n && (story[static_cast<std::size_t>(n - 1)] == 2) == allFound;
+        const bool storyOk =
+            static_cast<int>(story.size()) >= n && (story[static_cast<std::size_t>(n - 1)] == 2) == allFound;
         result.progressSaved = counted && storyOk;
     }
 
@@ -463,7 +464,8 @@ std::string FormatResult(const StageResult& r) {
     else if (!r.won)
         line += "  (" + r.ending + ")";
     else if (r.withMenu)
-        line += fmt::format("  seal {}  progress {}", r.seal.empty() ? "none" : r.seal, r.progressSaved ? "saved" : "NOT saved");
+        line += fmt::format("  seal {}  progress {}", r.seal.empty() ? "none" : r.seal,
+                            r.progressSaved ? "saved" : "NOT saved");
     return line;
 }
 

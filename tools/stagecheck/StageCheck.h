@@ -62,7 +62,8 @@ struct StageResult {
     bool progressSaved = false;
 
     bool Passed() const {
-        return error.empty() && won && fragments == expected && (!withMenu || (seal == kSealAll && progressSaved));
+        return error.empty() && won && fragments == expected &&
+               (!withMenu || (seal == kSealAll && progressSaved));
     }
     static constexpr const char* kSealAll = "印章_全";
 };

@@ -77,7 +77,8 @@ TEST_F(SaveStoreTest, TamperedValuesAndValuesUnderOtherKeysReadEmpty) {
     EXPECT_EQ(store.GetInt("other"), 60) << "the untouched value still verifies on the next run";
 
     const auto mode = fs::status(keys() / "save.key").permissions();
-    EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << "key files are owner-only";
+    EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+        << "key files are owner-only";
 
     SaveStore otherInstall(device, dir / "other-keys");
     otherInstall.ReceiveKeys({"save"});
