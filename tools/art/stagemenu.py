@@ -171,15 +171,15 @@ def success_background(n):
 
 
 def title_card():
-    """A hanging scroll band for the chapter title; the text is laid over it."""
-    return document(800, 300, [
-        rect(40, 30, 720, 240, fill=PAPER, sw=5),
-        rect(60, 50, 680, 200, fill="none", stroke=VERMILION, sw=3),
-        brush([(80, 230), (400, 238), (720, 228)], 6, fill=INK, opacity=0.12),
-        rect(8, 16, 40, 268, fill="#6b4428", sw=4, rx=12),
-        rect(752, 16, 40, 268, fill="#6b4428", sw=4, rx=12),
-        rect(14, 24, 8, 252, fill="#a06a3c", stroke=None, rx=4),
-        rect(758, 24, 8, 252, fill="#a06a3c", stroke=None, rx=4),
+    """A hanging scroll for the chapter title: ink-dark paper so the white title reads on it."""
+    return document(360, 560, [
+        rect(24, 30, 312, 500, fill=INK, stroke=INK, sw=5),
+        rect(40, 48, 280, 464, fill="none", stroke=VERMILION, sw=3),
+        brush([(56, 470), (180, 478), (304, 468)], 5, fill=PAPER, opacity=0.12),
+        rect(8, 10, 344, 28, fill="#6b4428", sw=4, rx=12),
+        rect(8, 522, 344, 28, fill="#6b4428", sw=4, rx=12),
+        rect(16, 16, 328, 8, fill="#a06a3c", stroke=None, rx=4),
+        rect(16, 528, 328, 8, fill="#a06a3c", stroke=None, rx=4),
     ])
 
 
