@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #if YAMAKAZE_HAS_INPUT
@@ -19,7 +21,30 @@ Camera* Camera::Main() {
     return world ? Main(*world) : nullptr;
 }
 
+namespace {
+// Cameras between OnEnable and OnDisable, of every world: Main() is asked many times a frame.
+std::vector<Camera*>& EnabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+
 Camera* Camera::Main(const World& world) {
+    Camera* found = nullptr;
+    int count = 0;
+    for (Camera* camera : EnabledCameras()) {
+        if (camera->GetWorld() == &world && camera->GetObject().CompareTag(kMainCameraTag) &&
+            camera->IsActiveAndEnabled()) {
+            found = camera;
+            ++count;
+        }
+    }
+    if (count <= 1) return found;
+    // Several main cameras: the first in hierarchy order wins.
     for (Object* object : world.FindGameObjectsWithTag(kMainCameraTag)) {
         for (Camera* camera : object->GetComponents<Camera>()) {
             if (camera->IsActiveAndEnabled()) return camera;

@@ -40,7 +40,11 @@ public:
     /// The first active, enabled camera on an object tagged "MainCamera" in the current world, or
     /// nullptr. Looked up on every call.
     static Camera* Main();
+    /// The first (in hierarchy order) enabled camera on an active object tagged "MainCamera", or nullptr.
     static Camera* Main(const World& world);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     /// The screen size in pixels this camera draws to: the world's input system knows it (the app
     /// sets it from the window); without one, the reference 1080x1920.

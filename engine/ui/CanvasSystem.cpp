@@ -63,10 +63,9 @@ private:
 void CanvasSystem::Render(World& world) {
     lastFrame_ = {};
     SDL_Renderer* renderer = RendererOf(world);
-    const std::vector<Canvas*> canvases = Canvas::InDrawOrder(world);
     if (!renderer) {
         // A world without any drawing (logic-only runs and tests) is not an error.
-        if (!canvases.empty() && !noRendererReported_ && world.GetSystem<RenderSystem>()) {
+        if (!noRendererReported_ && world.GetSystem<RenderSystem>() && !Canvas::InDrawOrder(world).empty()) {
             Log::Error(
                 "interface canvases not drawn: no renderer (give the CanvasSystem one or add a "
                 "RenderSystem)");
@@ -74,6 +73,7 @@ void CanvasSystem::Render(World& world) {
         }
         return;
     }
+    const std::vector<Canvas*> canvases = Canvas::InDrawOrder(world);
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) return;
     const Vec2 target{static_cast<float>(width), static_cast<float>(height)};
