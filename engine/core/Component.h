@@ -107,6 +107,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     int routines_ = 0;             // routines currently running for this component
+    unsigned frameHooks_ = 7;      // which of FixedUpdate / Update / LateUpdate the type declares
     std::size_t slot_ = SIZE_MAX;  // index in the world's behaviour list
 };
 

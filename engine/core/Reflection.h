@@ -217,6 +217,9 @@ public:
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::function<bool(const Component&)> isInstance;  ///< true for this type and types derived from it
+    /// Which per-frame hooks the type declares (FixedUpdate, Update, LateUpdate bits); the world
+    /// calls only those.
+    unsigned frameHooks = 7;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<RoutineInfo> routines;
@@ -353,6 +356,11 @@ public:
         info->type = typeid(T);
         info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        // A hook T (or a base between T and Component) declares has a member pointer of its own class.
+        using Hook = void (Component::*)();
+        info->frameHooks = (std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0u : 1u) |
+                           (std::is_same_v<decltype(&T::Update), Hook> ? 0u : 2u) |
+                           (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0u : 4u);
         Reflector<T> r(*info);
         T::Reflect(r);
         return Add(std::move(info));

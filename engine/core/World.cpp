@@ -38,12 +38,12 @@ void World::ReportError(std::string message) {
 // --- Frame --------------------------------------------------------------------------------------
 
 template <class Hook>
-void World::ForEachBehaviour(Hook hook) {
+void World::ForEachBehaviour(unsigned hookBit, Hook hook) {
     // Index loop: hooks may add components (appended, picked up next frame after their Start).
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = behaviours_[i];
-        if (c && c->live_ && c->started_) hook(*c);
+        if (c && (c->frameHooks_ & hookBit) && c->live_ && c->started_) hook(*c);
     }
 }
 
@@ -68,7 +68,7 @@ void World::Tick(float realSeconds) {
         time.fixedTime += time.fixedDeltaTime;
         time.inFixedStep = true;
         time.deltaTime = time.fixedDeltaTime;
-        ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        ForEachBehaviour(1u, [](Component& c) { c.FixedUpdate(); });
         for (auto& s : systems_) s->FixedStep(*this);
         time.inFixedStep = false;
         time.deltaTime = frameDelta;
@@ -80,11 +80,11 @@ void World::Tick(float realSeconds) {
     for (auto& s : systems_) s->AfterFixedSteps(*this);
 
     RunPendingStarts();
-    ForEachBehaviour([](Component& c) { c.Update(); });
+    ForEachBehaviour(2u, [](Component& c) { c.Update(); });
     routines_.Step();
     for (auto& s : systems_) s->AfterRoutines(*this);
     for (auto& s : systems_) s->Animate(*this);
-    ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+    ForEachBehaviour(4u, [](Component& c) { c.LateUpdate(); });
 
     ProcessSceneOperations();
     ProcessDestroys();
@@ -112,6 +112,7 @@ void World::RunPendingStarts() {
 void World::AwakeComponent(Component& c) {
     if (!c.awoken_) {
         c.awoken_ = true;
+        if (const TypeInfo* type = TypeRegistry::Instance().Of(c)) c.frameHooks_ = type->frameHooks;
         c.slot_ = behaviours_.size();
         behaviours_.push_back(&c);
         c.Awake();

@@ -176,7 +176,7 @@ private:
     void DestroyTreeHooks(Object& object);
     void RunPendingStarts();
     template <class Hook>
-    void ForEachBehaviour(Hook hook);
+    void ForEachBehaviour(unsigned hookBit, Hook hook);
     void ProcessSceneOperations();
     void ProcessDestroys();
     void Compact();

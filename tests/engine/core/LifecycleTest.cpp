@@ -65,6 +65,21 @@ TEST_F(LifecycleTest, HooksRunInEngineOrderWithStartBeforeTheFirstFixedStep) {
     EXPECT_EQ(Take(), (Lines{"A.FixedUpdate", "A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
 }
 
+// Declares no hooks of its own: the ones it inherits from Recorder must still be called.
+class QuietRecorder : public Recorder {
+public:
+    static void Reflect(Reflector<QuietRecorder>&) {}
+};
+
+TEST_F(LifecycleTest, HooksInheritedFromABaseAreCalled) {
+    TypeRegistry::Instance().Register<QuietRecorder>("QuietRecorder");
+    Scene& scene = world.CreateScene("Test");
+    scene.CreateObject("Q").AddComponent<QuietRecorder>();
+    world.Tick(0.02f);
+    EXPECT_EQ(Take(),
+              (Lines{"Q.Awake", "Q.OnEnable", "Q.Start", "Q.FixedUpdate", "Q.Update", "Q.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectsWaitForActivationAndReactivationRunsOnEnableAgain) {
     Scene& scene = world.CreateScene("Test");
     Object& parent = scene.CreateObject("P");
