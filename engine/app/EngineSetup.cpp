@@ -3,7 +3,6 @@
 #include <map>
 #include <string>
 
-#include "engine/core/CoreTypes.h"
 #include "engine/prefs/SaveStore.h"
 #ifdef YAMAKAZE_HAS_TWEEN
 #include "engine/tween/TweenSystem.h"
@@ -49,7 +48,6 @@ namespace engine {
 
 void RegisterEngineTypes() {
     static const bool registered = [] {
-        RegisterCoreTypes();
         RegisterPrefsTypes();
 #ifdef YAMAKAZE_HAS_TWEEN
         RegisterTweenTypes();

@@ -11,6 +11,7 @@
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
+#include "support/GameRun.h"
 
 using namespace game;
 
@@ -47,14 +48,10 @@ protected:
         }
     }
     static engine::HarnessOptions Options() {
-        RegisterGameTypes();
+        auto options = testing_support::FreshGameRun();
         engine::TypeRegistry::Instance().Register<FlowProbe>("FlowProbe");
-        CellLib::animOnComplete = false;
-        CellLib::switchScene = false;
         journal.clear();
-        engine::HarnessOptions o;
-        o.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
-        return o;
+        return options;
     }
     void Start() {
         game.Load("Probe A");

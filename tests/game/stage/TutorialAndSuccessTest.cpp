@@ -14,6 +14,7 @@
 #include "game/stagemenu/ConGameSceneMenu.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
+#include "support/GameRun.h"
 
 using namespace game;
 
@@ -25,16 +26,7 @@ constexpr const char* kTutorial = "Teaching教學物件";
 class StagePairTest : public testing::Test {
 protected:
     StagePairTest() : game(Options()) {}
-    static engine::HarnessOptions Options() {
-        RegisterGameTypes();
-        CellLib::animOnComplete = false;
-        CellLib::switchScene = false;
-        ConGameScene::eventStr = "";
-        ConGameSceneMenu::eventStr = "";
-        engine::HarnessOptions o;
-        o.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
-        return o;
-    }
+    static engine::HarnessOptions Options() { return testing_support::FreshGameRun(); }
     void Open(const std::string& stage) {
         StageLauncher::Install(game.GetWorld(), stage);
         game.Load(kStageLauncherScene);

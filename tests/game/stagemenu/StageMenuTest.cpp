@@ -14,6 +14,7 @@
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
+#include "support/GameRun.h"
 
 using namespace game;
 
@@ -24,16 +25,7 @@ constexpr const char* kMenuScene = "4 Game Scene Menu";
 // The real stage menu scene beside an empty stand-in for the stage, opened as the loader would.
 class StageMenuTest : public testing::Test {
 public:
-    static engine::HarnessOptions Options() {
-        RegisterGameTypes();
-        CellLib::animOnComplete = false;
-        CellLib::switchScene = false;
-        ConGameScene::eventStr = "";
-        ConGameSceneMenu::eventStr = "";
-        engine::HarnessOptions o;
-        o.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
-        return o;
-    }
+    static engine::HarnessOptions Options() { return testing_support::FreshGameRun(); }
 
 protected:
     StageMenuTest() : game(Options()) {}

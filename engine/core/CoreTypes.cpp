@@ -1,7 +1,0 @@
-#include "engine/core/CoreTypes.h"
-
-namespace engine {
-
-void RegisterCoreTypes() {}
-
-}  // namespace engine
