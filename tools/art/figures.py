@@ -3,13 +3,22 @@ goal creature, the cloud and the reinforcements of the success sequence."""
 
 import math
 
-from svgkit import INK, VERMILION, WHITE, brush, circle, document, ellipse, path, polygon, rect, star_points
+from svgkit import (INK, WHITE, brush, circle, document, ellipse, ink_line, path, polygon, radial_gradient, rect,
+                    wash_filter)
 
-SUN = "#f2b441"
-SUN_RAY = "#e0603a"
-CHEEK = "#e87a5a"
+# The sun is pale gold and ochre, never vermilion: vermilion marks the fragment, the seal and the face.
+SUN = "#e3bd62"
+SUN_HALO = "#f0d690"
+SUN_INK = "#b7863a"
 MOON = "#dfe2ea"
-MOON_SHADE = "#b3bdd3"
+MOON_SHADE = "#a9b4c8"
+MOON_HALO = "#e8ecf4"
+CLOUD_GREY = "#9aa3ad"
+HAT = "#c9a76a"
+BANNER_OCHRE = "#c7953f"
+BANNER_INDIGO = "#3f5a7a"
+BEAST_MOUTH = "#9a4a36"
+BEAST_COLLAR = "#3f5a7a"
 BEAST = "#e7cf8e"
 BEAST_SHADE = "#caa860"
 MANE = "#4f7c8c"
@@ -29,28 +38,28 @@ def _curl(cx, cy, r, turns=1.4, w=3.0, fill=INK, opacity=None, phase=0.0):
 
 
 def sun():
-    rays = []
+    """The revealed sun: a pale gold wash disc bleeding into the paper, ringed by one dry brush
+    circle left open where the brush lifted, and a few short ochre strokes for its light."""
+    ring = [(80 + 52 * math.cos(math.radians(a)), 80 + 52 * math.sin(math.radians(a))) for a in range(-60, 262, 8)]
+    ticks = []
     for i in range(12):
-        long = i % 2 == 0
-        reach = 76 if long else 64
-        w = 13 if long else 10
-        mid = -(46 + reach) / 2
-        rays.append(path(f"M{-w} -46 Q{-w * 0.4} {mid} 0 {-reach} Q{w * 0.4} {mid} {w} -46Z",
-                         fill=SUN_RAY if long else SUN, sw=2.5, transform=f"translate(80 80) rotate({i * 30})"))
+        a = math.radians(i * 30 + 8)
+        r0, r1 = 62, 70 + (i % 2) * 6
+        ticks.append(ink_line([(80 + r0 * math.cos(a), 80 + r0 * math.sin(a)),
+                               (80 + r1 * math.cos(a), 80 + r1 * math.sin(a))], 4.5, 40 + i, taper="tail",
+                              fill=SUN_INK, opacity=0.85))
     return document(160, 160, [
-        *rays,
-        circle(80, 80, 50, fill=SUN, sw=3.5),
-        brush([(56, 74), (63, 67), (70, 74)], 3.4, taper="none"),
-        brush([(90, 74), (97, 67), (104, 74)], 3.4, taper="none"),
-        ellipse(56, 90, 8, 5, fill=CHEEK, stroke=None, fill_opacity=0.7),
-        ellipse(104, 90, 8, 5, fill=CHEEK, stroke=None, fill_opacity=0.7),
-        path("M68 94 Q80 108 92 94 Q80 100 68 94Z", fill=VERMILION, sw=2.5),
-        _curl(80, 52, 7, w=2.4, fill=SUN_RAY),
-    ])
+        circle(80, 80, 64, fill=SUN_HALO, stroke=None, fill_opacity=0.55, filter="url(#halo)"),
+        circle(80, 80, 50, fill="url(#disc)", stroke=None, filter="url(#soft)"),
+        brush([(50, 92), (78, 104), (112, 90)], 10, fill=SUN_INK, opacity=0.25),
+        ink_line(ring, 7, 3, taper="tail", fill=INK, opacity=0.85, pressure=0.45),
+        *ticks,
+    ], defs=[radial_gradient("disc", [(0, "#f4dc9a"), (0.7, SUN), (1, SUN_INK, 0.9)], cx="42%", cy="40%", r="60%"),
+             wash_filter("halo", 6), wash_filter("soft", 1.2)])
 
 
 def _crescent_points():
-    c1, r1 = (80.0, 80.0), 62.0
+    c1, r1 = (80.0, 80.0), 60.0
     c2, r2 = (108.0, 62.0), 52.0
     out = []
     for i in range(72):
@@ -72,19 +81,20 @@ def _crescent_points():
 
 
 def moon():
+    """The revealed moon: a silver wash crescent with a cool halo, its back drawn in one pressed
+    brush line, a thin wisp of cloud across its lower horn."""
     outer, inner = _crescent_points()
     d = "M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in outer + inner) + "Z"
-    shade = brush([(38, 44), (26, 84), (48, 124)], 12, fill=MOON_SHADE, opacity=0.8)
     return document(160, 160, [
-        path(d, fill=MOON, sw=3.5),
-        shade,
-        brush([(52, 86), (58, 92), (65, 86)], 3.2, taper="none"),
-        ellipse(60, 102, 7, 4, fill=CHEEK, stroke=None, fill_opacity=0.55),
-        path("M70 104 Q76 112 84 106", fill="none", sw=2.6),
-        polygon(star_points(120, 110, 11, 3.5, 4), fill="#fff6c8", sw=1.6),
-        polygon(star_points(140, 84, 7, 2.5, 4), fill="#fff6c8", sw=1.4),
-        path(d, fill="none", sw=3.5),
-    ])
+        path(d, fill=MOON_HALO, stroke=None, fill_opacity=0.9, filter="url(#halo)", transform="translate(-4 2)"),
+        path(d, fill="url(#silver)", stroke=None, filter="url(#soft)"),
+        brush([(40, 46), (24, 86), (50, 128)], 14, fill=MOON_SHADE, opacity=0.55),
+        ink_line(outer, 6.5, 5, taper="both", fill=INK, opacity=0.85, pressure=0.5),
+        ink_line(inner, 2.6, 6, taper="both", fill=INK, opacity=0.5),
+        ink_line([(14, 128), (60, 120), (104, 126), (150, 118)], 5, 7, taper="both", fill=MOON_SHADE, opacity=0.8),
+        ink_line([(40, 140), (90, 134), (132, 138)], 3, 8, taper="both", fill=INK, opacity=0.35),
+    ], defs=[radial_gradient("silver", [(0, "#f6f7fa"), (0.75, MOON), (1, MOON_SHADE)], cx="35%", cy="45%"),
+             wash_filter("halo", 6), wash_filter("soft", 1.0)])
 
 
 def beast():
@@ -121,61 +131,99 @@ def beast():
         circle(65, 66, 3.6, fill=INK, stroke=None),
         ellipse(54, 82, 12, 9, fill=BEAST_SHADE, sw=2.6),
         ellipse(48, 79, 4, 3, fill=INK, stroke=None),
-        path("M52 92 Q66 104 84 94 Q70 98 56 92Z", fill=VERMILION, sw=2.4),
+        path("M52 92 Q66 104 84 94 Q70 98 56 92Z", fill=BEAST_MOUTH, sw=2.4),
         polygon([(60, 93), (63, 99), (66, 95)], fill=WHITE, sw=1.2),
-        rect(64, 100, 56, 9, fill=VERMILION, sw=2.4, rx=4),
+        rect(64, 100, 56, 9, fill=BEAST_COLLAR, sw=2.4, rx=4),
         circle(88, 114, 7, fill="#f0c85a", sw=2.2),
         rect(84, 114, 8, 2, fill=INK, stroke=None),
     ])
 
 
+def _swirl(cx, cy, r, turns, seed, w=5.0, phase=0.0, fill=INK, opacity=0.8, clockwise=True):
+    """A cloud curl drawn as one brush line winding in from its outer edge."""
+    pts = []
+    n = 28
+    for i in range(n + 1):
+        t = i / n
+        a = phase + (1 if clockwise else -1) * t * turns * 2 * math.pi
+        rr = r * (1 - 0.8 * t)
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return ink_line(pts, w, seed, taper="tail", fill=fill, opacity=opacity)
+
+
 def cloud():
-    """A rolling cloud of the success sequence, its ends curled in."""
-    d = ("M44 150 A38 38 0 0 1 70 88 A52 52 0 0 1 152 58 A62 62 0 0 1 262 60 A48 48 0 0 1 334 98 "
-         "A34 34 0 0 1 360 150Z")
+    """A rolling cloud of the success sequence: a white wash body with a grey wash underside, its
+    lobes drawn as curls of one brush, trailing streaks below."""
+    lobes = [(84, 128, 40), (158, 100, 50), (246, 92, 56), (320, 122, 40)]
+    edge = [(40, 156)]
+    for i, (x, y, r) in enumerate(lobes):
+        a0 = 150 if i == 0 else 185
+        a1 = 390 if i == len(lobes) - 1 else 345
+        for a in range(a0, a1 + 1, 10):
+            px, py = x + r * math.cos(math.radians(a)), y + r * math.sin(math.radians(a))
+            if i and a == a0 and py > edge[-1][1] + 1:
+                continue
+            edge.append((px, py))
+    edge.append((362, 156))
+    body = "M" + " L".join(f"{x:.0f} {y:.0f}" for x, y in edge) + "Z"
     return document(400, 200, [
-        path(d, fill=WHITE, sw=4),
-        path("M50 150 L354 150", fill="none", stroke="#cdd3da", sw=6),
-        _curl(96, 128, 20, turns=1.2, w=4, fill="#a9b4c0", phase=math.pi),
-        _curl(200, 100, 26, turns=1.3, w=4.5, fill="#a9b4c0", phase=math.pi / 2),
-        _curl(300, 126, 18, turns=1.2, w=4, fill="#a9b4c0"),
-        brush([(40, 168), (150, 176), (250, 170)], 6, fill="#a9b4c0", opacity=0.7),
-        brush([(180, 186), (280, 182), (372, 170)], 5, fill="#a9b4c0", opacity=0.6),
-    ])
+        path(body, fill="#d8d6d0", stroke=None, fill_opacity=0.8, filter="url(#wash)", transform="translate(4 10)"),
+        path(body, fill=WHITE, stroke=None),
+        ink_line(edge, 6, 11, taper="both", fill=INK, opacity=0.85, pressure=0.5),
+        _swirl(96, 126, 24, 1.1, 12, phase=math.pi),
+        _swirl(196, 102, 30, 1.2, 13, phase=math.pi * 0.6),
+        _swirl(292, 116, 24, 1.1, 14, phase=0, clockwise=False),
+        ink_line([(30, 158), (150, 164), (280, 160), (374, 154)], 6, 15, fill=INK, opacity=0.7),
+        ink_line([(60, 176), (170, 184), (260, 180)], 4, 16, fill=CLOUD_GREY, opacity=0.8),
+        ink_line([(200, 192), (300, 188), (380, 176)], 3.5, 17, fill=CLOUD_GREY, opacity=0.7),
+    ], defs=[wash_filter("wash", 6)])
 
 
-def _spirit(cx, base, r, body, banner=None):
+def _walker(x, base, h, seed, shade, banner=None):
+    """One of the troop: a robed figure under a straw hat, a staff or a tall banner on its shoulder,
+    drawn in wash and a few brush lines."""
     out = []
+    top = base - h
     if banner:
-        out += [rect(cx + r * 0.8, base - r * 2 - 70, 5, r * 2 + 66, fill="#8a5a32", sw=2),
-                path(f"M{cx + r * 0.8 + 5} {base - r * 2 - 66} L{cx + r * 0.8 + 34} {base - r * 2 - 66} "
-                     f"L{cx + r * 0.8 + 34} {base - r * 2 + 2} L{cx + r * 0.8 + 19} {base - r * 2 - 8} "
-                     f"L{cx + r * 0.8 + 5} {base - r * 2 + 2}Z", fill=banner, sw=2.5),
-                circle(cx + r * 0.8 + 19.5, base - r * 2 - 40, 8, fill=WHITE, sw=2)]
+        pole_x = x + h * 0.22
+        out.append(ink_line([(pole_x, base - 4), (pole_x, top - h * 0.55)], 3.5, seed, taper="none"))
+        out.append(path(f"M{pole_x + 2:.0f} {top - h * 0.5:.0f} L{pole_x + h * 0.32:.0f} {top - h * 0.5:.0f} "
+                        f"L{pole_x + h * 0.3:.0f} {top + h * 0.25:.0f} L{pole_x + 2:.0f} {top + h * 0.22:.0f}Z",
+                        fill=banner, stroke=None, fill_opacity=0.9))
+        out.append(ink_line([(pole_x + h * 0.32, top - h * 0.5), (pole_x + h * 0.3, top + h * 0.25)], 2.5,
+                            seed + 1, fill=INK, opacity=0.7))
+        out.append(ink_line([(pole_x + 6, top - h * 0.3), (pole_x + h * 0.14, top - h * 0.1),
+                             (pole_x + h * 0.24, top + h * 0.05)], 4, seed + 2, fill=INK, opacity=0.75))
+    else:
+        out.append(ink_line([(x - h * 0.3, base - 2), (x + h * 0.35, top - h * 0.35)], 3, seed, taper="head"))
+    robe = (f"M{x - h * 0.12:.0f} {top + h * 0.28:.0f} Q{x - h * 0.34:.0f} {base - h * 0.3:.0f} "
+            f"{x - h * 0.3:.0f} {base - 4:.0f} L{x + h * 0.3:.0f} {base - 4:.0f} "
+            f"Q{x + h * 0.3:.0f} {base - h * 0.35:.0f} {x + h * 0.12:.0f} {top + h * 0.28:.0f}Z")
     out += [
-        ellipse(cx, base - 2, r * 0.9, 4, fill=INK, stroke=None, fill_opacity=0.15),
-        path(f"M{cx - r} {base - r} A{r} {r} 0 0 1 {cx + r} {base - r} L{cx + r} {base - 4} "
-             f"Q{cx + r * 0.5} {base - 12} {cx} {base - 4} Q{cx - r * 0.5} {base - 12} {cx - r} {base - 4}Z",
-             fill=body, sw=3),
-        ellipse(cx - r * 0.35, base - r * 1.05, r * 0.1 + 1.5, r * 0.14 + 1.5, fill=INK, stroke=None),
-        ellipse(cx + r * 0.2, base - r * 1.05, r * 0.1 + 1.5, r * 0.14 + 1.5, fill=INK, stroke=None),
-        brush([(cx - r * 0.2, base - r * 0.75), (cx - r * 0.08, base - r * 0.66), (cx + r * 0.05, base - r * 0.75)],
-              2, taper="none"),
-        path(f"M{cx} {base - r * 2} C{cx + 6} {base - r * 2 - 14} {cx + 18} {base - r * 2 - 16} {cx + 22} "
-             f"{base - r * 2 - 12} C{cx + 14} {base - r * 2 - 4} {cx + 6} {base - r * 2} {cx} {base - r * 2}Z",
-             fill="#6f9a54", sw=2),
+        ellipse(x, base - 2, h * 0.4, 4, fill=INK, stroke=None, fill_opacity=0.15),
+        path(robe, fill=shade, stroke=None, filter="url(#soft)"),
+        ink_line([(x - h * 0.12, top + h * 0.3), (x - h * 0.3, base - h * 0.3), (x - h * 0.3, base - 4)], 3.5,
+                 seed + 3, fill=INK, opacity=0.8),
+        ink_line([(x + h * 0.12, top + h * 0.3), (x + h * 0.3, base - h * 0.35), (x + h * 0.3, base - 4)], 3,
+                 seed + 4, fill=INK, opacity=0.7),
+        circle(x, top + h * 0.2, h * 0.1, fill=INK, stroke=None, fill_opacity=0.85),
+        polygon([(x - h * 0.3, top + h * 0.21), (x, top - h * 0.04), (x + h * 0.3, top + h * 0.21)], fill=HAT,
+                stroke=None),
+        ink_line([(x - h * 0.3, top + h * 0.21), (x, top - h * 0.04), (x + h * 0.3, top + h * 0.21)], 3.5, seed + 5,
+                 taper="both"),
     ]
     return out
 
 
 def reinforcements():
-    """A small troop of spirits marching in with banners."""
+    """The troop that comes to help: four walkers in a line, the far ones paler, two banners up."""
     return document(400, 200, [
-        *_spirit(56, 188, 36, "#f3ede0"),
-        *_spirit(150, 192, 46, "#e8e2d6", banner=VERMILION),
-        *_spirit(262, 190, 42, "#f3ede0", banner="#d6a63a"),
-        *_spirit(356, 188, 32, "#ded7ca"),
-    ])
+        ink_line([(10, 190), (200, 194), (390, 188)], 6, 21, fill=INK, opacity=0.25),
+        *_walker(300, 186, 92, 30, "#b9b3a8"),
+        *_walker(360, 184, 80, 40, "#cfc9bd"),
+        *_walker(170, 190, 112, 50, "#a39c90", banner=BANNER_OCHRE),
+        *_walker(62, 192, 120, 60, "#8f887d", banner=BANNER_INDIGO),
+    ], defs=[wash_filter("soft", 1.4)])
 
 
 def build():

@@ -1,17 +1,21 @@
-"""Small helpers for writing the game's SVG art in the subset our rasteriser draws right.
+"""Small helpers for writing the game's SVG art, cooked at build time by librsvg.
 
-Everything here produces plain strings: shapes, groups, gradients with % coordinates and tapered
-"brush" strokes (filled outlines, so they rasterise the same everywhere). Numbers are rounded to one
-decimal so the files stay small and the output is identical from run to run.
+Everything here produces plain strings: shapes, groups, gradients, tapered and pressure-varying
+"brush" strokes (filled outlines), and the three finishes every picture carries: a rough ink edge
+(turbulence-driven displacement), paper grain (a small tileable turbulence pattern) and ink wash
+(Gaussian blur). Numbers are rounded to one decimal and every random choice is seeded, so the output
+is identical from run to run.
 """
 
 import math
+import random
+import zlib
 
 INK = "#2b2622"
 PAPER = "#efe6d2"
 WHITE = "#fbf8f1"
 ROBE = "#f5f0e6"
-VERMILION = "#d9472b"
+VERMILION = "#d9472b"  # the fragment, the seal and the Tengu's face only
 TENGU_RED = "#c9352b"
 GOLD = "#d6a63a"
 
@@ -104,8 +108,29 @@ def _stops(stops):
     return "".join(out)
 
 
-def document(width, height, body, defs=(), title=None):
-    """A whole file: the viewBox is the picture's extent (100 units = 1 world unit by default)."""
+def document(width, height, body, defs=(), title=None, finish="ink", ink_scale=1.0, clip_circle=False):
+    """A whole file: the viewBox is the picture's extent (100 units = 1 world unit by default).
+
+    finish: "ink" wraps the drawing in the rough-edge filter (small pictures: sprites, props, figures);
+    "paper" lays paper grain over it (full-screen pictures and panels: displacement over a whole screen
+    costs seconds in the cook, so their brush edges are drawn rough in the geometry instead); None
+    leaves it as drawn. ink_scale: how many picture units make one unit of the drawn size (a picture
+    drawn larger and shown scaled down keeps its edge roughness in step). clip_circle: keep the
+    finished picture inside the circle of the viewBox (the ball).
+    """
+    seed = zlib.crc32("".join(body).encode("utf-8")) % 997 + 1
+    defs = list(defs)
+    if finish == "ink":
+        defs.append(ink_filter("ink", seed, scale=2.4 * ink_scale, frequency=0.07 / ink_scale))
+        body = [f'<g filter="url(#ink)">' + "\n".join(body) + "</g>"]
+    elif finish == "paper":
+        defs += grain_defs("grain", seed)
+        body = list(body) + [rect(0, 0, width, height, fill="url(#grain)", stroke=None)]
+    if clip_circle:
+        r = min(width, height) / 2
+        defs.append(f'<clipPath id="round"><circle cx="{num(width / 2)}" cy="{num(height / 2)}" r="{num(r)}"/>'
+                    "</clipPath>")
+        body = [f'<g clip-path="url(#round)">' + "\n".join(body) + "</g>"]
     head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{num(width)}" height="{num(height)}" '
             f'viewBox="0 0 {num(width)} {num(height)}">\n')
     parts = [head]
@@ -117,6 +142,96 @@ def document(width, height, body, defs=(), title=None):
         parts.append(item + "\n")
     parts.append("</svg>\n")
     return "".join(parts)
+
+
+# --- finishes: rough ink, paper grain, wash -----------------------------------------------------
+
+def ink_filter(fid, seed, scale=2.4, frequency=0.07):
+    """Rough, pressure-varying brush edges: the drawing displaced by two octaves of noise whose
+    period is a few line widths, so the two sides of a line move apart and together along it."""
+    return (f'<filter id="{fid}" x="-4%" y="-4%" width="108%" height="108%" color-interpolation-filters="sRGB">'
+            f'<feTurbulence type="fractalNoise" baseFrequency="{num3(frequency)}" numOctaves="2" seed="{seed}" '
+            f'result="noise"/>'
+            f'<feDisplacementMap in="SourceGraphic" in2="noise" scale="{num(scale)}" xChannelSelector="R" '
+            f'yChannelSelector="G"/></filter>')
+
+
+def grain_defs(pid, seed, colour=(0.36, 0.29, 0.2), strength=1.0, tile=240):
+    """Paper grain as a pattern: one tileable tile of fibre specks (turbulence stretched along x,
+    thresholded to a few alpha steps so large plain stretches stay plain and cheap to store),
+    repeated over the picture. Fill a shape with url(#pid) to lay grain on it."""
+    r, g, b = colour
+    steps = " ".join(num3(v * strength) for v in (0, 0.14, 0.26))
+    return [
+        f'<filter id="{pid}f" x="0" y="0" width="100%" height="100%" color-interpolation-filters="sRGB">'
+        f'<feTurbulence type="fractalNoise" baseFrequency="0.12 0.5" numOctaves="2" seed="{seed}" '
+        f'stitchTiles="stitch"/>'
+        f'<feColorMatrix type="matrix" values="0 0 0 0 {num3(r)} 0 0 0 0 {num3(g)} 0 0 0 0 {num3(b)} 3 0 0 0 -1.75"/>'
+        f'<feComponentTransfer><feFuncA type="discrete" tableValues="{steps}"/></feComponentTransfer>'
+        f'</filter>',
+        f'<pattern id="{pid}" width="{tile}" height="{tile}" patternUnits="userSpaceOnUse">'
+        f'<rect width="{tile}" height="{tile}" filter="url(#{pid}f)"/></pattern>',
+    ]
+
+
+def wash_filter(fid, blur):
+    """Ink wash: the shape's edge bled out into the paper."""
+    return (f'<filter id="{fid}" x="-20%" y="-20%" width="140%" height="140%">'
+            f'<feGaussianBlur stdDeviation="{num(blur)}"/></filter>')
+
+
+def num3(value):
+    """A number with up to three decimals (filter parameters), without trailing zeros."""
+    text = f"{value:.3f}".rstrip("0").rstrip(".")
+    return "0" if text in ("-0", "") else text
+
+
+def ink_line(points, w, seed, taper="both", rough=0.08, pressure=0.35, fill=INK, opacity=None, step=None,
+             closed=False):
+    """A hand-drawn line along a polyline as a filled outline: its width swells and thins with the
+    brush's pressure (smooth seeded noise), it tapers where the brush lands and lifts, and its edges
+    are slightly rough (each outline point jittered by `rough` of the width)."""
+    rng = random.Random(seed)
+    pts_in = list(points)
+    if closed:
+        pts_in = pts_in + [pts_in[0]]
+    step = step or max(w * 2.5, 6.0)
+    dense = [pts_in[0]]
+    for (x0, y0), (x1, y1) in zip(pts_in, pts_in[1:]):
+        n = max(1, int(math.hypot(x1 - x0, y1 - y0) / step))
+        dense += [(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n) for k in range(1, n + 1)]
+    count = len(dense)
+    if count < 2:
+        return ""
+    phases = [rng.uniform(0, 2 * math.pi) for _ in range(3)]
+    waves = [rng.uniform(1.2, 2.4), rng.uniform(3.5, 6.5), rng.uniform(9, 15)]
+    left, right = [], []
+    for i, (x, y) in enumerate(dense):
+        t = i / (count - 1)
+        ax, ay = dense[max(i - 1, 0)]
+        bx, by = dense[min(i + 1, count - 1)]
+        dx, dy = bx - ax, by - ay
+        length = math.hypot(dx, dy) or 1.0
+        nx, ny = -dy / length, dx / length
+        if taper == "both" and not closed:
+            k = 0.2 + 0.8 * math.sin(math.pi * t) ** 0.45
+        elif taper == "tail":
+            k = 0.2 + 0.8 * (1 - t) ** 0.5
+        elif taper == "head":
+            k = 0.2 + 0.8 * t ** 0.5
+        else:
+            k = 1.0
+        press = 1 + pressure * (0.6 * math.sin(waves[0] * t * 2 * math.pi + phases[0])
+                                + 0.3 * math.sin(waves[1] * t * 2 * math.pi + phases[1])
+                                + 0.1 * math.sin(waves[2] * t * 2 * math.pi + phases[2]))
+        half = w * k * press / 2
+        jl = 1 + rng.uniform(-rough, rough) * 2
+        jr = 1 + rng.uniform(-rough, rough) * 2
+        left.append((x + nx * half * jl, y + ny * half * jl))
+        right.append((x - nx * half * jr, y - ny * half * jr))
+    outline_points = left + right[::-1]
+    d = "M" + " L".join(f"{num(x)} {num(y)}" for x, y in outline_points) + "Z"
+    return f'<path d="{d}"{attrs(fill=fill, fill_opacity=None if opacity is None else float(opacity))}/>'
 
 
 # --- curves and brush strokes -------------------------------------------------------------------
