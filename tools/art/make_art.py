@@ -4,8 +4,8 @@
     tools/art/make_art.py            write every picture (the same bytes on every run)
     tools/art/make_art.py --check    report pictures that differ from what this script writes
 
-The pictures are drawn here as code, in one style: ink outlines on warm paper, flat shapes, one or
-two accent colours per chapter. Sizes follow the portrait stage at 100 SVG units per world unit.
+The pictures are drawn here as code, in one style: ink brush on washi, rough pressure-varying
+outlines, ink wash and paper grain, one or two accent colours per chapter. Sizes follow the portrait stage at 100 SVG units per world unit.
 """
 
 import argparse
@@ -36,8 +36,9 @@ GROUPS = {
     "stagemenu": stagemenu.build,
 }
 
-# Pictures whose pivot or scale differ from the defaults (pivot at the centre, 100 units a world unit).
-SIDECAR = {**stagemenu.SIDECAR}
+# Pictures whose pivot or draw scale differ from the defaults (pivot at the centre, shown at object
+# scale 1, 100 units a world unit).
+SIDECAR = {**stagemenu.SIDECAR, **props.SIDECAR}
 
 
 def pictures():

@@ -1,12 +1,12 @@
 """The twelve chapters' colours, from the content direction's table.
 
 sky: top and bottom of the backdrop's sky; far, near: the two layers of land; accent: the one strong
-colour of the chapter; light: its highlight (fragment glow, foam, moonlight).
+colour of the chapter (never vermilion: that is kept for the fragment, the seal and the face); light: its highlight (fragment glow, foam, moonlight).
 """
 
 CHAPTERS = [
-    # 1 cold mountain: pale snow peaks, ink grey, one vermilion accent
-    dict(sky=("#e9e5dc", "#cfd4d6"), far="#aeb3b6", near="#6f7377", accent="#d9472b", light="#ffffff"),
+    # 1 cold mountain: pale snow peaks, ink grey; its one vermilion is the fragment, the accent is indigo
+    dict(sky=("#e9e5dc", "#cfd4d6"), far="#aeb3b6", near="#6f7377", accent="#3f5a7a", light="#ffffff"),
     # 2 thunder over the dark abyss: violet night, gold lightning
     dict(sky=("#241a3d", "#4a3470"), far="#3a2a5c", near="#1d1530", accent="#e0b43a", light="#fff0b0"),
     # 3 flame in darkness: charcoal, ember orange
@@ -23,13 +23,18 @@ CHAPTERS = [
     dict(sky=("#fff6e0", "#f0c878"), far="#e6b65e", near="#c99240", accent="#ffffff", light="#fffbef"),
     # 9 the frozen land: ice blue, white
     dict(sky=("#f4fafd", "#a9d2e6"), far="#9cc8e0", near="#5f9cc0", accent="#ffffff", light="#ffffff"),
-    # 10 blazing sand: ochre, sand, red sun
-    dict(sky=("#f6e2b4", "#e2b46a"), far="#d9a55a", near="#b9803a", accent="#c8402e", light="#fff0c8"),
+    # 10 blazing sand: ochre, sand, a sun-burnt sienna
+    dict(sky=("#f6e2b4", "#e2b46a"), far="#d9a55a", near="#b9803a", accent="#9c5a2c", light="#fff0c8"),
     # 11 ruins of the split earth: rust, stone grey
     dict(sky=("#d9cfc6", "#a7928a"), far="#8a7d77", near="#5e524d", accent="#9a4d2e", light="#f0e0d0"),
     # 12 the land of a thousand years: every colour of the journey
-    dict(sky=("#fbf3df", "#cfe0ea"), far="#8fb3a4", near="#5f7f5a", accent="#d9472b", light="#ffffff"),
+    dict(sky=("#fbf3df", "#cfe0ea"), far="#8fb3a4", near="#5f7f5a", accent="#d6a63a", light="#ffffff"),
 ]
+
+# The stage menu's own accent (lever knob, panel corners, title frame): the first chapter's accent, so
+# that vermilion stays the fragment's, the seal's and the Tengu's face's alone.
+UI_ACCENT = CHAPTERS[0]["accent"]
+UI_GOLD = "#c79a3e"
 
 # The fragment colours of each chapter: body, facet highlight, glow.
 FRAGMENT = [

@@ -2,12 +2,14 @@
 along a direction (wind, water channel, thunder-out hole) points up in its picture, the direction it
 pushes the ball in when the prop is not turned.
 
-Props that the player moves are 180 x 180 (1.8 world units); the rest are sized in their builders.
+The props that the player moves (wind, fire, water) are drawn on a 180 x 180 grid and written 600 x 600
+(6.0 local units): their object is shown at scale 0.3, so they appear 1.8 world units across and fill
+the radius-3 circle they are touched by. The rest are sized in their builders.
 """
 
 import math
 
-from svgkit import (INK, WHITE, brush, circle, document, ellipse, linear_gradient, path, polygon,
+from svgkit import (INK, WHITE, brush, circle, document, ellipse, group, linear_gradient, path, polygon,
                     polyline, radial_gradient, rect, ring_points, smooth_closed)
 
 WIND = "#5fa596"
@@ -28,12 +30,26 @@ IRON = "#70757b"
 STONE = "#8c8a86"
 
 
+# The moved props: picture units per unit of the drawn grid, and the object scale they are shown at.
+MOVED_SIZE = 600
+MOVED_DRAW_SCALE = 0.3
+_GRID = 180
+
+
+def _moved_prop(body, defs=()):
+    """A moved prop's file: the 180-grid drawing scaled up to 600, its ink edge scaled with it so the
+    lines look the same once the object is shown at 0.3."""
+    k = MOVED_SIZE / _GRID
+    return document(MOVED_SIZE, MOVED_SIZE, [group(body, transform=f"scale({k:.4f})")], defs=defs,
+                    ink_scale=k)
+
+
 def wind():
     """A spiral fan of three curled blades; the streaks and the arrowhead above show the way it blows."""
     blade = "M0 0 Q-20 -24 0 -44 A44 44 0 0 1 43.3 -7.6 Q16 -12 0 0Z"
     blades = [path(blade, fill=WIND if i % 2 == 0 else WIND_LIGHT, sw=3,
                    transform=f"translate(90 112) rotate({i * 120})") for i in range(3)]
-    return document(180, 180, [
+    return _moved_prop([
         circle(90, 112, 52, fill=WHITE, sw=3.5),
         *blades,
         circle(90, 112, 7, fill=INK, stroke=None),
@@ -50,7 +66,7 @@ def fire():
     mid = ("M90 160 C66 160 54 144 58 126 C60 114 66 108 68 98 C74 106 76 114 76 122 C80 104 84 84 90 60 "
            "C98 86 106 102 104 122 C110 116 114 108 116 100 C124 116 126 128 122 140 C116 154 104 160 90 160Z")
     core = "M90 156 C76 156 70 146 72 136 C74 126 82 118 90 102 C98 118 106 126 108 136 C110 146 104 156 90 156Z"
-    return document(180, 180, [
+    return _moved_prop([
         ellipse(90, 170, 48, 6, fill=INK, stroke=None, fill_opacity=0.15),
         path(outer, fill=FIRE, sw=3.5),
         path(mid, fill=FIRE_MID, stroke=None),
@@ -61,7 +77,7 @@ def fire():
 
 def water():
     drop = "M90 12 C104 40 134 68 134 98 C134 124 114 140 90 140 C66 140 46 124 46 98 C46 68 76 40 90 12Z"
-    return document(180, 180, [
+    return _moved_prop([
         ellipse(90, 152, 76, 17, fill="none", stroke=WATER, sw=4),
         ellipse(90, 152, 52, 10, fill="none", stroke=WATER_DEEP, sw=3),
         path(drop, fill="url(#drop)", sw=3.5),
@@ -251,3 +267,7 @@ def build():
         "水計時": water_timer(),
         "觸碰": touch_splash(),
     }
+
+
+# sprites.json: the moved props are drawn at 6.0 units and shown at object scale 0.3.
+SIDECAR = {name: {"drawScale": MOVED_DRAW_SCALE} for name in ("風", "火", "水")}

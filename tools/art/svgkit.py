@@ -108,7 +108,8 @@ def _stops(stops):
     return "".join(out)
 
 
-def document(width, height, body, defs=(), title=None, finish="ink", ink_scale=1.0, clip_circle=False):
+def document(width, height, body, defs=(), title=None, finish="ink", ink_scale=1.0, clip_circle=False,
+             grain=((0.36, 0.29, 0.2), 1.0)):
     """A whole file: the viewBox is the picture's extent (100 units = 1 world unit by default).
 
     finish: "ink" wraps the drawing in the rough-edge filter (small pictures: sprites, props, figures);
@@ -116,7 +117,8 @@ def document(width, height, body, defs=(), title=None, finish="ink", ink_scale=1
     costs seconds in the cook, so their brush edges are drawn rough in the geometry instead); None
     leaves it as drawn. ink_scale: how many picture units make one unit of the drawn size (a picture
     drawn larger and shown scaled down keeps its edge roughness in step). clip_circle: keep the
-    finished picture inside the circle of the viewBox (the ball).
+    finished picture inside the circle of the viewBox (the ball). grain: the colour (0..1 RGB) and
+    strength of the paper's fibres, light specks on a dark picture.
     """
     seed = zlib.crc32("".join(body).encode("utf-8")) % 997 + 1
     defs = list(defs)
@@ -124,8 +126,14 @@ def document(width, height, body, defs=(), title=None, finish="ink", ink_scale=1
         defs.append(ink_filter("ink", seed, scale=2.4 * ink_scale, frequency=0.07 / ink_scale))
         body = [f'<g filter="url(#ink)">' + "\n".join(body) + "</g>"]
     elif finish == "paper":
-        defs += grain_defs("grain", seed)
-        body = list(body) + [rect(0, 0, width, height, fill="url(#grain)", stroke=None)]
+        defs += grain_defs("grain", seed, colour=grain[0], strength=grain[1])
+        defs += [radial_gradient("mottle0", [(0, "#fff9ea", 0.5), (1, "#fff9ea", 0)]),
+                 radial_gradient("mottle1", [(0, "#8a7350", 0.22), (1, "#8a7350", 0)])]
+        rng = random.Random(seed)
+        mottle = [ellipse(rng.uniform(0, width), rng.uniform(0, height), rng.uniform(0.2, 0.45) * width,
+                          rng.uniform(0.1, 0.25) * height, fill=f"url(#mottle{i % 2})", stroke=None,
+                          opacity=round(rng.uniform(0.25, 0.5), 1)) for i in range(6)]
+        body = list(body) + mottle + [rect(0, 0, width, height, fill="url(#grain)", stroke=None)]
     if clip_circle:
         r = min(width, height) / 2
         defs.append(f'<clipPath id="round"><circle cx="{num(width / 2)}" cy="{num(height / 2)}" r="{num(r)}"/>'
