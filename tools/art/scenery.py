@@ -2,14 +2,20 @@
 
 Backdrops are 1125 x 2000 (the portrait stage, 11.25 x 20 world units). The lower fifth is kept
 quiet, since the ground and the props sit there. Every random choice is seeded per chapter.
+
+Backdrops carry no sun or moon disc: the revealed sun and moon figures are the stage's only ones,
+so a sky holds at most a soft glow. Their ink lines are drawn as pressure-varying brush shapes
+(`ink_line`) and the mountains carry an ink wash under their ridges; paper grain is laid over the
+whole picture by the "paper" finish. (A displacement filter over a whole screen costs seconds in the
+cook, so the roughness of backdrop lines lives in their geometry.)
 """
 
 import math
 import random
 
 from palette import CHAPTERS
-from svgkit import (INK, PAPER, WHITE, brush, circle, document, ellipse, group, linear_gradient, mix, path,
-                    polygon, radial_gradient, rect, star_points)
+from svgkit import (INK, PAPER, WHITE, bezier, brush, circle, document, ellipse, group, ink_line, linear_gradient,
+                    mix, path, polygon, radial_gradient, rect, star_points)
 
 W, H = 1125, 2000
 
@@ -93,9 +99,42 @@ def ridge(rng, base, amplitude, step=45, peaks=3):
     return out
 
 
-def land(points, fill, bottom=H, **kw):
+def land(points, fill, bottom=H, stroke=None, sw=5.0, stroke_opacity=None, wash=True, **kw):
+    """A layer of land under a ridge line: the fill, an ink wash bleeding down from the ridge and the
+    ridge itself as one brush line whose weight swells and thins along it."""
     d = f"M0 {bottom} " + " ".join(f"L{x:.0f} {y:.0f}" for x, y in points) + f" L{W} {bottom}Z"
-    return path(d, fill=fill, **kw)
+    out = [path(d, fill=fill, stroke=None, **kw)]
+    if stroke:
+        seed = int(sum(x * 3 + y for x, y in points)) % 10007
+        if wash:
+            # layered wash: three ever wider, fainter strokes under the ridge (no blur: cheap to cook)
+            for k, (width, alpha) in enumerate(((4, 0.09), (9, 0.07), (16, 0.05))):
+                lower = [(x, y + sw * width * 0.45) for x, y in points]
+                out.append(ink_line(lower, sw * width, seed + 1 + k, taper="none", pressure=0.6, fill=stroke,
+                                    opacity=alpha, step=40, rough=0.15))
+        out.append(ink_line(points, sw * 1.25, seed, taper="none", pressure=0.5, fill=stroke, step=14,
+                            opacity=0.9 if stroke_opacity is None else stroke_opacity))
+    return "".join(out)
+
+
+def inked(points, fill, sw=5.0, seed=1, closed=True, stroke=INK, **kw):
+    """A filled outline with a brush edge: the shape, then its edge as a pressure-varying line."""
+    d = "M" + " L".join(f"{x:.0f} {y:.0f}" for x, y in points) + ("Z" if closed else "")
+    return path(d, fill=fill, stroke=None, **kw) + ink_line(points, sw * 1.2, seed, taper="none" if closed else "both",
+                                                            closed=closed, fill=stroke, step=12)
+
+
+def cloud_bank(x0, y, seed):
+    """A bank of white cloud lying along y, its lobes drawn in one brush line."""
+    top = []
+    x = x0
+    for dx, dy, peak in ((240, -20, -90), (260, -10, -100), (240, 0, -70), (220, 10, -60)):
+        top += bezier((x, y), (x + dx / 2, y + peak), (x + dx, y + dy), n=8)[1:] if top else \
+            bezier((x, y), (x + dx / 2, y + peak), (x + dx, y + dy), n=8)
+        x, y = x + dx, y + dy
+    fill = "M" + " L".join(f"{px:.0f} {py:.0f}" for px, py in top) + f" L{x0 + 1000} {top[0][1] + 60} " \
+        f"L{x0} {top[0][1] + 60}Z"
+    return path(fill, fill=WHITE, stroke=None) + ink_line(top, 5, seed, taper="both", step=12)
 
 
 def snow_caps(points, depth, rng):
@@ -130,8 +169,9 @@ def mist(y, h, colour=WHITE, opacity=0.55):
 
 def paper_edge():
     """A thin ink frame and a wash of paper over the lower fifth, where the stage is played."""
-    return [rect(0, 1600, W, 400, fill="url(#floor)", stroke=None),
-            rect(4, 4, W - 8, H - 8, fill="none", stroke=INK, sw=8, opacity=0.35)], \
+    frame = ink_line([(8, 8), (W - 8, 8), (W - 8, H - 8), (8, H - 8)], 10, 909, taper="none", closed=True,
+                     fill=INK, opacity=0.35, step=30)
+    return [rect(0, 1600, W, 400, fill="url(#floor)", stroke=None), frame], \
         linear_gradient("floor", [(0, PAPER, 0), (1, PAPER, 0.7)])
 
 
@@ -191,11 +231,12 @@ def backdrop(chapter):
     far = ridge(rng, 1050, 180, peaks=2.5)
     near = ridge(rng, 1350, 140, peaks=3.5)
 
-    if chapter == 1:  # cold mountain: snow peaks in ink, a vermilion sun, pines, falling snow
-        body.append(circle(790, 430, 118, fill=c["accent"], stroke=None, fill_opacity=0.9))
+    if chapter == 1:  # cold mountain: snow peaks in ink, a pale glow where the sun hides, pines, falling snow
+        body.append(circle(790, 430, 260, fill="url(#glow)", stroke=None))
+        defs.append(radial_gradient("glow", [(0, WHITE, 0.7), (1, WHITE, 0)]))
         body += birds([(560, 520, 1.0), (630, 480, 0.8), (500, 470, 0.7)])
         back = ridge(rng, 820, 220, peaks=1.6)
-        body.append(land(back, "#c9cdcf", stroke=None))
+        body.append(land(back, "#c9cdcf", stroke=INK, sw=3, stroke_opacity=0.25))
         body.append(snow_caps(back, 260, rng))
         body.append(land(far, c["far"], stroke=INK, sw=5, stroke_opacity=0.6))
         body.append(snow_caps(far, 200, rng))
@@ -210,8 +251,11 @@ def backdrop(chapter):
     elif chapter == 2:  # violet night, gold lightning out of the abyss
         body += [polygon(star_points(rng.uniform(0, W), rng.uniform(0, 900), 7, 2.5, 4), fill=c["light"],
                          stroke=None) for _ in range(24)]
-        body.append(path("M0 0 L1125 0 L1125 260 Q900 340 700 270 Q520 360 330 280 Q160 340 0 270Z",
-                         fill="#1a1230", stroke=INK, sw=5))
+        clouds = [(1125, 260), *bezier((1125, 260), (900, 340), (700, 270)), *bezier((700, 270), (520, 360), (330, 280)),
+                  *bezier((330, 280), (160, 340), (0, 270))]
+        body.append(path("M0 0 L1125 0 " + " ".join(f"L{x:.0f} {y:.0f}" for x, y in clouds) + "Z", fill="#1a1230",
+                         stroke=None))
+        body.append(ink_line(clouds, 7, 21, taper="none", fill=INK, step=14))
         body.append(group([bolt(rng, 260, 250, 300, c["accent"], w=14), bolt(rng, 860, 270, 240, c["accent"], w=12)],
                           opacity=0.7))
         body.append(land(far, c["far"], stroke=INK, sw=5))
@@ -219,7 +263,6 @@ def backdrop(chapter):
     elif chapter == 3:  # flame in darkness: charcoal land, embers rising from a glow
         body.append(circle(560, 1000, 560, fill="url(#glow)", stroke=None))
         defs.append(radial_gradient("glow", [(0, c["accent"], 0.8), (0.5, c["accent"], 0.3), (1, c["accent"], 0)]))
-        body.append(circle(560, 1000, 150, fill=c["accent"], stroke=INK, sw=5))
         body.append(land(far, c["far"], stroke=INK, sw=5))
         body += slope_strokes(far, rng, fill=c["accent"], opacity=0.3)
         body.append(land(near, c["near"], stroke=INK, sw=6))
@@ -228,14 +271,20 @@ def backdrop(chapter):
             body.append(path(f"M{x - 40 * s:.0f} {y + 20:.0f} C{x - 50 * s:.0f} {y - 40 * s:.0f} {x - 10 * s:.0f} "
                              f"{y - 60 * s:.0f} {x:.0f} {y - 120 * s:.0f} C{x + 20 * s:.0f} {y - 60 * s:.0f} "
                              f"{x + 50 * s:.0f} {y - 40 * s:.0f} {x + 40 * s:.0f} {y + 20:.0f}Z",
-                             fill=c["accent"], stroke=INK, sw=4))
+                             fill=c["accent"], stroke=None))
+            body.append(ink_line([*bezier((x - 40 * s, y + 20), (x - 50 * s, y - 40 * s), (x - 10 * s, y - 60 * s),
+                                          (x, y - 120 * s), n=8),
+                                  *bezier((x, y - 120 * s), (x + 20 * s, y - 60 * s), (x + 50 * s, y - 40 * s),
+                                          (x + 40 * s, y + 20), n=8)], 5, int(x), taper="both", fill=INK))
         for _ in range(34):
             x, y = rng.uniform(0, W), rng.uniform(400, 1500)
             body.append(brush([(x, y), (x + rng.uniform(-14, 14), y - 20), (x + rng.uniform(-8, 8), y - 44)], 11,
                               fill=rng.choice([c["accent"], c["light"]]), opacity=0.9))
     elif chapter == 4:  # calm sea over the abyss: horizon, foam lines, a far island
-        body.append(circle(300, 500, 80, fill=c["light"], stroke=None, fill_opacity=0.8))
-        body.append(path("M640 1020 Q760 900 860 960 Q940 910 1010 1020Z", fill=c["far"], stroke=INK, sw=4))
+        body.append(circle(300, 500, 300, fill="url(#glow)", stroke=None))
+        defs.append(radial_gradient("glow", [(0, c["light"], 0.6), (1, c["light"], 0)]))
+        isle = [*bezier((640, 1020), (760, 900), (860, 960), n=8), *bezier((860, 960), (940, 910), (1010, 1020), n=8)]
+        body.append(inked(isle, c["far"], sw=4, seed=41, closed=False))
         body.append(rect(0, 1020, W, 980, fill="url(#sea)", stroke=None))
         defs.append(linear_gradient("sea", [(0, c["far"]), (1, c["near"])]))
         for i in range(9):
@@ -245,14 +294,17 @@ def backdrop(chapter):
                 x = x0 + k * 380
                 body.append(brush([(x, y), (x + 80, y - 26), (x + 170, y)], 8, fill=c["accent"], opacity=0.75))
     elif chapter == 5:  # moonlit bamboo
-        body.append(circle(720, 520, 190, fill=c["light"], stroke=INK, sw=5))
-        body.append(circle(660, 470, 36, fill="#c4c8d4", stroke=None, fill_opacity=0.7))
+        body.append(circle(720, 520, 420, fill="url(#glow)", stroke=None))
+        defs.append(radial_gradient("glow", [(0, c["light"], 0.45), (0.5, c["light"], 0.15), (1, c["light"], 0)]))
         body.append(land(far, c["far"], stroke=INK, sw=5))
         for i, x in enumerate((70, 190, 960, 1060, 300)):
             w = 34 - (i % 2) * 8
-            body.append(rect(x - w / 2, 0, w, H, fill=c["accent"] if i < 4 else c["near"], stroke=INK, sw=4))
+            body.append(rect(x - w / 2, 0, w, H, fill=c["accent"] if i < 4 else c["near"], stroke=None))
+            body.append(ink_line([(x - w / 2, -10), (x - w / 2, H + 10)], 5, 50 + i, taper="none", step=20))
+            body.append(ink_line([(x + w / 2, -10), (x + w / 2, H + 10)], 4, 60 + i, taper="none", step=20))
             for y in range(120 + i * 37, H, 260):
-                body.append(rect(x - w / 2 - 4, y, w + 8, 10, fill=c["near"], stroke=INK, sw=3, rx=4))
+                body.append(ink_line([(x - w / 2 - 6, y + 6), (x, y + 2), (x + w / 2 + 6, y + 6)], 9, y + i, fill=INK,
+                                     taper="both"))
             for y in range(300 + i * 90, 1500, 420):
                 side = -1 if i % 2 else 1
                 body.append(brush([(x, y), (x + side * 80, y + 20), (x + side * 160, y + 70)], 26, fill=c["near"]))
@@ -270,18 +322,20 @@ def backdrop(chapter):
     elif chapter == 7:  # the gods sealed: a red gate, gold seals hung on a rope
         body.append(land(far, c["far"], stroke=INK, sw=5))
         gate = c["near"]
-        body += [rect(230, 420, 60, 1180, fill="#b3342b", stroke=INK, sw=6),
-                 rect(835, 420, 60, 1180, fill="#b3342b", stroke=INK, sw=6),
-                 path("M120 360 Q562 300 1005 360 L990 420 Q562 370 135 420Z", fill=gate, stroke=INK, sw=6),
-                 rect(180, 500, 765, 50, fill="#b3342b", stroke=INK, sw=6)]
+        beam = [*bezier((120, 360), (562, 300), (1005, 360)), (990, 420), *bezier((990, 420), (562, 370), (135, 420))]
+        body += [inked([(230, 420), (290, 420), (290, 1600), (230, 1600)], "#b3342b", sw=6, seed=71),
+                 inked([(835, 420), (895, 420), (895, 1600), (835, 1600)], "#b3342b", sw=6, seed=72),
+                 inked(beam, gate, sw=6, seed=73),
+                 inked([(180, 500), (945, 500), (945, 550), (180, 550)], "#b3342b", sw=6, seed=74)]
         body.append(path("M180 640 Q562 760 945 640", fill="none", stroke="#e8d6a8", sw=12))
         for i in range(6):
             x = 270 + i * 117
             y = 660 + 90 * math.sin(math.pi * (i + 0.5) / 6)
-            body += [rect(x - 22, y, 44, 110, fill=c["accent"], stroke=INK, sw=4),
+            body += [inked([(x - 22, y), (x + 22, y), (x + 22, y + 110), (x - 22, y + 110)], c["accent"], sw=4, seed=80 + i),
                      brush([(x - 8, y + 20), (x + 4, y + 50), (x - 6, y + 90)], 6)]
     elif chapter == 8:  # the seal undone: dawn over clouds
-        body.append(circle(562, 1150, 260, fill=c["light"], stroke=None))
+        body.append(circle(562, 1150, 520, fill="url(#glow)", stroke=None))
+        defs.append(radial_gradient("glow", [(0, c["light"], 0.9), (0.45, c["light"], 0.4), (1, c["light"], 0)]))
         for i in range(14):
             body.append(polygon([(562, 1150), (562 + 1400 * math.cos(math.radians(180 + i * 13 + 6)),
                                               1150 + 1400 * math.sin(math.radians(180 + i * 13 + 6))),
@@ -290,8 +344,7 @@ def backdrop(chapter):
                                 fill=WHITE, stroke=None, fill_opacity=0.35))
         body.append(land(ridge(rng, 1250, 60, peaks=2), c["far"], stroke=INK, sw=5))
         for y, x0 in ((1100, -60), (1320, 300), (1500, -200)):
-            body.append(path(f"M{x0} {y} q120 -90 240 -20 q120 -100 260 -10 q120 -70 240 0 q100 -60 220 10 "
-                             f"L{x0 + 1000} {y + 60} L{x0} {y + 60}Z", fill=WHITE, stroke=INK, sw=4))
+            body.append(cloud_bank(x0, y, seed=y))
     elif chapter == 9:  # the frozen land: angular ice peaks, blowing snow
         for layer, (base, fill) in enumerate(((1000, c["far"]), (1300, c["near"]))):
             pts = [(0, base)]
@@ -299,7 +352,7 @@ def backdrop(chapter):
             while x < W:
                 x += rng.uniform(90, 170)
                 pts.append((min(x, W), base - rng.uniform(60, 330 - layer * 100)))
-            body.append(polygon([(0, H), *pts, (W, H)], fill=fill, stroke=INK, sw=5))
+            body.append(land(pts, fill, stroke=INK, sw=5))
             for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
                 if y1 < y0:
                     body.append(polygon([(x0, y0), (x1, y1), ((x0 + x1) / 2 + 20, (y0 + y1) / 2 + 90)], fill=WHITE,
@@ -310,12 +363,13 @@ def backdrop(chapter):
                               fill=WHITE, opacity=0.7))
         body += flakes(rng, 30)
     elif chapter == 10:  # blazing sand: a red sun over dunes, dust blown
-        body.append(circle(560, 620, 220, fill=c["accent"], stroke=INK, sw=5))
+        body.append(circle(560, 620, 520, fill="url(#glow)", stroke=None))
+        defs.append(radial_gradient("glow", [(0, c["light"], 0.8), (0.5, c["light"], 0.3), (1, c["light"], 0)]))
         for i, (y, fill) in enumerate(((1050, c["far"]), (1250, mix(c["far"], c["near"], 0.5)), (1450, c["near"]))):
             x0 = rng.uniform(-200, 0)
-            body.append(path(f"M{x0:.0f} {H} L{x0:.0f} {y} Q{x0 + 300:.0f} {y - 160} {x0 + 620:.0f} {y - 20} "
-                             f"Q{x0 + 900:.0f} {y + 60} {x0 + 1400:.0f} {y - 120} L{x0 + 1400:.0f} {H}Z",
-                             fill=fill, stroke=INK, sw=5))
+            dune = [*bezier((x0, y), (x0 + 300, y - 160), (x0 + 620, y - 20)),
+                    *bezier((x0 + 620, y - 20), (x0 + 900, y + 60), (x0 + 1400, y - 120))]
+            body.append(land(dune, fill, stroke=INK, sw=5))
             body.append(brush([(x0 + 260, y - 100), (x0 + 420, y - 110), (x0 + 600, y - 30)], 6, fill=c["light"],
                               opacity=0.7))
         for _ in range(10):
@@ -325,18 +379,16 @@ def backdrop(chapter):
         body.append(land(far, c["far"], stroke=INK, sw=5))
         for x, h, broken in ((160, 700, 60), (420, 520, 90), (760, 820, 40), (980, 460, 70)):
             top = 1450 - h
-            body.append(path(f"M{x - 45} 1450 L{x - 45} {top + 20} L{x - 15} {top} L{x + 5} {top + broken} "
-                             f"L{x + 45} {top + 10} L{x + 45} 1450Z", fill=mix(c["near"], c["far"], 0.5), stroke=INK,
-                             sw=5))
+            body.append(inked([(x - 45, 1450), (x - 45, top + 20), (x - 15, top), (x + 5, top + broken),
+                               (x + 45, top + 10), (x + 45, 1450)], mix(c["near"], c["far"], 0.5), sw=5, seed=x))
             for y in range(int(top) + 120, 1450, 160):
-                body.append(path(f"M{x - 45} {y} L{x + 45} {y}", fill="none", stroke=INK, sw=3))
+                body.append(ink_line([(x - 45, y), (x + 45, y + 3)], 4, x + y, taper="both"))
         body.append(land(near, c["near"], stroke=INK, sw=6))
-        body.append(path("M300 1420 L360 1520 L330 1600 L400 1720 M820 1380 L780 1500 L840 1580",
-                         fill="none", stroke=c["accent"], sw=8))
-    else:  # the land of a thousand years: every chapter's land in bands, sun and moon together
-        body.append(circle(300, 420, 110, fill="#d9472b", stroke=INK, sw=5))
-        body.append(circle(840, 360, 80, fill="#dfe2ea", stroke=INK, sw=5))
-        body.append(circle(872, 340, 70, fill=c["sky"][0], stroke=None))
+        body.append(ink_line([(300, 1420), (360, 1520), (330, 1600), (400, 1720)], 9, 111, taper="tail", fill=c["accent"]))
+        body.append(ink_line([(820, 1380), (780, 1500), (840, 1580)], 8, 112, taper="tail", fill=c["accent"]))
+    else:  # the land of a thousand years: every chapter's land in bands under a wide morning glow
+        body.append(circle(562, 600, 600, fill="url(#glow)", stroke=None))
+        defs.append(radial_gradient("glow", [(0, WHITE, 0.8), (1, WHITE, 0)]))
         for i, colour in enumerate(("#9cc8e0", "#8fb3a4", "#e6b65e", "#6a4c9c", "#5f8f4e", "#b3342b")):
             body.append(land(ridge(rng, 800 + i * 130, 110 - i * 8, peaks=2 + i * 0.4), colour, stroke=INK, sw=5))
         body += birds([(560, 600, 1.0), (620, 560, 0.8)])
@@ -344,7 +396,9 @@ def backdrop(chapter):
     frame, floor = paper_edge()
     body += frame
     defs.append(floor)
-    return document(W, H, body, defs=defs)
+    dark = chapter in (2, 3, 5)
+    return document(W, H, body, defs=defs, finish="paper",
+                    grain=((0.93, 0.9, 0.82), 0.55) if dark else ((0.36, 0.29, 0.2), 1.0))
 
 
 def build():

@@ -132,7 +132,7 @@ def document(width, height, body, defs=(), title=None, finish="ink", ink_scale=1
         rng = random.Random(seed)
         mottle = [ellipse(rng.uniform(0, width), rng.uniform(0, height), rng.uniform(0.2, 0.45) * width,
                           rng.uniform(0.1, 0.25) * height, fill=f"url(#mottle{i % 2})", stroke=None,
-                          opacity=round(rng.uniform(0.25, 0.5), 1)) for i in range(6)]
+                          opacity=round(rng.uniform(0.25, 0.5) * grain[1] ** 2, 2)) for i in range(6)]
         body = list(body) + mottle + [rect(0, 0, width, height, fill="url(#grain)", stroke=None)]
     if clip_circle:
         r = min(width, height) / 2
