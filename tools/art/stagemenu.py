@@ -4,10 +4,10 @@ seals of the success screen, its four backgrounds, the chapter title card and th
 import math
 import random
 
-from palette import CHAPTERS
-from svgkit import (INK, PAPER, VERMILION, WHITE, brush, circle, document, linear_gradient, mix, path,
-                    polygon, radial_gradient, rect, smooth_closed)
-from scenery import H, W, land, ridge, snow_caps
+from palette import CHAPTERS, UI_ACCENT, UI_GOLD
+from svgkit import (INK, PAPER, VERMILION, WHITE, brush, circle, document, grain_defs, ink_line, linear_gradient, mix,
+                    path, polygon, radial_gradient, rect, smooth_closed)
+from scenery import H, W, cloud_bank, land, ridge, snow_caps
 
 SEAL_GREY = "#7a716a"
 
@@ -29,12 +29,12 @@ def lever_base():
 
 
 def lever_rod():
-    """The rod, standing up from its pin (the pivot, near the bottom) to a vermilion knob."""
+    """The rod, standing up from its pin (the pivot, near the bottom) to a lacquered knob."""
     return document(40, 170, [
         rect(15, 24, 10, 140, fill="#6b4428", sw=3, rx=3),
         rect(17, 28, 3, 130, fill="#a06a3c", stroke=None),
         circle(20, 160, 7, fill="#d6a63a", sw=2.5),
-        circle(20, 20, 17, fill=VERMILION, sw=3.5),
+        circle(20, 20, 17, fill=UI_ACCENT, sw=3.5),
         brush([(11, 16), (16, 9), (24, 8)], 3.4, fill=WHITE, opacity=0.8),
     ])
 
@@ -42,7 +42,7 @@ def lever_rod():
 def pause_button():
     return document(120, 120, [
         circle(60, 60, 54, fill=PAPER, sw=5),
-        circle(60, 60, 46, fill="none", stroke=VERMILION, sw=3),
+        circle(60, 60, 46, fill="none", stroke=UI_ACCENT, sw=3),
         rect(40, 36, 14, 48, fill=INK, stroke=None, rx=4),
         rect(66, 36, 14, 48, fill=INK, stroke=None, rx=4),
     ])
@@ -51,13 +51,14 @@ def pause_button():
 def button_plate():
     corners = []
     for x, y, sx, sy in ((10, 10, 1, 1), (290, 10, -1, 1), (10, 110, 1, -1), (290, 110, -1, -1)):
-        corners.append(path(f"M{x} {y + 26 * sy} L{x} {y} L{x + 26 * sx} {y}", fill="none", stroke=VERMILION, sw=5))
+        corners.append(path(f"M{x} {y + 26 * sy} L{x} {y} L{x + 26 * sx} {y}", fill="none", stroke=UI_ACCENT, sw=5))
     return document(300, 120, [
         rect(4, 4, 292, 112, fill=PAPER, sw=5, rx=16),
+        rect(4, 4, 292, 112, fill="url(#grain)", stroke=None, rx=16),
         rect(14, 14, 272, 92, fill="none", stroke=INK, sw=1.5, rx=10, opacity=0.6),
         brush([(30, 100), (150, 104), (270, 100)], 4, fill=INK, opacity=0.15),
         *corners,
-    ])
+    ], defs=grain_defs("grain", 31))
 
 
 def _seal_glyph(colour):
@@ -109,9 +110,21 @@ def seal(complete):
     ])
 
 
-def _cloud_band(y, x0, fill, stroke=INK):
-    return path(f"M{x0} {y} q80 -80 180 -30 q60 -90 190 -30 q90 -60 170 0 q100 -40 160 20 q60 10 40 40 "
-                f"L{x0} {y + 40}Z", fill=fill, stroke=stroke, sw=5)
+def _cloud_band(y, x0):
+    return cloud_bank(x0, y, seed=int(y + x0))
+
+
+def _wash_sun(cx, cy, r, defs, colour="#e3bd62", edge="#b7863a"):
+    """A sun (or moon) of the success screen in the revealed sun's register: a soft wash disc with a
+    brush ring left open, never vermilion."""
+    gid = f"sun{len(defs)}"
+    defs.append(radial_gradient(gid, [(0, mix(colour, WHITE, 0.5)), (0.7, colour), (1, edge)], cx="42%", cy="40%",
+                                r="60%"))
+    defs.append(radial_gradient(gid + "h", [(0, colour, 0.6), (1, colour, 0)]))
+    ring = [(cx + r * math.cos(math.radians(a)), cy + r * math.sin(math.radians(a))) for a in range(-60, 262, 6)]
+    return [circle(cx, cy, r * 1.6, fill=f"url(#{gid}h)", stroke=None),
+            circle(cx, cy, r, fill=f"url(#{gid})", stroke=None),
+            ink_line(ring, r * 0.09, int(cx + cy), taper="tail", fill=INK, opacity=0.8, pressure=0.45)]
 
 
 def success_background(n):
@@ -127,13 +140,13 @@ def success_background(n):
             body.append(polygon([(562, 760), (562 + 1600 * math.cos(a0), 760 + 1600 * math.sin(a0)),
                                  (562 + 1600 * math.cos(a1), 760 + 1600 * math.sin(a1))], fill=WHITE, stroke=None,
                                 fill_opacity=0.25))
-        body.append(circle(562, 760, 240, fill=VERMILION, stroke=INK, sw=6))
+        body += _wash_sun(562, 760, 240, defs)
         for y, x0 in ((1100, -80), (1300, 260), (1520, -160), (1760, 200)):
-            body.append(_cloud_band(y, x0, WHITE))
+            body.append(_cloud_band(y, x0))
     elif n == 2:
         defs.append(linear_gradient("sky", [(0, "#fbe9c8"), (1, "#e9b95a")]))
         body.append(rect(0, 0, W, H, fill="url(#sky)", stroke=None))
-        body.append(circle(820, 460, 150, fill=VERMILION, stroke=INK, sw=6))
+        body += _wash_sun(820, 460, 150, defs)
         # rows of waves, each row one filled path and one path of inner arcs
         for row in range(7):
             y = 1200 + row * 120
@@ -148,7 +161,7 @@ def success_background(n):
     elif n == 3:
         defs.append(linear_gradient("sky", [(0, "#1e2a48"), (1, "#6d86a8")]))
         body.append(rect(0, 0, W, H, fill="url(#sky)", stroke=None))
-        body.append(circle(760, 520, 170, fill="#eef0f4", stroke=INK, sw=6))
+        body += _wash_sun(760, 520, 170, defs, colour="#eef0f4", edge="#b8c2d4")
         for _ in range(30):
             body.append(circle(rng.uniform(0, W), rng.uniform(0, 1000), rng.uniform(2, 5), fill=WHITE, stroke=None))
         back = ridge(rng, 1150, 240, peaks=2)
@@ -160,48 +173,50 @@ def success_background(n):
     else:
         defs.append(linear_gradient("sky", [(0, "#f3d9b0"), (1, "#9a5a4a")]))
         body.append(rect(0, 0, W, H, fill="url(#sky)", stroke=None))
-        body.append(circle(400, 900, 200, fill="#c8402e", stroke=INK, sw=6))
+        body += _wash_sun(400, 900, 200, defs, colour="#d98a4a")
         for i in range(12):
             y = 300 + i * 120
             body.append(brush([(-50, y), (500 + rng.uniform(-100, 100), y - 40), (W + 50, y + 20)], 10, fill=WHITE,
                               opacity=0.45))
         body.append(land(ridge(rng, 1450, 120, peaks=2), "#6e4a3a", stroke=INK, sw=6))
-    body.append(rect(4, 4, W - 8, H - 8, fill="none", stroke=INK, sw=8, opacity=0.4))
-    return document(W, H, body, defs=defs)
+    body.append(ink_line([(8, 8), (W - 8, 8), (W - 8, H - 8), (8, H - 8)], 10, 300 + n, taper="none", closed=True,
+                         fill=INK, opacity=0.4, step=30))
+    return document(W, H, body, defs=defs, finish="paper",
+                    grain=((0.93, 0.9, 0.82), 0.5) if n == 3 else ((0.36, 0.29, 0.2), 1.0))
 
 
 def title_card():
     """A hanging scroll for the chapter title: ink-dark paper so the white title reads on it."""
     return document(360, 560, [
         rect(24, 30, 312, 500, fill=INK, stroke=INK, sw=5),
-        rect(40, 48, 280, 464, fill="none", stroke=VERMILION, sw=3),
+        rect(24, 30, 312, 500, fill="url(#grain)", stroke=None),
+        rect(40, 48, 280, 464, fill="none", stroke=UI_GOLD, sw=3),
         brush([(56, 470), (180, 478), (304, 468)], 5, fill=PAPER, opacity=0.12),
         rect(8, 10, 344, 28, fill="#6b4428", sw=4, rx=12),
         rect(8, 522, 344, 28, fill="#6b4428", sw=4, rx=12),
         rect(16, 16, 328, 8, fill="#a06a3c", stroke=None, rx=4),
         rect(16, 528, 328, 8, fill="#a06a3c", stroke=None, rx=4),
-    ])
+    ], defs=grain_defs("grain", 32, colour=(0.93, 0.9, 0.82), strength=0.5))
 
 
 def cover():
-    """The transition cover: opaque washi with an ink mountain, a vermilion sun and rolling clouds."""
+    """The transition cover: opaque washi with an ink-wash mountain in a pale glow and rolling clouds."""
     rng = random.Random(77)
     c = CHAPTERS[0]
     body = [
         rect(0, 0, W, H, fill=PAPER, stroke=None),
         circle(562, 1000, 700, fill="url(#wash)", stroke=None),
-        circle(720, 620, 150, fill=VERMILION, stroke=None),
     ]
     peak = [(0, 1500), (180, 1260), (320, 1100), (470, 860), (562, 760), (660, 880), (800, 1040), (960, 1220),
             (1125, 1380)]
-    body.append(land(peak, INK, stroke=None, fill_opacity=0.85))
+    body.append(land(peak, INK, stroke=INK, sw=6, fill_opacity=0.8))
     body.append(snow_caps(peak, 420, rng))
     for x0, y in ((-120, 1480), (380, 1640), (-60, 1840)):
-        body.append(_cloud_band(y, x0, WHITE))
+        body.append(_cloud_band(y, x0))
     for i, y in enumerate((260, 330, 1960)):
         body.append(brush([(60 + i * 40, y), (560, y - 24), (1060 - i * 60, y + 6)], 22 - i * 4, fill=c["near"],
                           opacity=0.35))
-    return document(W, H, body, defs=[radial_gradient("wash", [(0, "#d9d4c8", 1), (1, PAPER, 0)])])
+    return document(W, H, body, defs=[radial_gradient("wash", [(0, "#d9d4c8", 1), (1, PAPER, 0)])], finish="paper")
 
 
 def build():

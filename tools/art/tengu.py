@@ -276,8 +276,8 @@ def build():
     """name -> SVG text for every Tengu picture."""
     out = {}
     for prefix, ball, figure in (("天狗", plain_ball, plain_figure), ("鴉天狗", crow_ball, crow_figure)):
-        out[prefix] = document(100, 100, ball(False))
-        out["溺水" + prefix] = document(100, 100, ball(True))
+        out[prefix] = document(100, 100, ball(False), clip_circle=True)
+        out["溺水" + prefix] = document(100, 100, ball(True), clip_circle=True)
         out[prefix + "_立"] = document(160, 200, figure())
         out[prefix + "_turn1"] = document(160, 200, turn1(figure()))
         out[prefix + "_turn2"] = document(160, 200, turn2(ball(False)))
