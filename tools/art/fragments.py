@@ -6,10 +6,10 @@ import math
 import random
 
 from palette import FRAGMENT
-from svgkit import INK, brush, circle, document, polygon, radial_gradient, star_points
+from svgkit import INK, WHITE, brush, circle, document, polygon, radial_gradient, star_points
 
 # The shard's outline: radius at each of nine corners, alternating out and in, so it reads jagged.
-SHARD = [36, 19, 31, 22, 37, 15, 29, 21, 33]
+SHARD = [37, 20, 32, 23, 38, 16, 30, 22, 34]
 
 
 def shard(index):
@@ -24,7 +24,10 @@ def shard(index):
     top, right, left = corners[0], corners[2], corners[7]
     return document(100, 100, [
         circle(50, 50, 49, fill="url(#glow)", stroke=None),
-        polygon(corners, fill=body, sw=3),
+        # a paper-white rim round the ink edge, so the shard reads on any backdrop, dark or light
+        polygon([(50 + (x - 50) * 1.16, 52 + (y - 52) * 1.16) for x, y in corners], fill=WHITE, stroke=WHITE, sw=3,
+                fill_opacity=0.9, stroke_opacity=0.9),
+        polygon(corners, fill=body, sw=3.6),
         polygon([top, corners[1], right, (50, 52)], fill=facet, stroke=None, fill_opacity=0.8),
         polygon([(50, 52), corners[4], corners[5], corners[6]], fill=INK, stroke=None, fill_opacity=0.22),
         brush([left, (48, 54), corners[4]], 1.8, fill=INK, opacity=0.55),

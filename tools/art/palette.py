@@ -36,7 +36,8 @@ CHAPTERS = [
 UI_ACCENT = CHAPTERS[0]["accent"]
 UI_GOLD = "#c79a3e"
 
-# The fragment colours of each chapter: body, facet highlight, glow.
+# The fragment colours of each chapter: body, facet highlight, glow. Chosen to stand out from the
+# chapter's backdrop; where the chapter's own colour would sink into it, the fragment takes vermilion.
 FRAGMENT = [
     ("#d9472b", "#f6b3a2", "#ff8a6a"),
     ("#e0b43a", "#fff0b0", "#ffe070"),
@@ -44,10 +45,10 @@ FRAGMENT = [
     ("#3fa6a6", "#c8f0ec", "#8ff0e8"),
     ("#8fa6c8", "#eef2fa", "#c8d8ff"),
     ("#d98aa8", "#fbe0ea", "#ffb8d0"),
-    ("#b3342b", "#f0b070", "#ffcf60"),
-    ("#e9b95a", "#fffbef", "#fff0a0"),
+    ("#e0a82a", "#fff2c8", "#ffe08a"),  # gold seal: a red one would be lost on the temple red
+    ("#d9472b", "#f6b3a2", "#ffd08a"),  # vermilion: a gold one would be lost in the dawn
     ("#6fb6e0", "#eaf8ff", "#b0e8ff"),
     ("#c8402e", "#f6e2b4", "#ffb060"),
-    ("#9a4d2e", "#e0b8a0", "#ffa070"),
+    ("#d9472b", "#f6b3a2", "#ffa070"),  # vermilion: rust would be lost on the rust and stone
     ("#7a5fc0", "#f0e8ff", "#ffffff"),
 ]
