@@ -15,7 +15,7 @@ from svgkit import (INK, WHITE, brush, circle, document, ellipse, group, linear_
 WIND = "#5fa596"
 WIND_LIGHT = "#c3e3d8"
 WIND_DARK = "#3f8676"
-FIRE = "#e0532a"
+FIRE = "#e8652c"  # orange of flame, kept apart from the vermilion of the fragment
 FIRE_MID = "#f29a3a"
 FIRE_CORE = "#f7d25c"
 WATER = "#5b9fd6"

@@ -104,6 +104,10 @@ def land(points, fill, bottom=H, stroke=None, sw=5.0, stroke_opacity=None, wash=
     ridge itself as one brush line whose weight swells and thins along it."""
     d = f"M0 {bottom} " + " ".join(f"L{x:.0f} {y:.0f}" for x, y in points) + f" L{W} {bottom}Z"
     out = [path(d, fill=fill, stroke=None, **kw)]
+    if stroke and wash:
+        # the wash is darkest along the ridge and fades into mist below it (the "paper" finish
+        # defines the gradient)
+        out.append(path(d, fill="url(#landwash)", stroke=None))
     if stroke:
         seed = int(sum(x * 3 + y for x, y in points)) % 10007
         if wash:

@@ -127,6 +127,7 @@ def document(width, height, body, defs=(), title=None, finish="ink", ink_scale=1
         body = [f'<g filter="url(#ink)">' + "\n".join(body) + "</g>"]
     elif finish == "paper":
         defs += grain_defs("grain", seed, colour=grain[0], strength=grain[1])
+        defs.append(linear_gradient("landwash", [(0, INK, 0.2), (0.18, INK, 0.06), (0.4, WHITE, 0), (1, WHITE, 0.1)]))
         defs += [radial_gradient("mottle0", [(0, "#fff9ea", 0.5), (1, "#fff9ea", 0)]),
                  radial_gradient("mottle1", [(0, "#8a7350", 0.22), (1, "#8a7350", 0)])]
         rng = random.Random(seed)
