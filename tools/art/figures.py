@@ -4,7 +4,7 @@ goal creature, the cloud and the reinforcements of the success sequence."""
 import math
 
 from svgkit import (INK, WHITE, brush, circle, document, ellipse, ink_line, path, polygon, radial_gradient, rect,
-                    wash_filter)
+                    shadow, wash_filter)
 
 # The sun is pale gold and ochre, never vermilion: vermilion marks the fragment, the seal and the face.
 SUN = "#e3bd62"
@@ -116,7 +116,7 @@ def beast():
                  brush([(x + 2, 186), (x + 4, 180), (x + 6, 186)], 1.6),
                  brush([(x + 9, 186), (x + 11, 180), (x + 13, 186)], 1.6)]
     return document(220, 200, [
-        ellipse(128, 192, 84, 6, fill=INK, stroke=None, fill_opacity=0.15),
+        shadow(128, 192, 84, 5),
         *tail,
         ellipse(144, 150, 50, 40, fill=BEAST, sw=3.2),
         ellipse(164, 178, 24, 10, fill=BEAST, sw=2.8),
@@ -200,7 +200,7 @@ def _walker(x, base, h, seed, shade, banner=None):
             f"{x - h * 0.3:.0f} {base - 4:.0f} L{x + h * 0.3:.0f} {base - 4:.0f} "
             f"Q{x + h * 0.3:.0f} {base - h * 0.35:.0f} {x + h * 0.12:.0f} {top + h * 0.28:.0f}Z")
     out += [
-        ellipse(x, base - 2, h * 0.4, 4, fill=INK, stroke=None, fill_opacity=0.15),
+        shadow(x, base - 2, h * 0.4, 3.5),
         path(robe, fill=shade, stroke=None, filter="url(#soft)"),
         ink_line([(x - h * 0.12, top + h * 0.3), (x - h * 0.3, base - h * 0.3), (x - h * 0.3, base - 4)], 3.5,
                  seed + 3, fill=INK, opacity=0.8),

@@ -10,7 +10,7 @@ the radius-3 circle they are touched by. The rest are sized in their builders.
 import math
 
 from svgkit import (INK, WHITE, brush, circle, document, ellipse, group, linear_gradient, path, polygon,
-                    polyline, radial_gradient, rect, ring_points, smooth_closed)
+                    polyline, radial_gradient, rect, ring_points, shadow, smooth_closed)
 
 WIND = "#5fa596"
 WIND_LIGHT = "#c3e3d8"
@@ -67,7 +67,7 @@ def fire():
            "C98 86 106 102 104 122 C110 116 114 108 116 100 C124 116 126 128 122 140 C116 154 104 160 90 160Z")
     core = "M90 156 C76 156 70 146 72 136 C74 126 82 118 90 102 C98 118 106 126 108 136 C110 146 104 156 90 156Z"
     return _moved_prop([
-        ellipse(90, 170, 48, 6, fill=INK, stroke=None, fill_opacity=0.15),
+        shadow(90, 170, 48, 5),
         path(outer, fill=FIRE, sw=3.5),
         path(mid, fill=FIRE_MID, stroke=None),
         path(core, fill=FIRE_CORE, stroke=INK, sw=2),

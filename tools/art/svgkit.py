@@ -124,6 +124,8 @@ def document(width, height, body, defs=(), title=None, finish="ink", ink_scale=1
     defs = list(defs)
     if finish == "ink":
         defs.append(ink_filter("ink", seed, scale=2.4 * ink_scale, frequency=0.07 / ink_scale))
+        if SHADOW_FILTER in "".join(body):
+            defs.append(wash_filter("shadow", 2.5))
         body = [f'<g filter="url(#ink)">' + "\n".join(body) + "</g>"]
     elif finish == "paper":
         defs += grain_defs("grain", seed, colour=grain[0], strength=grain[1])
@@ -154,6 +156,14 @@ def document(width, height, body, defs=(), title=None, finish="ink", ink_scale=1
 
 
 # --- finishes: rough ink, paper grain, wash -----------------------------------------------------
+
+SHADOW_FILTER = "url(#shadow)"
+
+
+def shadow(cx, cy, rx, ry, opacity=0.22):
+    """A cast shadow in ink wash: a flat ellipse softened into the paper."""
+    return ellipse(cx, cy, rx, ry, fill=INK, stroke=None, fill_opacity=opacity, filter=SHADOW_FILTER)
+
 
 def ink_filter(fid, seed, scale=2.4, frequency=0.07):
     """Rough, pressure-varying brush edges: the drawing displaced by two octaves of noise whose

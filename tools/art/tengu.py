@@ -7,7 +7,7 @@ Ball pictures are 100 x 100 (1 world unit); figure pictures are 160 x 200 with t
 import math
 
 from svgkit import (GOLD, INK, ROBE, TENGU_RED, WHITE, brush, circle, document, ellipse, group, path,
-                    polygon, rect)
+                    polygon, rect, shadow)
 
 CROW_BODY = "#3b3744"
 CROW_DARK = "#25222b"
@@ -122,7 +122,7 @@ def crow_ball(wet):
 # --- the standing figure ------------------------------------------------------------------------
 
 def _shadow():
-    return ellipse(82, 193, 42, 5, fill=INK, stroke=None, fill_opacity=0.15)
+    return shadow(82, 193, 42, 4)
 
 
 def _geta():
