@@ -103,7 +103,7 @@ def _stops(stops):
     out = []
     for stop in stops:
         offset, colour = stop[0], stop[1]
-        opacity = float(stop[2]) if len(stop) > 2 else None
+        opacity = num3(float(stop[2])) if len(stop) > 2 else None
         out.append(f'<stop offset="{num(offset)}"{attrs(stop_color=colour, stop_opacity=opacity)}/>')
     return "".join(out)
 
@@ -130,12 +130,17 @@ def document(width, height, body, defs=(), title=None, finish="ink", ink_scale=1
     elif finish == "paper":
         defs += grain_defs("grain", seed, colour=grain[0], strength=grain[1])
         defs.append(linear_gradient("landwash", [(0, INK, 0.2), (0.18, INK, 0.06), (0.4, WHITE, 0), (1, WHITE, 0.1)]))
-        defs += [radial_gradient("mottle0", [(0, "#fff9ea", 0.5), (1, "#fff9ea", 0)]),
-                 radial_gradient("mottle1", [(0, "#8a7350", 0.22), (1, "#8a7350", 0)])]
+        # faint blotches of thicker and thinner paper; their strength is in the gradient stops, since
+        # an opacity attribute would cost a whole-picture layer each in the cook
         rng = random.Random(seed)
-        mottle = [ellipse(rng.uniform(0, width), rng.uniform(0, height), rng.uniform(0.2, 0.45) * width,
-                          rng.uniform(0.1, 0.25) * height, fill=f"url(#mottle{i % 2})", stroke=None,
-                          opacity=round(rng.uniform(0.25, 0.5) * grain[1] ** 2, 2)) for i in range(6)]
+        mottle = []
+        for i in range(6):
+            gid = f"mottle{i}"
+            alpha = (0.5 if i % 2 == 0 else 0.22) * rng.uniform(0.25, 0.5) * grain[1] ** 2
+            colour = "#fff9ea" if i % 2 == 0 else "#8a7350"
+            defs.append(radial_gradient(gid, [(0, colour, round(alpha, 3)), (1, colour, 0)]))
+            mottle.append(ellipse(rng.uniform(0, width), rng.uniform(0, height), rng.uniform(0.2, 0.45) * width,
+                                  rng.uniform(0.1, 0.25) * height, fill=f"url(#{gid})", stroke=None))
         body = list(body) + mottle + [rect(0, 0, width, height, fill="url(#grain)", stroke=None)]
     if clip_circle:
         r = min(width, height) / 2
@@ -175,17 +180,18 @@ def ink_filter(fid, seed, scale=2.4, frequency=0.07):
             f'yChannelSelector="G"/></filter>')
 
 
-def grain_defs(pid, seed, colour=(0.36, 0.29, 0.2), strength=1.0, tile=240):
+def grain_defs(pid, seed, colour=(0.36, 0.29, 0.2), strength=1.0, tile=480):
     """Paper grain as a pattern: one tileable tile of fibre specks (turbulence stretched along x,
-    thresholded to a few alpha steps so large plain stretches stay plain and cheap to store),
-    repeated over the picture. Fill a shape with url(#pid) to lay grain on it."""
+    thresholded to a few alpha steps so large plain stretches stay plain), repeated over the
+    picture. Fill a shape with url(#pid) to lay grain on it. Most of the grain's cost in the cook is
+    storing the specks (PNG), so they are kept sparse."""
     r, g, b = colour
-    steps = " ".join(num3(v * strength) for v in (0, 0.14, 0.26))
+    steps = " ".join(num3(v * strength) for v in (0, 0.18, 0.3))
     return [
         f'<filter id="{pid}f" x="0" y="0" width="100%" height="100%" color-interpolation-filters="sRGB">'
         f'<feTurbulence type="fractalNoise" baseFrequency="0.12 0.5" numOctaves="2" seed="{seed}" '
         f'stitchTiles="stitch"/>'
-        f'<feColorMatrix type="matrix" values="0 0 0 0 {num3(r)} 0 0 0 0 {num3(g)} 0 0 0 0 {num3(b)} 3 0 0 0 -1.75"/>'
+        f'<feColorMatrix type="matrix" values="0 0 0 0 {num3(r)} 0 0 0 0 {num3(g)} 0 0 0 0 {num3(b)} 3 0 0 0 -1.95"/>'
         f'<feComponentTransfer><feFuncA type="discrete" tableValues="{steps}"/></feComponentTransfer>'
         f'</filter>',
         f'<pattern id="{pid}" width="{tile}" height="{tile}" patternUnits="userSpaceOnUse">'
