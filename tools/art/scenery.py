@@ -202,7 +202,7 @@ def bolt(rng, x, y, length, colour, w=24):
     count = len(centre) - 1
     left = [(px - w * (1 - i / count) - 1, py) for i, (px, py) in enumerate(centre)]
     right = [(px + w * (1 - i / count) + 1, py) for i, (px, py) in enumerate(centre)]
-    return polygon(left + right[::-1], fill=colour, sw=4)
+    return inked(left + right[::-1], colour, sw=3.5, seed=int(x + y))
 
 
 def slope_strokes(points, rng, fill=INK, opacity=0.35, w=9):
