@@ -9,6 +9,7 @@ is identical from run to run.
 
 import math
 import random
+import re
 import zlib
 
 INK = "#2b2622"
@@ -53,36 +54,250 @@ def outline(stroke=INK, sw=3.0, **kw):
     return base
 
 
+# Outlines at least this wide are drawn as brush shapes (`ink_line`) instead of SVG strokes; finer
+# lines (hairlines, star edges) stay strokes.
+BRUSH_MIN_WIDTH = 1.8
+
+# Attributes that belong to a whole shape (fill and outline together) rather than to its fill.
+_WHOLE = ("transform", "opacity", "filter", "clip_path")
+
+
+def _brushed(tag_fill, outlines, fill, stroke, sw, kw):
+    """A shape whose outline is a brush line: the fill without a stroke, then one pressure-varying
+    filled line per outline, both inside a group carrying the shape's transform and opacity."""
+    whole = {k: kw.pop(k) for k in _WHOLE if k in kw}
+    stroke_opacity = kw.pop("stroke_opacity", None)
+    for key in ("stroke_linejoin", "stroke_linecap"):
+        kw.pop(key, None)
+    parts = []
+    if fill != "none":
+        parts.append(tag_fill(attrs(fill=fill, **kw)))
+    fill_opacity = kw.get("fill_opacity")
+    for points, closed in outlines:
+        if len(points) < 2:
+            continue
+        seed = zlib.crc32(pts(points[:8]).encode()) % 9973
+        line_svg = ink_line(points, float(sw) * 1.1, seed, taper="none" if closed else "both", closed=closed,
+                            fill=stroke, pressure=0.32, rough=0.04, step=max(float(sw) * 1.6, 3.0),
+                            opacity=stroke_opacity if stroke_opacity is not None else
+                            (fill_opacity if fill == "none" else None))
+        parts.append(line_svg)
+    if not whole:
+        return "".join(parts)
+    return f"<g{attrs(**whole)}>" + "".join(parts) + "</g>"
+
+
 def path(d, fill=INK, stroke=INK, sw=3.0, **kw):
+    if stroke is not None and float(sw) >= BRUSH_MIN_WIDTH:
+        return _brushed(lambda a: f'<path d="{d}"{a}/>', path_outlines(d), fill, stroke, sw, dict(kw))
     return f'<path d="{d}"{attrs(fill=fill, **outline(stroke, sw, **kw))}/>'
 
 
+def _ellipse_points(cx, cy, rx, ry, count=None):
+    count = count or max(24, int(2 * math.pi * max(rx, ry) / 4))
+    return [(cx + rx * math.cos(2 * math.pi * i / count), cy + ry * math.sin(2 * math.pi * i / count))
+            for i in range(count)]
+
+
 def circle(cx, cy, r, fill=INK, stroke=INK, sw=3.0, **kw):
+    if stroke is not None and float(sw) >= BRUSH_MIN_WIDTH:
+        geo = attrs(cx=float(cx), cy=float(cy), r=float(r))
+        return _brushed(lambda a: f"<circle{geo}{a}/>", [(_ellipse_points(cx, cy, r, r), True)], fill, stroke, sw,
+                        dict(kw))
     return f"<circle{attrs(cx=float(cx), cy=float(cy), r=float(r), fill=fill, **outline(stroke, sw, **kw))}/>"
 
 
 def ellipse(cx, cy, rx, ry, fill=INK, stroke=INK, sw=3.0, **kw):
+    if stroke is not None and float(sw) >= BRUSH_MIN_WIDTH:
+        geo = attrs(cx=float(cx), cy=float(cy), rx=float(rx), ry=float(ry))
+        return _brushed(lambda a: f"<ellipse{geo}{a}/>", [(_ellipse_points(cx, cy, rx, ry), True)], fill, stroke,
+                        sw, dict(kw))
     a = attrs(cx=float(cx), cy=float(cy), rx=float(rx), ry=float(ry), fill=fill, **outline(stroke, sw, **kw))
     return f"<ellipse{a}/>"
 
 
+def _rect_points(x, y, w, h, rx):
+    if not rx:
+        return [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
+    rx = min(rx, w / 2, h / 2)
+    out = []
+    for cx, cy, a0 in ((x + w - rx, y + rx, -90), (x + w - rx, y + h - rx, 0), (x + rx, y + h - rx, 90),
+                       (x + rx, y + rx, 180)):
+        for k in range(7):
+            a = math.radians(a0 + k * 15)
+            out.append((cx + rx * math.cos(a), cy + rx * math.sin(a)))
+    return out
+
+
 def rect(x, y, w, h, fill=INK, stroke=INK, sw=3.0, rx=None, **kw):
+    if stroke is not None and float(sw) >= BRUSH_MIN_WIDTH:
+        geo = attrs(x=float(x), y=float(y), width=float(w), height=float(h), rx=None if rx is None else float(rx))
+        return _brushed(lambda a: f"<rect{geo}{a}/>", [(_rect_points(x, y, w, h, rx), True)], fill, stroke, sw,
+                        dict(kw))
     a = attrs(x=float(x), y=float(y), width=float(w), height=float(h), rx=None if rx is None else float(rx),
               fill=fill, **outline(stroke, sw, **kw))
     return f"<rect{a}/>"
 
 
 def polygon(points, fill=INK, stroke=INK, sw=3.0, **kw):
+    if stroke is not None and float(sw) >= BRUSH_MIN_WIDTH:
+        return _brushed(lambda a: f'<polygon points="{pts(points)}"{a}/>', [(list(points), True)], fill, stroke, sw,
+                        dict(kw))
     return f'<polygon points="{pts(points)}"{attrs(fill=fill, **outline(stroke, sw, **kw))}/>'
 
 
 def polyline(points, stroke=INK, sw=3.0, **kw):
+    if stroke is not None and float(sw) >= BRUSH_MIN_WIDTH:
+        return _brushed(None, [(list(points), False)], "none", stroke, sw, dict(kw))
     return f'<polyline points="{pts(points)}"{attrs(fill="none", **outline(stroke, sw, **kw))}/>'
 
 
 def line(x1, y1, x2, y2, stroke=INK, sw=3.0, **kw):
+    if stroke is not None and float(sw) >= BRUSH_MIN_WIDTH:
+        return _brushed(None, [([(x1, y1), (x2, y2)], False)], "none", stroke, sw, dict(kw))
     a = attrs(x1=float(x1), y1=float(y1), x2=float(x2), y2=float(y2), **outline(stroke, sw, **kw))
     return f"<line{a}/>"
+
+
+def path_outlines(d, step=4.0):
+    """The subpaths of SVG path data as point lists, each with whether it is closed. Understands
+    every path command (absolute and relative); curves and arcs are sampled about `step` apart."""
+    tokens = re.findall(r"[MmLlHhVvCcSsQqTtAaZz]|[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?", d)
+    out = []
+    current = []
+    x = y = 0.0
+    start = (0.0, 0.0)
+    last_ctrl = None
+    last_cmd = ""
+    i = 0
+    cmd = ""
+
+    def take(n):
+        nonlocal i
+        vals = [float(t) for t in tokens[i:i + n]]
+        i += n
+        return vals
+
+    def finish(closed):
+        nonlocal current
+        if len(current) >= 2:
+            out.append((current, closed))
+        current = []
+
+    def curve(points):
+        length = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(points, points[1:]))
+        n = max(2, int(length / step))
+        return bezier(*points, n=n)[1:]
+
+    while i < len(tokens):
+        if re.match(r"[A-Za-z]", tokens[i]):
+            cmd = tokens[i]
+            i += 1
+            if cmd in "Zz":
+                if current:
+                    finish(True)
+                x, y = start
+                last_ctrl, last_cmd = None, cmd
+                continue
+        rel = cmd.islower()
+        ox, oy = (x, y) if rel else (0.0, 0.0)
+        c = cmd.upper()
+        if c == "M":
+            if current:
+                finish(False)
+            px, py = take(2)
+            x, y = ox + px, oy + py
+            start = (x, y)
+            current = [(x, y)]
+            cmd = "l" if rel else "L"
+            last_ctrl = None
+        elif c == "L":
+            px, py = take(2)
+            x, y = ox + px, oy + py
+            current.append((x, y))
+            last_ctrl = None
+        elif c == "H":
+            (px,) = take(1)
+            x = ox + px
+            current.append((x, y))
+            last_ctrl = None
+        elif c == "V":
+            (py,) = take(1)
+            y = oy + py
+            current.append((x, y))
+            last_ctrl = None
+        elif c in "CS":
+            if c == "C":
+                x1, y1, x2, y2, px, py = take(6)
+                p1 = (ox + x1, oy + y1)
+            else:
+                x2, y2, px, py = take(4)
+                p1 = (2 * x - last_ctrl[0], 2 * y - last_ctrl[1]) if last_ctrl and last_cmd in "CcSs" else (x, y)
+            p2, p3 = (ox + x2, oy + y2), (ox + px, oy + py)
+            current += curve([(x, y), p1, p2, p3])
+            last_ctrl = p2
+            x, y = p3
+        elif c in "QT":
+            if c == "Q":
+                x1, y1, px, py = take(4)
+                p1 = (ox + x1, oy + y1)
+            else:
+                px, py = take(2)
+                p1 = (2 * x - last_ctrl[0], 2 * y - last_ctrl[1]) if last_ctrl and last_cmd in "QqTt" else (x, y)
+            p2 = (ox + px, oy + py)
+            current += curve([(x, y), p1, p2])
+            last_ctrl = p1
+            x, y = p2
+        elif c == "A":
+            rx, ry, rot, large, sweep, px, py = take(7)
+            end = (ox + px, oy + py)
+            current += _arc_points((x, y), end, rx, ry, rot, large, sweep, step)
+            x, y = end
+            last_ctrl = None
+        else:
+            raise ValueError(f"path data: unknown command {cmd!r} in {d[:60]}")
+        last_cmd = cmd
+    if current:
+        finish(False)
+    return out
+
+
+def _arc_points(p0, p1, rx, ry, rotation, large, sweep, step):
+    """Points along an SVG elliptical arc (endpoint form), after p0 up to and including p1."""
+    rx, ry = abs(rx), abs(ry)
+    if rx == 0 or ry == 0 or p0 == p1:
+        return [p1]
+    phi = math.radians(rotation)
+    cp, sp = math.cos(phi), math.sin(phi)
+    dx, dy = (p0[0] - p1[0]) / 2, (p0[1] - p1[1]) / 2
+    x1 = cp * dx + sp * dy
+    y1 = -sp * dx + cp * dy
+    scale = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry)
+    if scale > 1:
+        rx, ry = rx * math.sqrt(scale), ry * math.sqrt(scale)
+    num_ = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1
+    den = rx * rx * y1 * y1 + ry * ry * x1 * x1
+    k = math.sqrt(max(0.0, num_ / den)) if den else 0.0
+    if bool(large) == bool(sweep):
+        k = -k
+    cx1, cy1 = k * rx * y1 / ry, -k * ry * x1 / rx
+    cx = cp * cx1 - sp * cy1 + (p0[0] + p1[0]) / 2
+    cy = sp * cx1 + cp * cy1 + (p0[1] + p1[1]) / 2
+    a0 = math.atan2((y1 - cy1) / ry, (x1 - cx1) / rx)
+    a1 = math.atan2((-y1 - cy1) / ry, (-x1 - cx1) / rx)
+    delta = a1 - a0
+    if sweep and delta < 0:
+        delta += 2 * math.pi
+    elif not sweep and delta > 0:
+        delta -= 2 * math.pi
+    n = max(2, int(abs(delta) * max(rx, ry) / step))
+    out = []
+    for j in range(1, n + 1):
+        a = a0 + delta * j / n
+        ex, ey = rx * math.cos(a), ry * math.sin(a)
+        out.append((cp * ex - sp * ey + cx, sp * ex + cp * ey + cy))
+    out[-1] = p1
+    return out
 
 
 def group(children, transform=None, opacity=None, **kw):
