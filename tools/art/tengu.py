@@ -17,6 +17,8 @@ BEAK_DARK = "#b9801c"
 WATER = "#6aa6d6"
 WATER_DEEP = "#3f78a8"
 WOOD = "#8a5a32"
+# The crow's cap and pompoms: a deep madder, so vermilion stays on the plain Tengu's face alone.
+CROW_CAP = "#8c3a40"
 
 
 # --- the ball -----------------------------------------------------------------------------------
@@ -111,8 +113,8 @@ def crow_ball(wet):
               circle(39, 37, 1.9, fill=INK, stroke=None),
               brush([(32, 31), (42, 28), (51, 31)], 3.6, fill="#b8b2c4")]
     b += [
-        circle(63, 79, 5, fill=TENGU_RED, sw=2),
-        polygon([(35, 25), (39, 15), (48, 13), (54, 19), (50, 25), (42, 27)], fill=TENGU_RED, sw=2),
+        circle(63, 79, 5, fill=CROW_CAP, sw=2),
+        polygon([(35, 25), (39, 15), (48, 13), (54, 19), (50, 25), (42, 27)], fill=CROW_CAP, sw=2),
     ]
     if wet:
         b += _drips()
@@ -195,7 +197,7 @@ def crow_figure():
     feathers = [brush([(x, y), (x + 5, y + 6), (x + 10, y)], 2.2, fill=CROW_LIGHT)
                 for x, y in ((60, 150), (74, 152), (88, 152), (102, 150), (66, 164), (80, 166), (94, 164))]
     return [
-        _shadow(), back_wing, side_wing, *staff, *_geta(), *_robe(CROW_BODY, CROW_LIGHT, TENGU_RED), *feathers,
+        _shadow(), back_wing, side_wing, *staff, *_geta(), *_robe(CROW_BODY, CROW_LIGHT, CROW_CAP), *feathers,
         circle(120, 124, 6, fill=CROW_DARK, sw=2.2),
         ellipse(72, 62, 21, 23, fill=CROW_DARK),
         brush([(58, 48), (72, 40), (88, 46)], 3.0, fill=CROW_LIGHT),
@@ -205,7 +207,7 @@ def crow_figure():
         circle(65, 54, 2.2, fill=INK, stroke=None),
         brush([(57, 47), (68, 44), (80, 48)], 4.4, fill="#b8b2c4"),
         brush([(80, 80), (86, 90), (92, 84)], 2.4, fill=CROW_LIGHT),
-        polygon([(61, 42), (65, 31), (76, 29), (83, 36), (78, 43), (68, 45)], fill=TENGU_RED, sw=2.2),
+        polygon([(61, 42), (65, 31), (76, 29), (83, 36), (78, 43), (68, 45)], fill=CROW_CAP, sw=2.2),
         path("M62 95 C46 102 37 122 38 146 L60 150 C62 134 65 118 71 104Z", fill=CROW_BODY, sw=2.8),
         circle(36, 140, 6.5, fill=CROW_DARK, sw=2.2),
     ]
