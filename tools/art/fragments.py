@@ -6,7 +6,7 @@ import math
 import random
 
 from palette import FRAGMENT
-from svgkit import INK, WHITE, brush, circle, document, polygon, radial_gradient, star_points
+from svgkit import INK, WHITE, brush, circle, document, ink_line, polygon, radial_gradient, star_points
 
 # The shard's outline: radius at each of nine corners, alternating out and in, so it reads jagged.
 SHARD = [37, 20, 32, 23, 38, 16, 30, 22, 34]
@@ -36,16 +36,21 @@ def shard(index):
 
 
 def halo():
+    """The light behind a fragment: a warm wash and eight dry-brush rays, long and short, in pale
+    gold, with a thin ochre edge to each long ray so the light still reads on pale paper."""
     rays = []
     for i in range(8):
-        w = 7 if i % 2 == 0 else 4
-        reach = 78 if i % 2 == 0 else 64
-        rays.append(polygon([(-w, 0), (0, -reach), (w, 0)], fill="#fff6d0", stroke=None, fill_opacity=0.5,
-                            transform=f"translate(80 80) rotate({i * 45 + 22.5})"))
+        a = math.radians(i * 45 + 22.5)
+        reach = 76 if i % 2 == 0 else 60
+        inner = 22
+        line = [(80 + inner * math.cos(a), 80 + inner * math.sin(a)), (80 + reach * math.cos(a), 80 + reach * math.sin(a))]
+        rays.append(ink_line(line, 9 if i % 2 == 0 else 6, 70 + i, taper="tail", fill="#fff3c4", opacity=0.85))
+        if i % 2 == 0:
+            rays.append(ink_line(line, 3, 80 + i, taper="tail", fill="#c9983e", opacity=0.45))
     return document(160, 160, [
         circle(80, 80, 79, fill="url(#halo)", stroke=None),
         *rays,
-    ], defs=[radial_gradient("halo", [(0, "#fffbe8", 0.9), (0.5, "#fff0b8", 0.45), (1, "#fff0b8", 0)])])
+    ], defs=[radial_gradient("halo", [(0, "#fffbe8", 0.9), (0.5, "#fff0b8", 0.45), (1, "#f0d890", 0)])])
 
 
 def build():
