@@ -51,14 +51,15 @@ def pause_button():
 def button_plate():
     corners = []
     for x, y, sx, sy in ((10, 10, 1, 1), (290, 10, -1, 1), (10, 110, 1, -1), (290, 110, -1, -1)):
-        corners.append(path(f"M{x} {y + 26 * sy} L{x} {y} L{x + 26 * sx} {y}", fill="none", stroke=UI_ACCENT, sw=5))
+        corners.append(ink_line([(x, y + 28 * sy), (x, y), (x + 28 * sx, y)], 5.5, x + y, taper="none", fill=UI_ACCENT,
+                                step=4))
     return document(300, 120, [
         rect(4, 4, 292, 112, fill=PAPER, sw=5, rx=16),
         rect(4, 4, 292, 112, fill="url(#grain)", stroke=None, rx=16),
         rect(14, 14, 272, 92, fill="none", stroke=INK, sw=1.5, rx=10, opacity=0.6),
         brush([(30, 100), (150, 104), (270, 100)], 4, fill=INK, opacity=0.15),
         *corners,
-    ], defs=grain_defs("grain", 31))
+    ], defs=grain_defs("grain", 31), finish=None)
 
 
 def _seal_glyph(colour):
@@ -196,7 +197,7 @@ def title_card():
         rect(8, 522, 344, 28, fill="#6b4428", sw=4, rx=12),
         rect(16, 16, 328, 8, fill="#a06a3c", stroke=None, rx=4),
         rect(16, 528, 328, 8, fill="#a06a3c", stroke=None, rx=4),
-    ], defs=grain_defs("grain", 32, colour=(0.93, 0.9, 0.82), strength=0.5))
+    ], defs=grain_defs("grain", 32, colour=(0.93, 0.9, 0.82), strength=0.5), finish=None)
 
 
 def cover():
