@@ -129,16 +129,20 @@ def inked(points, fill, sw=5.0, seed=1, closed=True, stroke=INK, **kw):
 
 
 def cloud_bank(x0, y, seed):
-    """A bank of white cloud lying along y, its lobes drawn in one brush line."""
+    """A bank of white cloud lying along y: four lobes and a rounded end, its edge one brush line."""
     top = []
     x = x0
     for dx, dy, peak in ((240, -20, -90), (260, -10, -100), (240, 0, -70), (220, 10, -60)):
-        top += bezier((x, y), (x + dx / 2, y + peak), (x + dx, y + dy), n=8)[1:] if top else \
-            bezier((x, y), (x + dx / 2, y + peak), (x + dx, y + dy), n=8)
+        arc = bezier((x, y), (x + dx / 2, y + peak), (x + dx, y + dy), n=8)
+        top += arc[1:] if top else arc
         x, y = x + dx, y + dy
-    fill = "M" + " L".join(f"{px:.0f} {py:.0f}" for px, py in top) + f" L{x0 + 1000} {top[0][1] + 60} " \
-        f"L{x0} {top[0][1] + 60}Z"
-    return path(fill, fill=WHITE, stroke=None) + ink_line(top, 5, seed, taper="both", step=12)
+    base = top[0][1] + 60
+    top = bezier((x0 - 20, base), (x0 - 60, top[0][1] + 6), top[0], n=8)[:-1] + top
+    top += bezier((x, y), (x + 70, y + 6), (x + 24, base), n=8)[1:]
+    fill = "M" + " L".join(f"{px:.0f} {py:.0f}" for px, py in top) + "Z"
+    underside = ink_line([(x0, base - 6), ((x0 + x) / 2, base - 2), (x, base - 8)], 16, seed + 1, taper="both",
+                         fill="#9aa3ad", opacity=0.35, step=20)
+    return path(fill, fill=WHITE, stroke=None) + underside + ink_line(top, 5, seed, taper="both", step=12)
 
 
 def snow_caps(points, depth, rng):
