@@ -1,0 +1,66 @@
+// The stage controller: the ball lost in a death zone. An ink splash bursts where the ball ended
+// and the failure sound plays, then the stage resets.
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "game/stage/ConGameScene.h"
+#include "game/stage/StageSound.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kSpriteSplash = "墨濺";
+constexpr const char* kMissSound = "Tengu失敗";
+// Above the ball and the touch effects, below the success cloud.
+constexpr int kSplashOrder = 39;
+constexpr float kBurstSeconds = 0.18f;
+constexpr float kFadeSeconds = 0.45f;
+
+// A splash of ink at `at` that bursts open and fades; it removes itself.
+void Splash(engine::World& world, engine::Scene& scene, engine::Vec3 at) {
+    engine::Object& splash = scene.CreateObject("Tengu Miss Splash");
+    splash.transform.SetPosition({at.x, at.y, at.z - 0.05f});
+    splash.transform.SetLocalScale({0.4f, 0.4f, 1});
+    // Turned by where it lands, so splashes differ without drawing on the stage's random numbers.
+    splash.transform.SetLocalRotation(std::fmod(std::fabs(at.x * 137.0f + at.y * 71.0f), 360.0f));
+    auto& renderer = splash.AddComponent<engine::SpriteRenderer>();
+    renderer.SetSprite(kSpriteSplash);
+    renderer.sortingOrder = kSplashOrder;
+    engine::Transform* t = &splash.transform;
+    engine::Tweens::Float(
+        world, splash.transform, [t] { return t->LocalScale().x; },
+        [t](float s) { t->SetLocalScale({s, s, 1}); }, 1.0f, kBurstSeconds)
+        .SetEase(engine::Ease::OutQuart);
+    engine::SpriteRenderer* r = &renderer;
+    engine::Tweens::Color(
+        world, renderer, [r] { return r->GetColor(); }, [r](engine::Color c) { r->SetColor(c); },
+        {1, 1, 1, 0}, kFadeSeconds)
+        .SetDelay(kBurstSeconds)
+        .SetEase(engine::Ease::InOutQuad);
+    world.Destroy(splash, kBurstSeconds + kFadeSeconds + 0.05f);
+}
+
+}  // namespace
+
+engine::Routine ConGameScene::TenguMiss() {
+    tmpMissing = true;
+    if (engine::Object* ball = Ball()) {
+        // The ball stops where it was lost, under the splash.
+        if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
+            body->SetConstraints(engine::RigidbodyConstraints2D::FreezeAll);
+            body->SetVelocity({0, 0});
+            body->SetAngularVelocity(0);
+        }
+        if (engine::Scene* scene = GetObject().GetScene()) Splash(*GetWorld(), *scene, ball->transform.Position());
+    }
+    PlayStageSound(kMissSound);
+    co_await engine::Wait(kMissSeconds);
+    Init();
+}
+
+}  // namespace game
