@@ -19,6 +19,7 @@ constexpr const char* kMissSound = "Tengu失敗";
 // Above the ball and the touch effects, below the success cloud.
 constexpr int kSplashOrder = 39;
 constexpr float kBurstSeconds = 0.18f;
+constexpr float kSplashScale = 1.3f;  // the picture is 2.4 units across: about three balls wide
 constexpr float kFadeSeconds = 0.45f;
 
 // A splash of ink at `at` that bursts open and fades; it removes itself.
@@ -34,7 +35,7 @@ void Splash(engine::World& world, engine::Scene& scene, engine::Vec3 at) {
     engine::Transform* t = &splash.transform;
     engine::Tweens::Float(
         world, splash.transform, [t] { return t->LocalScale().x; },
-        [t](float s) { t->SetLocalScale({s, s, 1}); }, 1.0f, kBurstSeconds)
+        [t](float s) { t->SetLocalScale({s, s, 1}); }, kSplashScale, kBurstSeconds)
         .SetEase(engine::Ease::OutQuart);
     engine::SpriteRenderer* r = &renderer;
     engine::Tweens::Color(

@@ -16,9 +16,9 @@ namespace game {
 namespace {
 
 // Ink (#2b2622), see-through: the shadow of a lifted prop.
-constexpr engine::Color kShadowInk{0.169f, 0.149f, 0.133f, 0.38f};
+constexpr engine::Color kShadowInk{0.169f, 0.149f, 0.133f, 0.45f};
 // How far below and to the right the shadow falls at full lift, in world units.
-constexpr engine::Vec2 kShadowOffset{0.14f, -0.26f};
+constexpr engine::Vec2 kShadowOffset{0.18f, -0.32f};
 // A landing ring is this much wider than the lying prop, so that it shows around the lifted one.
 constexpr float kMarkOverProp = 1.3f;
 constexpr float kRadiansToDegrees = 57.29578f;
@@ -159,6 +159,7 @@ void PropFeedback::Follow(Held& h) {
                           : drop.kind == PropDrop::Kind::Refused ? kSpriteRefused
                                                                  : kSpriteLanding;
     if (r->sprite.Name() != picture) r->SetSprite(picture);
+    r->sortingOrder = drop.kind == PropDrop::Kind::Refused ? kRefusedOrder : kMarkOrder;
 
     // Sized from the prop as it lies, so the ring fits whatever scale and picture the prop has.
     const engine::Vec2 propSize = look->sprite.Size();

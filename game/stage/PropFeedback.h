@@ -34,6 +34,7 @@ public:
     static constexpr float kSettleSeconds = 0.15f;  // tween back down on drop
     static constexpr int kMarkOrder = 28;          // above lying props (27), below the held one (30)
     static constexpr int kShadowOrder = 29;
+    static constexpr int kRefusedOrder = 33;       // a refused drop is struck out over the prop itself
 
     ~PropFeedback() override;
     /// Follows each held prop with its shadow and its landing mark.
@@ -47,7 +48,7 @@ public:
     /// The shadow and the landing mark of a prop being held or settling (nullptr otherwise).
     engine::Object* ShadowOf(const engine::Object& prop) const;
     engine::Object* MarkOf(const engine::Object& prop) const;
-    /// The prop's scale when it lies (its scale at its first pick-up); its own scale if never held.
+    /// The scale the prop lies at and settles back to; its own scale when it is neither held nor settling.
     engine::Vec3 RestingScaleOf(const engine::Object& prop) const;
 
 private:
