@@ -1,10 +1,12 @@
 // The stage controller: the ball lost in a death zone. An ink splash bursts where the ball ended
 // and the failure sound plays, then the stage resets.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/stage/ConGameScene.h"
@@ -22,8 +24,24 @@ constexpr float kBurstSeconds = 0.18f;
 constexpr float kSplashScale = 1.3f;  // the picture is 2.4 units across: about three balls wide
 constexpr float kFadeSeconds = 0.45f;
 
+// Where the splash is drawn: at the ball, but pulled inside the camera's view by up to its own
+// half size, so that a ball lost at the screen's edge still shows a whole splash.
+constexpr float kSplashHalf = 1.2f * kSplashScale;
+engine::Vec3 InView(engine::World& world, engine::Vec3 at) {
+    const engine::Camera* camera = engine::Camera::Main(world);
+    if (!camera) return at;
+    const engine::Vec2 centre = camera->GetTransform().Position().XY();
+    const engine::Vec2 half = camera->HalfExtents();
+    const auto pull = [](float v, float c, float h) {
+        const float room = std::max(h - kSplashHalf, 0.0f);
+        return std::clamp(v, c - room, c + room);
+    };
+    return {pull(at.x, centre.x, half.x), pull(at.y, centre.y, half.y), at.z};
+}
+
 // A splash of ink at `at` that bursts open and fades; it removes itself.
 void Splash(engine::World& world, engine::Scene& scene, engine::Vec3 at) {
+    at = InView(world, at);
     engine::Object& splash = scene.CreateObject("Tengu Miss Splash");
     splash.transform.SetPosition({at.x, at.y, at.z - 0.05f});
     splash.transform.SetLocalScale({0.4f, 0.4f, 1});
@@ -35,7 +53,10 @@ void Splash(engine::World& world, engine::Scene& scene, engine::Vec3 at) {
     engine::Transform* t = &splash.transform;
     engine::Tweens::Float(
         world, splash.transform, [t] { return t->LocalScale().x; },
-        [t](float s) { t->SetLocalScale({s, s, 1}); }, kSplashScale, kBurstSeconds)
+        [t](float s) {
+            t->SetLocalScale({s, s, 1});
+        },
+        kSplashScale, kBurstSeconds)
         .SetEase(engine::Ease::OutQuart);
     engine::SpriteRenderer* r = &renderer;
     engine::Tweens::Color(
@@ -57,7 +78,8 @@ engine::Routine ConGameScene::TenguMiss() {
             body->SetVelocity({0, 0});
             body->SetAngularVelocity(0);
         }
-        if (engine::Scene* scene = GetObject().GetScene()) Splash(*GetWorld(), *scene, ball->transform.Position());
+        if (engine::Scene* scene = GetObject().GetScene())
+            Splash(*GetWorld(), *scene, ball->transform.Position());
     }
     PlayStageSound(kMissSound);
     co_await engine::Wait(kMissSeconds);

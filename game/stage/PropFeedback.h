@@ -29,12 +29,12 @@ class PropFeedback final : public engine::Component {
 public:
     static void Reflect(engine::Reflector<PropFeedback>& r);
 
-    static constexpr float kLift = 1.15f;          // scale of a held prop over its resting scale
-    static constexpr float kLiftSeconds = 0.12f;   // tween up on pick-up
+    static constexpr float kLift = 1.15f;           // scale of a held prop over its resting scale
+    static constexpr float kLiftSeconds = 0.12f;    // tween up on pick-up
     static constexpr float kSettleSeconds = 0.15f;  // tween back down on drop
-    static constexpr int kMarkOrder = 28;          // above lying props (27), below the held one (30)
+    static constexpr int kMarkOrder = 28;           // above lying props (27), below the held one (30)
     static constexpr int kShadowOrder = 29;
-    static constexpr int kRefusedOrder = 33;       // a refused drop is struck out over the prop itself
+    static constexpr int kRefusedOrder = 33;  // a refused drop is struck out over the prop itself
 
     ~PropFeedback() override;
     /// Follows each held prop with its shadow and its landing mark.
@@ -55,9 +55,9 @@ private:
     struct Held {
         engine::Handle<engine::Object> prop;
         engine::Vec3 restingScale{1, 1, 1};
-        float lift = 1;              // 1 lying .. kLift held
-        float radiusBase = 0;        // the trigger's radius at the resting scale
-        float radiusApplied = -1;    // what we last set, to notice a radius set by someone else
+        float lift = 1;            // 1 lying .. kLift held
+        float radiusBase = 0;      // the trigger's radius at the resting scale
+        float radiusApplied = -1;  // what we last set, to notice a radius set by someone else
         bool held = false;
         engine::Tween tween;
         engine::Handle<engine::Object> shadow;

@@ -4,8 +4,8 @@
 // control strip, dropped onto the locked prop, and the ball lost in the death zone.
 //
 //   yamakaze-look --stage "Chapter 01 3" --out docs/look
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <iostream>
@@ -62,13 +62,16 @@ public:
         Shot("start");
         // Held mid-drag, over open ground.
         const int finger = Script().Press(engine::InputPoint::World(start));
-        Script().MoveTo(finger, engine::InputPoint::World({-1.2f, -2.5f}), kDragFrames).Hold(finger, kHoldFrames);
+        Script()
+            .MoveTo(finger, engine::InputPoint::World({-1.2f, -2.5f}), kDragFrames)
+            .Hold(finger, kHoldFrames);
         Run(finger);
         Shot("held");
         // Held over a thunder-out hole.
         const Vec2 hole{2.6f, 1.0f};
         if (world.FindGameObjectsWithTag(game::tags::kMineOut).empty()) AddHole(hole);
-        const Vec2 onHole = world.FindGameObjectsWithTag(game::tags::kMineOut).front()->transform.Position().XY();
+        const Vec2 onHole =
+            world.FindGameObjectsWithTag(game::tags::kMineOut).front()->transform.Position().XY();
         // Away from the hole and just back into its reach, so that the hole is the last overlap
         // that began (the drop acts on the latest overlap only, and a prop's trigger reaches far).
         Script()
@@ -79,15 +82,20 @@ public:
         Run(finger);
         Shot("held_on_hole");
         Object* recorded = game::CellLib::tmpPropsCollider.Get();
-        std::cout << "over the hole, the overlap record is " << (recorded ? recorded->Path() : "empty") << "\n";
+        std::cout << "over the hole, the overlap record is " << (recorded ? recorded->Path() : "empty")
+                  << "\n";
         // Held under the control strip.
-        Script().MoveTo(finger, engine::InputPoint::World({-3.5f, 9.2f}), kDragFrames).Hold(finger, kHoldFrames);
+        Script()
+            .MoveTo(finger, engine::InputPoint::World({-3.5f, 9.2f}), kDragFrames)
+            .Hold(finger, kHoldFrames);
         Run(finger);
         Shot("held_refused");
         if (locked) {
             // Held over the locked prop, then dropped onto it.
             const Vec2 onLocked = locked->transform.Position().XY() + Vec2{0.35f, -0.25f};
-            Script().MoveTo(finger, engine::InputPoint::World(onLocked), kDragFrames).Hold(finger, kHoldFrames);
+            Script()
+                .MoveTo(finger, engine::InputPoint::World(onLocked), kDragFrames)
+                .Hold(finger, kHoldFrames);
             Run(finger);
             Shot("held_over_locked");
             Script().Release(finger);

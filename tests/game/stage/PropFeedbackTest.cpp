@@ -153,6 +153,12 @@ TEST(HeldProp, APropDroppedOnALockedOneIsDrawnAboveItAndItsChains) {
         engine::Object& locked = tag == std::string(tags::kWind)   ? w.Wind("Locked", {1, 1}, 150, false)
                                  : tag == std::string(tags::kFire) ? w.Fire("Locked", {1, 1}, false)
                                                                    : w.Water("Locked", {1, 1}, 1, 0, false);
+        // The orders the prop prefabs give every wind, fire and water prop.
+        for (engine::Object* o : Sprites(locked))
+            o->GetComponent<engine::SpriteRenderer>()->sortingOrder = 29;
+        locked.GetComponent<engine::SpriteRenderer>()->sortingOrder = 27;
+        if (locked.CompareTag(tags::kWater))
+            ChildAt(locked, 1)->GetComponent<engine::SpriteRenderer>()->sortingOrder = 28;
         auto& water = w.Water("Water", {-3, -3}, 1);
         w.Begin();
         w.con->PointDownProps(&water);
