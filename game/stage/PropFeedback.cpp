@@ -72,6 +72,7 @@ void PropFeedback::Lift(engine::Object& prop) {
     h->tween = engine::Tweens::Float(
         prop.transform, [self] { return self->lift; }, [this, self](float f) { ApplyLift(*self, f); }, kLift,
         kLiftSeconds);
+    if (!h->tween.IsActive()) ApplyLift(*h, kLift);  // no tweens in this world: lift at once
     Follow(*h);
 }
 
@@ -85,6 +86,7 @@ void PropFeedback::Settle(engine::Object& prop) {
                    prop.transform, [self] { return self->lift; },
                    [this, self](float f) { ApplyLift(*self, f); }, 1.0f, kSettleSeconds)
                    .OnComplete([this, self] { ApplyLift(*self, 1.0f); });
+    if (!h->tween.IsActive()) ApplyLift(*h, 1.0f);
     Follow(*h);
 }
 
