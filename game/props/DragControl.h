@@ -27,6 +27,10 @@ public:
     static std::vector<engine::Object*> ChainPieces(const engine::Object& prop);
     /// True when the prop carries a DragControl with dragEnabled set.
     static bool IsMovable(const engine::Object& prop);
+    /// A locked prop is drawn under every movable prop, its chains included, so that a prop put over
+    /// it never looks chained itself: orders for its sprite, chain pieces and a water prop's
+    /// indicator (child 1) below the movable props' orders, lying or while the ball is in play.
+    static void SetLockedOrders(engine::Object& prop, bool ballInPlay);
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The stage controller: creation, start, the per-frame mailbox and the reset.
 #include "game/stage/ConGameScene.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/props/DragControl.h"
@@ -8,6 +9,7 @@
 #include "game/props/SettingWaterTime.h"
 #include "game/props/SettingWind.h"
 #include "game/stage/BallControl.h"
+#include "game/stage/PropFeedback.h"
 #include "game/stage/StageObjects.h"
 #include "game/stage/TenguControl.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
@@ -50,6 +52,7 @@ void ResetMovableProp(engine::Object& prop, int effectChild, int indicatorChild)
     } else {
         SetActive(ChildAt(prop, 0), true);
         for (engine::Object* piece : DragControl::ChainPieces(prop)) SetTrigger(piece, kChainEnable);
+        DragControl::SetLockedOrders(prop, false);
     }
 }
 
@@ -78,6 +81,7 @@ void ConGameScene::Reflect(engine::Reflector<ConGameScene>& r) {
         .Method("PointUpProps", &ConGameScene::PointUpProps)
         .Routine("SettingWaterTimer", &ConGameScene::SettingWaterTimer)
         .Routine("SettingBallPlayerPos", &ConGameScene::SettingBallPlayerPos)
+        .Routine("TenguMiss", &ConGameScene::TenguMiss)
         .Routine("SuccessIEnumerator", &ConGameScene::SuccessIEnumerator)
         .Routine("DelayTea", &ConGameScene::DelayTea);
 }
@@ -109,6 +113,11 @@ void ConGameScene::Start() {
         }
     }
     ShowChildren(reveal.Get(), false);
+    if (engine::Scene* scene = GetObject().GetScene(); scene && !feedback_) {
+        engine::Object& feedback = scene->CreateObject("Prop Feedback");
+        feedback.AddComponent<PropFeedback>();
+        feedback_ = feedback.Ref();
+    }
 }
 
 void ConGameScene::Update() {
@@ -127,6 +136,7 @@ void ConGameScene::Init() {
     ControlRaycaster("1111");
     StopAllRoutines();
     tmpBoolWater = false;
+    tmpMissing = false;
     CellLib::propsMoveNumber = 0;
     CellLib::tmpGetDebrisQuantity = 0;
 

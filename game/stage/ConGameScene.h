@@ -3,6 +3,7 @@
 // the ball starts, collects the props by tag, turns the Tengu into the ball, applies the props'
 // rules to the ball, places props under the finger and puts the stage back on every reset.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,6 +16,8 @@ class Object;
 
 namespace game {
 
+class PropFeedback;
+
 /// The object name by which every stage component finds the controller.
 inline constexpr const char* kGameSceneScripts = "Scripts(GameScene)";
 
@@ -22,6 +25,17 @@ inline constexpr const char* kGameSceneScripts = "Scripts(GameScene)";
 inline constexpr const char* kBallStandby = "BallStatus_Standby";
 inline constexpr const char* kBallWater = "BallStatus_Water";
 inline constexpr const char* kBallFire = "BallStatus_Fire";
+
+/// Where a held prop would end if the finger lifted now (see ConGameScene::DropOf).
+struct PropDrop {
+    enum class Kind {
+        Lands,      ///< stays where it is dropped
+        PushedOff,  ///< lies on a thunder-out hole and glides off it
+        Refused,    ///< dropped under the control strip: glides back to where it was picked up
+    };
+    Kind kind = Kind::Lands;
+    engine::Vec3 localTarget;  ///< where it ends, in its parent's space
+};
 
 class ConGameScene final : public engine::Component {
 public:
@@ -41,6 +55,7 @@ public:
     static inline int successCount = 0;
 
     bool tmpBoolWater = false;      // true while the ball is inside a water channel
+    bool tmpMissing = false;        // true from a death-zone contact until the reset it leads to
     engine::Vec3 tmpballPlayerPos;  // the ball's local position at start
     std::vector<engine::Handle<engine::Object>> tmpFire;
     std::vector<engine::Handle<engine::Object>> tmpFireObstacle;
@@ -76,6 +91,10 @@ public:
     /// Moves the ball from the thunder-in hole in CellLib::tmpProps to a random out-hole of its
     /// group after 1 s (started by name).
     engine::Routine SettingBallPlayerPos();
+    /// The ball was lost (death zone): a splash and the failure sound where it ended, then the
+    /// reset after kMissSeconds (started by name).
+    engine::Routine TenguMiss();
+    static constexpr float kMissSeconds = 0.5f;
 
     // --- Stage won ----------------------------------------------------------------------------
     /// The goal was reached: starts the success sequence (and counts successCount, which tests and
@@ -101,6 +120,10 @@ public:
     void MoveProps(engine::Object* props);
     /// Drop: lying drawing orders, depth -0.001 x propsMoveNumber, pushed off a thunder-out hole.
     void PointUpProps(engine::Object* props);
+    /// What a drop of the held prop `props` would do now, by the rules of PointUpProps.
+    PropDrop DropOf(const engine::Object& props) const;
+    /// Props whose centre lies at or above this world height are under the control strip.
+    static constexpr float kControlStripBottom = 8.5f;
 
 private:
     engine::Object* Ball() const { return ballPlayer.Get(); }
@@ -110,6 +133,11 @@ private:
     void SetWaterAislesEnabled(bool enabled);
     void UseUpProp(engine::Object& prop, int effectChild);
     static void SetPropOrders(engine::Object& prop, int propOrder, int chainOrder, int indicatorOrder);
+    PropFeedback* Feedback() const;
+
+    // Where each held prop was picked up (local position), for a refused drop.
+    std::vector<std::pair<engine::Handle<engine::Object>, engine::Vec3>> tmpPickUps;
+    engine::Handle<engine::Object> feedback_;  // the lift, shadow and landing marks of held props
 };
 
 }  // namespace game

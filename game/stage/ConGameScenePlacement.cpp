@@ -1,4 +1,6 @@
 // The stage controller: props picked up, dragged under the finger and dropped.
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -6,6 +8,7 @@
 #include "game/props/DragControl.h"
 #include "game/props/PropTags.h"
 #include "game/stage/ConGameScene.h"
+#include "game/stage/PropFeedback.h"
 #include "game/state/CellLib.h"
 
 namespace game {
@@ -19,13 +22,28 @@ constexpr int kHeld[] = {30, 32, 31};
 constexpr float kPushSplitY = -7.5f;
 constexpr float kPushStep = 1.2f;
 constexpr float kPushSeconds = 0.5f;
+// A refused drop glides back a little faster than a push-off.
+constexpr float kReturnSeconds = 0.3f;
 
 }  // namespace
+
+PropFeedback* ConGameScene::Feedback() const {
+    engine::Object* o = feedback_.Get();
+    return o ? o->GetComponent<PropFeedback>() : nullptr;
+}
 
 void ConGameScene::PointDownProps(engine::Object* props) {
     if (!props || !DragControl::IsMovable(*props)) return;
     ++CellLib::propsMoveNumber;
     SetPropOrders(*props, kHeld[0], kHeld[1], kHeld[2]);
+    const engine::Vec3 at = props->transform.LocalPosition();
+    auto known = std::find_if(tmpPickUps.begin(), tmpPickUps.end(),
+                              [&](const auto& entry) { return entry.first.Get() == props; });
+    if (known != tmpPickUps.end())
+        known->second = at;
+    else
+        tmpPickUps.emplace_back(props->Ref(), at);
+    if (PropFeedback* feedback = Feedback()) feedback->Lift(*props);
 }
 
 void ConGameScene::MoveProps(engine::Object* props) {
@@ -42,25 +60,47 @@ void ConGameScene::MoveProps(engine::Object* props) {
     props->transform.SetPosition({world.x, world.y, at.z});
 }
 
+PropDrop ConGameScene::DropOf(const engine::Object& props) const {
+    const engine::Vec3 p = props.transform.LocalPosition();
+    PropDrop drop;
+    drop.localTarget = {p.x, p.y, static_cast<float>(CellLib::propsMoveNumber) * -0.001f};
+
+    // Nothing of a stage may lie under the control strip: such a drop is not taken.
+    if (props.transform.Position().y >= kControlStripBottom) {
+        drop.kind = PropDrop::Kind::Refused;
+        for (const auto& [prop, at] : tmpPickUps) {
+            if (prop.Get() == &props) drop.localTarget = {at.x, at.y, drop.localTarget.z};
+        }
+        return drop;
+    }
+
+    engine::Object* hole = CellLib::tmpPropsCollider.Get();
+    if (!hole || !hole->CompareTag(tags::kMineOut)) return drop;
+    const engine::Vec3 h = hole->transform.LocalPosition();
+    drop.kind = PropDrop::Kind::PushedOff;
+    if (h.x <= 0 && h.y >= kPushSplitY)
+        drop.localTarget = {h.x + kPushStep, h.y - kPushStep, h.z};
+    else if (h.x >= 0 && h.y >= kPushSplitY)
+        drop.localTarget = {h.x - kPushStep, h.y - kPushStep, h.z};
+    else if (h.x <= 0)
+        drop.localTarget = {h.x + kPushStep, h.y + kPushStep, h.z};
+    else
+        drop.localTarget = {h.x - kPushStep, h.y + kPushStep, h.z};
+    return drop;
+}
+
 void ConGameScene::PointUpProps(engine::Object* props) {
     if (!props || !DragControl::IsMovable(*props)) return;
+    const PropDrop drop = DropOf(*props);
     SetPropOrders(*props, kLying[0], kLying[1], kLying[2]);
     const engine::Vec3 p = props->transform.LocalPosition();
     props->transform.SetLocalPosition({p.x, p.y, static_cast<float>(CellLib::propsMoveNumber) * -0.001f});
+    if (PropFeedback* feedback = Feedback()) feedback->Settle(*props);
 
-    engine::Object* hole = CellLib::tmpPropsCollider.Get();
-    if (!hole || !hole->CompareTag(tags::kMineOut)) return;
-    const engine::Vec3 h = hole->transform.LocalPosition();
-    engine::Vec3 target;
-    if (h.x <= 0 && h.y >= kPushSplitY)
-        target = {h.x + kPushStep, h.y - kPushStep, h.z};
-    else if (h.x >= 0 && h.y >= kPushSplitY)
-        target = {h.x - kPushStep, h.y - kPushStep, h.z};
-    else if (h.x <= 0)
-        target = {h.x + kPushStep, h.y + kPushStep, h.z};
-    else
-        target = {h.x - kPushStep, h.y + kPushStep, h.z};
-    engine::Tweens::MoveLocal(props->transform, target, kPushSeconds);
+    if (drop.kind == PropDrop::Kind::PushedOff)
+        engine::Tweens::MoveLocal(props->transform, drop.localTarget, kPushSeconds);
+    else if (drop.kind == PropDrop::Kind::Refused)
+        engine::Tweens::MoveLocal(props->transform, drop.localTarget, kReturnSeconds);
 }
 
 }  // namespace game

@@ -30,6 +30,7 @@ namespace {
 
 constexpr const char* kWaterTimer = "SettingWaterTimer";
 constexpr const char* kThunderTransfer = "SettingBallPlayerPos";
+constexpr const char* kTenguMiss = "TenguMiss";
 
 engine::Vec2 UpOf(float euler) {
     return CellFun::Vector2FromAngle(euler + 90);
@@ -162,11 +163,13 @@ void ConGameScene::CollisionProps(std::string strProps) {
         SetOrder(ChildAt(*prop, 0), 37);
         PlayStageSound("Tengu碎片");
     } else if (strProps == tags::kDeathZone) {
+        if (tmpMissing) return;  // the ball is already lost; the reset is on its way
         const engine::SaveStore* store = engine::SaveStore::Current();
         if (store && store->GetBool(save::kSoundEffect)) {
             if (auto* source = prop->GetComponent<engine::AudioSource>()) source->Play();
         }
-        Init();
+        // The player sees and hears the ball lost before the stage resets (TenguMiss ends in Init).
+        StartRoutine(kTenguMiss);
     }
 }
 

@@ -29,19 +29,28 @@ void ConGameScene::TouchTheTengu() {
     // While the ball is in play the props are drawn below it and their triggers shrink.
     for (const auto& wind : tmpWind) {
         if (!wind) continue;
-        if (DragControl::IsMovable(*wind)) SetPropOrders(*wind, 15, 17, 16);
+        if (DragControl::IsMovable(*wind))
+            SetPropOrders(*wind, 15, 17, 16);
+        else
+            DragControl::SetLockedOrders(*wind, true);
         if (auto* setting = wind->GetComponent<SettingWind>()) setting->tenguCollider = true;
         SetActive(ChildAt(*wind, 1), false);
         SetRadius(*wind, 1.5f);
     }
     for (const auto& fire : tmpFire) {
         if (!fire) continue;
-        if (DragControl::IsMovable(*fire)) SetPropOrders(*fire, 15, 17, 16);
+        if (DragControl::IsMovable(*fire))
+            SetPropOrders(*fire, 15, 17, 16);
+        else
+            DragControl::SetLockedOrders(*fire, true);
         SetRadius(*fire, 2);
     }
     for (const auto& water : tmpWater) {
         if (!water) continue;
-        if (DragControl::IsMovable(*water)) SetPropOrders(*water, 15, 17, 16);
+        if (DragControl::IsMovable(*water))
+            SetPropOrders(*water, 15, 17, 16);
+        else
+            DragControl::SetLockedOrders(*water, true);
         SetRadius(*water, 2);
     }
 }

@@ -96,13 +96,14 @@ TEST_F(Placement, ALockedPropIgnoresPressDragAndRelease) {
     BuildRig();
     auto& locked = Wind("Locked", {1, 1}, 150, false);
     Begin();
+    const int lying = Order(&locked);
     game.GetWorld().GetSystem<engine::InputSystem>()->Script().Press(engine::InputPoint::World({-4, -4}));
     game.Step(1);
     con->PointDownProps(&locked);
     con->MoveProps(&locked);
     con->PointUpProps(&locked);
     EXPECT_EQ(CellLib::propsMoveNumber, 0);
-    EXPECT_EQ(Order(&locked), 0);
+    EXPECT_EQ(Order(&locked), lying);
     ExpectAt(locked.transform.LocalPosition(), {1, 1, 0});
     EXPECT_EQ(State(ChildAt(*ChildAt(locked, 0), 0)), kChainEnable);
 }

@@ -76,7 +76,8 @@ TEST_F(StageController, TouchingTheTenguClosesThePropsAndShowsTheFigures) {
     EXPECT_EQ(Order(&wind), 15);
     EXPECT_EQ(Order(ChildAt(*ChildAt(wind, 0), 2)), 17);
     EXPECT_EQ(Order(ChildAt(water, 1)), 16);
-    EXPECT_EQ(Order(&locked), 0);  // a locked prop keeps its drawing order
+    // A locked prop, chains included, stays under the movable ones while the ball is in play.
+    EXPECT_LT(Order(ChildAt(*ChildAt(locked, 0), 0)), Order(&wind));
     EXPECT_FALSE(ball->ActiveSelf());
 }
 
@@ -307,7 +308,7 @@ TEST_F(StageController, FireObstacleBreaksWhenABurningBallHitsIt) {
     EXPECT_LT(ball->transform.Position().x, -4.0f);  // it went on through
 }
 
-TEST_F(StageController, DeathZoneContactResetsTheStage) {
+TEST_F(StageController, ABallLostInTheDeathZoneShowsASplashAndSoundsTheMissBeforeTheReset) {
     BuildRig();
     auto& zone = Root("Death");
     zone.tag = tags::kDeathZone;
@@ -318,7 +319,20 @@ TEST_F(StageController, DeathZoneContactResetsTheStage) {
     listener.triggerEnterEvents.emplace_back().AddListener([this] { con->CollisionProps(tags::kDeathZone); });
     Begin();
     Release();
+    sounds.clear();
+    engine::World& world = game.GetWorld();
+    ASSERT_TRUE(game.RunUntil([&] { return world.Find("Tengu Miss Splash") != nullptr; }, 2));
+    const double lostAt = world.time.time;
+    const engine::Vec3 lostWhere = ball->transform.Position();
+    // The player sees the splash where the ball is and hears the miss while the ball is still there.
+    EXPECT_TRUE(ball->ActiveSelf());
+    EXPECT_LT((world.Find("Tengu Miss Splash")->transform.Position().XY() - lostWhere.XY()).Length(), 1e-3f);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Tengu失敗"}));
+    EXPECT_EQ(ConGameSceneMenu::eventStr, "ControlRaycaster(1100)");
+
     ASSERT_TRUE(game.RunUntil([&] { return !ball->ActiveSelf(); }, 2));
+    EXPECT_NEAR(world.time.time - lostAt, ConGameScene::kMissSeconds, 0.05);
+    EXPECT_EQ(sounds.size(), 1u);  // one miss, although the ball sat in the zone until the reset
     EXPECT_EQ(ball->transform.LocalPosition(), con->tmpballPlayerPos);
     EXPECT_TRUE(tengu->GetComponent<engine::BoxCollider2D>()->IsEnabled());
     EXPECT_EQ(ConGameSceneMenu::eventStr, "ControlRaycaster(1111)");

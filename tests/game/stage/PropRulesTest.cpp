@@ -290,11 +290,17 @@ const Rule kRules[] = {
      },
      nullptr,
      [](StageWorld& w, engine::Object&) {
+         // First the ball stops where it was lost, under an ink splash; the reset follows shortly.
+         EXPECT_TRUE(w.ball->ActiveSelf());
+         EXPECT_EQ(w.body->Constraints(), engine::RigidbodyConstraints2D::FreezeAll);
+         EXPECT_NE(w.game.GetWorld().Find("Tengu Miss Splash"), nullptr);
+         EXPECT_EQ(ConGameSceneMenu::eventStr, "ControlRaycaster(1100)");
+         w.game.Advance(ConGameScene::kMissSeconds);
          EXPECT_FALSE(w.ball->ActiveSelf());
          EXPECT_EQ(ConGameSceneMenu::eventStr, "ControlRaycaster(1111)");
          EXPECT_TRUE(w.tengu->GetComponent<engine::BoxCollider2D>()->IsEnabled());
      },
-     {}},
+     {"Tengu失敗"}},
     {"AnyOtherText",
      "Untagged",
      [](StageWorld& w) -> engine::Object& { return w.Root("Other"); },
