@@ -24,10 +24,12 @@ struct AppOptions {
     int windowHeight = 960;
     std::filesystem::path screenshot;                 ///< save the last frame as a PNG here before quitting
     std::vector<std::filesystem::path> audioFolders;  ///< where generated music and sounds are
+    std::filesystem::path atlasDir = YAMAKAZE_ATLAS_DIR;  ///< the cooked sprite atlases (--atlas)
+    bool svgAtRuntime = false;  ///< development builds only: draw assets/art's SVG files (--svg-art)
 };
 
 /// Adds the engine's command-line options (--headless, --scene, --seconds, --seed, --data-dir,
-/// --assets, --screenshot) to a CLI11 parser.
+/// --assets, --atlas, --screenshot; --svg-art in builds with YAMAKAZE_SVG_AT_RUNTIME) to a CLI11 parser.
 void AddAppOptions(CLI::App& cli, AppOptions& options);
 /// The default data folder: $XDG_DATA_HOME/yamakaze, else ~/.local/share/yamakaze.
 std::filesystem::path DefaultDataDir();
