@@ -36,8 +36,9 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--data-dir", options.dataDir,
                    "Where device data lives (default $XDG_DATA_HOME/yamakaze)");
     cli.add_option("--assets", options.assetsDir, "The assets folder")->check(CLI::ExistingDirectory);
-    cli.add_option("--atlas", options.atlasDir,
-                   "The cooked sprite atlases: a folder with atlas.json (default: the build's own)")
+    cli.add_option("--atlas", options.atlasOverride,
+                   "The cooked sprite atlases: a folder with atlas.json (default: \"atlasDir\" in the "
+                   "settings, else the build's own)")
         ->check(CLI::ExistingDirectory);
 #if YAMAKAZE_SVG_AT_RUNTIME
     cli.add_flag("--svg-art", options.svgAtRuntime,
@@ -96,7 +97,9 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         settings.assetsDir = options_.assetsDir;
         settings.dataDir = dataDir;
         settings.audioFolders = options_.audioFolders;
-        settings.atlasDir = options_.atlasDir;
+        settings.atlasDir = !options_.atlasOverride.empty()      ? options_.atlasOverride
+                            : !Settings::Get("atlasDir").empty() ? fs::path(Settings::Get("atlasDir"))
+                                                                 : options_.atlasDir;
         settings.svgAtRuntime = options_.svgAtRuntime;
         settings.openAudioDevice = true;  // headless runs get the dummy driver
         settings.renderer = screen.Renderer();

@@ -24,7 +24,9 @@ struct AppOptions {
     int windowHeight = 960;
     std::filesystem::path screenshot;                 ///< save the last frame as a PNG here before quitting
     std::vector<std::filesystem::path> audioFolders;  ///< where generated music and sounds are
-    std::filesystem::path atlasDir = YAMAKAZE_ATLAS_DIR;  ///< the cooked sprite atlases (--atlas)
+    /// The cooked sprite atlases: --atlas (atlasOverride), else "atlasDir" in the settings, else this.
+    std::filesystem::path atlasDir = YAMAKAZE_ATLAS_DIR;
+    std::filesystem::path atlasOverride;
     bool svgAtRuntime = false;  ///< development builds only: draw assets/art's SVG files (--svg-art)
 };
 

@@ -145,8 +145,10 @@ void InstallEngineSystems(World& world, const EngineSettings& settings) {
                         : Shared<SpriteLibrary>(settings.atlasDir.string(), settings.atlasDir);
 #else
     if (settings.svgAtRuntime) {
-        Log::Warning("this build reads only the cooked atlas (configure with -DYAMAKAZE_SVG_AT_RUNTIME=ON for SVG "
-                     "at run time); using {}", settings.atlasDir.string());
+        Log::Warning(
+            "this build reads only the cooked atlas (configure with -DYAMAKAZE_SVG_AT_RUNTIME=ON for SVG "
+            "at run time); using {}",
+            settings.atlasDir.string());
     }
     auto& sprites = Shared<SpriteLibrary>(settings.atlasDir.string(), settings.atlasDir);
 #endif

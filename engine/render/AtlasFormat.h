@@ -86,7 +86,8 @@ inline Sidecar ParseSidecar(const nlohmann::json& json) {
             } else if (key == "drawScale") {
                 positive(value, "drawScale", settings.drawScale);
             } else if (key == "pivot") {
-                if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+                if (!value.is_array() || value.size() != 2 || !value[0].is_number() ||
+                    !value[1].is_number()) {
                     fail("pivot must be [x, y]");
                     ok = false;
                 } else {

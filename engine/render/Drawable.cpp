@@ -43,7 +43,8 @@ void DrawContext::DrawQuad(SDL_Texture* texture, const Quad& quad, const Materia
 
 void DrawContext::DrawQuad(const TextureRegion& region, const Quad& quad, const Material* material) {
     std::array<ClipVertex, 4> corners;
-    for (std::size_t i = 0; i < 4; ++i) corners[i] = {WorldToTarget(quad.corners[i]), region.Map(quad.uvs[i])};
+    for (std::size_t i = 0; i < 4; ++i)
+        corners[i] = {WorldToTarget(quad.corners[i]), region.Map(quad.uvs[i])};
     Submit(region.texture, corners, quad.color, material);
 }
 

@@ -28,7 +28,9 @@ struct TextureRegion {
     Vec2 uvMin{0, 0};
     Vec2 uvMax{1, 1};
 
-    Vec2 Map(Vec2 uv) const { return {uvMin.x + uv.x * (uvMax.x - uvMin.x), uvMin.y + uv.y * (uvMax.y - uvMin.y)}; }
+    Vec2 Map(Vec2 uv) const {
+        return {uvMin.x + uv.x * (uvMax.x - uvMin.x), uvMin.y + uv.y * (uvMax.y - uvMin.y)};
+    }
 };
 
 /// A textured quad: its corners in order around it, the texture point at each, one colour.

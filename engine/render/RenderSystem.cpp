@@ -165,13 +165,14 @@ SDL_Texture* RenderSystem::PlaceholderTexture() {
 SDL_Texture* RenderSystem::MakeTexture(SDL_Surface* pixels, const std::string& what) {
     if (!pixels) return nullptr;
     if (std::max(pixels->w, pixels->h) > maxTextureSize_) {
-        Log::Error("{}: {}x{} pixels is more than this screen's largest texture ({})", what, pixels->w, pixels->h,
-                   maxTextureSize_);
+        Log::Error("{}: {}x{} pixels is more than this screen's largest texture ({})", what, pixels->w,
+                   pixels->h, maxTextureSize_);
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
     if (!texture) {
-        Log::Error("{}: cannot make a texture of {}x{} pixels: {}", what, pixels->w, pixels->h, SDL_GetError());
+        Log::Error("{}: cannot make a texture of {}x{} pixels: {}", what, pixels->w, pixels->h,
+                   SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -209,7 +210,8 @@ TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
             if (SurfacePtr pixels = library->PagePixels(set, rect.page)) {
                 entry.width = pixels->w;
                 entry.height = pixels->h;
-                entry.texture = MakeTexture(pixels.get(), fmt::format("atlas page {} of set {}", rect.page, set));
+                entry.texture =
+                    MakeTexture(pixels.get(), fmt::format("atlas page {} of set {}", rect.page, set));
             }
             it = pages_.emplace(key, std::move(entry)).first;
         }

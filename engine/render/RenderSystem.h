@@ -85,8 +85,8 @@ private:
 
     SDL_Renderer* renderer_;
     SpriteLibrary* sprites_;
-    const SpriteLibrary* pagesOf_ = nullptr;                     // the library pages_ were made from
-    std::map<std::pair<int, int>, Texture> pages_;               // (set, page)
+    const SpriteLibrary* pagesOf_ = nullptr;                         // the library pages_ were made from
+    std::map<std::pair<int, int>, Texture> pages_;                   // (set, page)
     std::map<std::pair<const SpriteAsset*, int>, Texture> rasters_;  // (asset, set), run-time SVG
     SDL_Texture* placeholder_ = nullptr;
     std::vector<Drawable*> extra_;

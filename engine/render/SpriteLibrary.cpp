@@ -93,7 +93,8 @@ void SpriteLibrary::ReadIndex() {
     try {
         json = ReadJsonFile(path);
     } catch (const LoadError& e) {
-        Log::Error("{}; every sprite draws as a placeholder (the build cooks the atlas: is it built?)", e.what());
+        Log::Error("{}; every sprite draws as a placeholder (the build cooks the atlas: is it built?)",
+                   e.what());
         return;
     }
     const auto broken = [&](std::string_view what) {
@@ -117,7 +118,8 @@ void SpriteLibrary::ReadIndex() {
         }
         for (const Json& page : pages) {
             if (!page.is_object() || !page.value("file", Json()).is_string() ||
-                !page.value("width", Json()).is_number_integer() || !page.value("height", Json()).is_number_integer()) {
+                !page.value("width", Json()).is_number_integer() ||
+                !page.value("height", Json()).is_number_integer()) {
                 broken(fmt::format("/sets/{}/pages: each page needs a file, a width and a height", set));
                 return;
             }
@@ -134,9 +136,9 @@ void SpriteLibrary::ReadIndex() {
         const auto fail = [&](std::string_view what) {
             Log::Error("{}: /sprites/{}: {}; the sprite draws as a placeholder", path.string(), name, what);
         };
-        if (!entry.is_object() || !IsPair(entry.value("size", Json())) || !IsPair(entry.value("pivot", Json())) ||
-            !entry.value("drawScale", Json()).is_number() || !entry.value("rects", Json()).is_array() ||
-            entry["rects"].size() != atlas::kSetScales.size()) {
+        if (!entry.is_object() || !IsPair(entry.value("size", Json())) ||
+            !IsPair(entry.value("pivot", Json())) || !entry.value("drawScale", Json()).is_number() ||
+            !entry.value("rects", Json()).is_array() || entry["rects"].size() != atlas::kSetScales.size()) {
             fail("expected size, pivot, drawScale and a rect per set");
             continue;
         }
@@ -149,9 +151,8 @@ void SpriteLibrary::ReadIndex() {
         bool ok = asset->worldSize.x > 0 && asset->worldSize.y > 0 && asset->drawScale > 0;
         for (std::size_t set = 0; ok && set < atlas::kSetScales.size(); ++set) {
             const Json& r = entry["rects"][set];
-            ok = r.is_array() && r.size() == 5 && std::all_of(r.begin(), r.end(), [](const Json& v) {
-                     return v.is_number_integer();
-                 });
+            ok = r.is_array() && r.size() == 5 &&
+                 std::all_of(r.begin(), r.end(), [](const Json& v) { return v.is_number_integer(); });
             if (!ok) break;
             AtlasRect& rect = asset->rects[set];
             rect = {r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), r[4].get<int>()};
@@ -196,8 +197,8 @@ Sprite SpriteLibrary::Get(std::string_view name) {
         return Sprite(asset);
     }
 #endif
-    ReportOnce(name, fmt::format("sprite \"{}\" not found (no {}.svg in {}); drawing a placeholder", name, name,
-                                 Source()));
+    ReportOnce(name, fmt::format("sprite \"{}\" not found (no {}.svg in {}); drawing a placeholder", name,
+                                 name, Source()));
     return Sprite(std::string(name));
 }
 
@@ -230,9 +231,10 @@ SurfacePtr SpriteLibrary::PagePixels(int set, int page) const {
         return nullptr;
     }
     if (surface->w != p.width || surface->h != p.height) {
-        Log::Error("{}: the atlas page is {}x{} pixels, its index says {}x{} (cook it again); its sprites draw as "
-                   "placeholders",
-                   p.file.string(), surface->w, surface->h, p.width, p.height);
+        Log::Error(
+            "{}: the atlas page is {}x{} pixels, its index says {}x{} (cook it again); its sprites draw as "
+            "placeholders",
+            p.file.string(), surface->w, surface->h, p.width, p.height);
         return nullptr;
     }
     return surface;
@@ -293,7 +295,8 @@ void SpriteLibrary::ReadSidecar() {
         return;
     }
     const atlas::Sidecar sidecar = atlas::ParseSidecar(json);
-    for (const auto& problem : sidecar.problems) Log::Error("{}: {}; the entry is not used", path.string(), problem);
+    for (const auto& problem : sidecar.problems)
+        Log::Error("{}: {}; the entry is not used", path.string(), problem);
     for (const auto& [name, settings] : sidecar.entries) {
         if (!svgFiles_.contains(name)) {
             Log::Warning("{}: /{}: no sprite of that name under {}", path.string(), name, dir_.string());

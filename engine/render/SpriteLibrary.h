@@ -71,7 +71,9 @@ public:
     static SDL_Point PixelSize(const SpriteAsset& asset, int set);
 
     /// True when the pictures are on atlas pages (always, unless built for run-time SVG).
-    bool IsAtlas() const { return !svgMode_; }
+    bool IsAtlas() const {
+        return !svgMode_;
+    }
     /// A page of a set as RGBA pixels (straight alpha) read from its PNG; nullptr (logged, naming
     /// the file) when it cannot be read or is not the size the index says.
     SurfacePtr PagePixels(int set, int page) const;
@@ -85,7 +87,9 @@ public:
         int rasterised = 0;  ///< SVG rasterisations
         int fromCache = 0;   ///< rasters read back from the cache folder
     };
-    const Stats& GetStats() const { return stats_; }
+    const Stats& GetStats() const {
+        return stats_;
+    }
 #endif
 
 private:

@@ -25,8 +25,8 @@ TextureRegion CanvasPainter::SpriteTexture(Sprite& sprite, Vec2 pixelSize) {
     return render_->SpriteTexture(sprite, std::max(ppu, 1.0f));
 }
 
-void CanvasPainter::DrawRect(const CanvasItem& item, const UiRect& rect, const TextureRegion& region, Color color,
-                             const std::optional<ClipRect>& clip) {
+void CanvasPainter::DrawRect(const CanvasItem& item, const UiRect& rect, const TextureRegion& region,
+                             Color color, const std::optional<ClipRect>& clip) {
     const std::array<ClipVertex, 4> quad{{
         {item.toScreen.Apply(rect.Min()), region.Map({0, 1})},
         {item.toScreen.Apply({rect.x + rect.width, rect.y}), region.Map({1, 1})},

@@ -5,11 +5,11 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
-#include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -177,7 +177,8 @@ TEST(Art, NoTwoPicturesShareAName) {
 TEST_F(ArtLibrary, EveryPictureUnderTheArtFolderIsInTheAtlasAtItsDeclaredSizeInBothSets) {
     std::ifstream sidecarFile(ArtDir() / "sprites.json");
     const Json sidecar = sidecarFile ? Json::parse(sidecarFile) : Json::object();
-    const std::regex viewBox(R"re(<svg[^>]*\sviewBox\s*=\s*"\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+))re");
+    const std::regex viewBox(
+        R"re(<svg[^>]*\sviewBox\s*=\s*"\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+))re");
     const std::regex width(R"re(<svg[^>]*\swidth\s*=\s*"([\d.]+)(px)?")re");
     const std::regex height(R"re(<svg[^>]*\sheight\s*=\s*"([\d.]+)(px)?")re");
     int pictures = 0;
@@ -212,7 +213,8 @@ TEST_F(ArtLibrary, EveryPictureUnderTheArtFolderIsInTheAtlasAtItsDeclaredSizeInB
             EXPECT_NEAR(r.height, hh * perUnit, 0.5f + 1e-3f) << atlas::kSetNames[set];
         }
     }
-    EXPECT_EQ(static_cast<std::size_t>(pictures), library_->Names().size()) << "the atlas has pictures the art has not";
+    EXPECT_EQ(static_cast<std::size_t>(pictures), library_->Names().size())
+        << "the atlas has pictures the art has not";
 }
 
 TEST_F(ArtLibrary, PivotsLieOnThePicture) {

@@ -31,8 +31,9 @@ using Json = nlohmann::json;
 
 namespace {
 
-// Pages hold pictures up to half their side; a larger picture gets a page of its own, sized to it,
-// so that a full-screen backdrop is loaded only by the stage that shows it.
+// Pages hold pictures up to half their side (at full scale); a larger picture gets a page of its
+// own in each set, sized to it, so that a full-screen backdrop is read only by the stage that shows
+// it and the shared pages stay small.
 constexpr int kPageSize = 2048;
 constexpr int kLargestPicture = 4096;
 constexpr std::size_t kSetCount = kSetScales.size();
@@ -66,7 +67,8 @@ std::optional<std::array<double, 2>> DrawingSize(RsvgHandle* handle, std::string
     gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
     RsvgLength width{}, height{};
     RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox, &viewBox);
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
+                                         &viewBox);
     if (hasViewBox) {
         if (!(viewBox.width > 0 && viewBox.height > 0)) {
             why = "the viewBox is empty (" + std::to_string(viewBox.width) + " x " +
@@ -78,7 +80,8 @@ std::optional<std::array<double, 2>> DrawingSize(RsvgHandle* handle, std::string
     const auto absolute = [](gboolean has, const RsvgLength& l) {
         return has && l.unit == RSVG_UNIT_PX && l.length > 0;
     };
-    if (absolute(hasWidth, width) && absolute(hasHeight, height)) return std::array{width.length, height.length};
+    if (absolute(hasWidth, width) && absolute(hasHeight, height))
+        return std::array{width.length, height.length};
     why = "no usable size: the <svg> root needs a viewBox or a width and height in pixels";
     return std::nullopt;
 }
@@ -109,7 +112,8 @@ std::string Rasterise(Picture& picture) {
                    kSetNames[set] + " set (at most " + std::to_string(kLargestPicture - 2 * kPadding) + ")";
         }
         Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
-        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return "out of memory for its pixels";
+        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+            return "out of memory for its pixels";
         cairo_t* cr = cairo_create(surface.get());
         const RsvgRectangle viewport{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
         const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
@@ -218,7 +222,10 @@ std::vector<Page> Pack(std::vector<Picture>& pictures, std::size_t set) {
         Picture& p = pictures[i];
         const int slotW = p.width[set] + 2 * kPadding, slotH = p.height[set] + 2 * kPadding;
         int x = 0, y = 0;
-        if (slotW > kPageSize / 2 || slotH > kPageSize / 2) {
+        // Decided by the full set's size, so a picture has a page of its own in both sets or in none.
+        const bool large =
+            p.width[0] + 2 * kPadding > kPageSize / 2 || p.height[0] + 2 * kPadding > kPageSize / 2;
+        if (large || slotW > kPageSize / 2 || slotH > kPageSize / 2) {
             pages.push_back({slotW, slotH, {i}});
             p.page[set] = static_cast<int>(pages.size() - 1);
         } else {
@@ -280,8 +287,9 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 CookReport Cook(const CookOptions& options) {
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
-    const int jobs = options.jobs > 0 ? options.jobs
-                                      : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int jobs = options.jobs > 0
+                         ? options.jobs
+                         : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     std::vector<std::string> problems;
     std::error_code ec;
     const fs::path index = options.outDir / engine::atlas::kIndexFile;
@@ -328,7 +336,8 @@ CookReport Cook(const CookOptions& options) {
         }
         if (!json.is_null()) {
             const auto sidecar = engine::atlas::ParseSidecar(json);
-            for (const auto& problem : sidecar.problems) problems.push_back(sidecarPath.string() + ": " + problem);
+            for (const auto& problem : sidecar.problems)
+                problems.push_back(sidecarPath.string() + ": " + problem);
             for (const auto& [name, settings] : sidecar.entries) {
                 if (auto it = byName.find(name); it != byName.end()) {
                     pictures[it->second].settings = settings;
@@ -343,7 +352,8 @@ CookReport Cook(const CookOptions& options) {
     std::vector<std::string> pictureProblems(pictures.size());
     RunParallel(pictures.size(), jobs, [&](std::size_t i) { pictureProblems[i] = Rasterise(pictures[i]); });
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (!pictureProblems[i].empty()) problems.push_back(pictures[i].path.string() + ": " + pictureProblems[i]);
+        if (!pictureProblems[i].empty())
+            problems.push_back(pictures[i].path.string() + ": " + pictureProblems[i]);
     }
     if (!problems.empty()) throw CookError(JoinLines(problems));
     CookReport report;
@@ -435,9 +445,9 @@ CookReport Cook(const CookOptions& options) {
     for (const PageJob& job : pageJobs) written.insert(job.file);
     for (const auto& entry : fs::directory_iterator(options.outDir, ec)) {
         const std::string file = entry.path().filename().string();
-        const bool ours = entry.path().extension() == ".png" &&
-                          (file.starts_with(std::string(kSetNames[0]) + "-") ||
-                           file.starts_with(std::string(kSetNames[1]) + "-"));
+        const bool ours =
+            entry.path().extension() == ".png" && (file.starts_with(std::string(kSetNames[0]) + "-") ||
+                                                   file.starts_with(std::string(kSetNames[1]) + "-"));
         if (ours && !written.contains(file)) fs::remove(entry.path(), ec);
     }
     for (std::uintmax_t b : pageBytes) report.bytes += b;

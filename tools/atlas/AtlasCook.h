@@ -20,7 +20,7 @@ struct CookOptions {
 
 struct CookReport {
     int pictures = 0;
-    std::vector<int> pages;  ///< per set (full, half)
+    std::vector<int> pages;    ///< per set (full, half)
     std::uintmax_t bytes = 0;  ///< the PNG pages and the index on disk
     double rasteriseSeconds = 0;
     double writeSeconds = 0;

@@ -14,10 +14,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     try {
         const atlascook::CookReport report = atlascook::Cook(options);
-        std::printf("atlas: %d pictures, %d + %d pages (full + half), %.1f MB, rasterised in %.2f s, "
-                    "packed and written in %.2f s\n",
-                    report.pictures, report.pages.at(0), report.pages.at(1),
-                    static_cast<double>(report.bytes) / 1e6, report.rasteriseSeconds, report.writeSeconds);
+        std::printf(
+            "atlas: %d pictures, %d + %d pages (full + half), %.1f MB, rasterised in %.2f s, "
+            "packed and written in %.2f s\n",
+            report.pictures, report.pages.at(0), report.pages.at(1), static_cast<double>(report.bytes) / 1e6,
+            report.rasteriseSeconds, report.writeSeconds);
         return 0;
     } catch (const atlascook::CookError& e) {
         std::fprintf(stderr, "atlas: the art cannot be cooked:\n%s\n", e.what());

@@ -64,8 +64,9 @@ TEST_F(RenderSystemTest, RunsOfOneAtlasPageShareADrawCall) {
     AddArt("red", SolidSvg("#ff0000"));
     AddArt("green", SolidSvg("#00ff00"));
     // Wider than half a page in either set: cooked onto a page of its own.
-    AddArt("band", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 2400 20\">"
-                   "<rect width=\"2400\" height=\"20\" fill=\"#0000ff\"/></svg>");
+    AddArt("band",
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 2400 20\">"
+           "<rect width=\"2400\" height=\"20\" fill=\"#0000ff\"/></svg>");
     for (int i = 0; i < 3; ++i) AddSprite("red").sortingOrder = 0;
     for (int i = 0; i < 2; ++i) AddSprite("green").sortingOrder = 1;
     AddSprite("band").sortingOrder = 2;
@@ -230,9 +231,10 @@ TEST_F(AtlasEdgeTest, ASpriteShowsItsOwnPixelsUpToItsEdgesAndNothingOfItsNeighbo
     AddArt("b_red", SolidSvg("#ff0000"));
     AddArt("c_blue", SolidSvg("#0000ff"));
     // And one with a two-colour drawing: white on its left half, red on its right.
-    AddArt("d_split", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
-                      "<rect width=\"50\" height=\"100\" fill=\"#ffffff\"/>"
-                      "<rect x=\"50\" width=\"50\" height=\"100\" fill=\"#ff0000\"/></svg>");
+    AddArt("d_split",
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+           "<rect width=\"50\" height=\"100\" fill=\"#ffffff\"/>"
+           "<rect x=\"50\" width=\"50\" height=\"100\" fill=\"#ff0000\"/></svg>");
     const auto& rects = Library().Get("b_red").Asset()->rects;
     for (const char* other : {"a_green", "c_blue"}) {
         ASSERT_EQ(Library().Get(other).Asset()->rects[atlas::kFullSet].page, rects[atlas::kFullSet].page);
@@ -259,8 +261,8 @@ TEST_F(AtlasEdgeTest, ASpriteShowsItsOwnPixelsUpToItsEdgesAndNothingOfItsNeighbo
         const int half = static_cast<int>(std::lround(80 * c.scale));
         const int left = 90 - half, right = 90 + half - 1, top = 160 - half, bottom = 160 + half - 1;
         for (int i = 0; i <= 2 * half - 1; i += 3) {
-            for (const auto& [x, y] : {std::pair{left, top + i}, std::pair{right, top + i}, std::pair{left + i, top},
-                                       std::pair{left + i, bottom}}) {
+            for (const auto& [x, y] : {std::pair{left, top + i}, std::pair{right, top + i},
+                                       std::pair{left + i, top}, std::pair{left + i, bottom}}) {
                 const Rgba p = PixelAt(*frame, x, y);
                 ASSERT_TRUE(Near(p, kRed, 16)) << "at " << x << ", " << y << ": " << ToString(p);
             }

@@ -18,8 +18,9 @@ TEST_F(SpriteLibraryTest, SidecarSetsSizePivotAndDrawScale) {
     AddArt("wide",
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"50\">"
            "<rect width=\"100\" height=\"50\" fill=\"#00ff00\"/></svg>");  // left half green
-    AddArt("prop", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 600 600\">"
-                   "<rect width=\"600\" height=\"600\" fill=\"#0000ff\"/></svg>");
+    AddArt("prop",
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 600 600\">"
+           "<rect width=\"600\" height=\"600\" fill=\"#0000ff\"/></svg>");
     WriteFile(ArtDir() / "sprites.json", R"({
         "red":  { "ppu": 50, "pivot": [0, 0] },
         "prop": { "drawScale": 0.3 }
@@ -58,13 +59,14 @@ TEST_F(SpriteLibraryTest, TheHalfSetIsChosenOnceTheScreenShowsAboutHalfTheRefere
         int set;
     };
     const std::vector<Case> cases = {
-        {1, 96, atlas::kFullSet},   {1, 60, atlas::kFullSet},    {1, 48, atlas::kHalfSet},
-        {1, 20, atlas::kHalfSet},   {1, 400, atlas::kFullSet},   {0.3f, 28.8f, atlas::kFullSet},
+        {1, 96, atlas::kFullSet},       {1, 60, atlas::kFullSet},  {1, 48, atlas::kHalfSet},
+        {1, 20, atlas::kHalfSet},       {1, 400, atlas::kFullSet}, {0.3f, 28.8f, atlas::kFullSet},
         {0.3f, 14.4f, atlas::kHalfSet},
     };
     for (const Case& c : cases) {
         asset.drawScale = c.drawScale;
-        EXPECT_EQ(SpriteLibrary::SetFor(asset, c.pixelsPerUnit), c.set) << c.drawScale << " at " << c.pixelsPerUnit;
+        EXPECT_EQ(SpriteLibrary::SetFor(asset, c.pixelsPerUnit), c.set)
+            << c.drawScale << " at " << c.pixelsPerUnit;
     }
 }
 
@@ -88,7 +90,8 @@ TEST_F(SpriteLibraryTest, AMissingOrBrokenIndexIsAnEmptyLibraryNamingTheFile) {
         SpriteLibrary library(folder.Path());
         EXPECT_TRUE(library.Names().empty());
         ASSERT_EQ(log.errors.size(), 1u);
-        EXPECT_NE(log.errors[0].find((folder.Path() / "atlas.json").string()), std::string::npos) << log.errors[0];
+        EXPECT_NE(log.errors[0].find((folder.Path() / "atlas.json").string()), std::string::npos)
+            << log.errors[0];
         EXPECT_NE(log.errors[0].find(c.said), std::string::npos) << log.errors[0];
     }
 

@@ -33,8 +33,8 @@ std::array<int, 4> PagePixel(const fs::path& png, int x, int y) {
     if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
         const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
         const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-        rgba = {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255),
-                static_cast<int>(p >> 24)};
+        rgba = {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                static_cast<int>(p & 255), static_cast<int>(p >> 24)};
     }
     cairo_surface_destroy(s);
     return rgba;
@@ -60,7 +60,8 @@ TEST(AtlasCook, EveryPictureIsOnAPageAtItsDeclaredSizeInBothSets) {
         <circle cx="300" cy="300" r="300" fill="#2b2622"/></svg>)");
     WriteFile(art / "sized.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="150">
         <rect width="50" height="150" fill="#ff0000"/></svg>)");
-    WriteFile(art / "sprites.json", R"({ "wind": { "drawScale": 0.3 }, "sized": { "ppu": 25, "pivot": [0.5, 0] } })");
+    WriteFile(art / "sprites.json",
+              R"({ "wind": { "drawScale": 0.3 }, "sized": { "ppu": 25, "pivot": [0.5, 0] } })");
     WriteFile(out / "full-7.png", "left by an earlier cook");
 
     const atlascook::CookReport report = atlascook::Cook({.artDir = art, .outDir = out, .jobs = 2});
@@ -91,8 +92,10 @@ TEST(AtlasCook, EveryPictureIsOnAPageAtItsDeclaredSizeInBothSets) {
             EXPECT_EQ(rect[4].get<int>(), pixels[1]) << engine::atlas::kSetNames[set];
             const auto& page = index["sets"][set]["pages"][rect[0].get<int>()];
             EXPECT_TRUE(fs::is_regular_file(out / page["file"].get<std::string>()));
-            EXPECT_LE(rect[1].get<int>() + rect[3].get<int>() + engine::atlas::kPadding, page["width"].get<int>());
-            EXPECT_LE(rect[2].get<int>() + rect[4].get<int>() + engine::atlas::kPadding, page["height"].get<int>());
+            EXPECT_LE(rect[1].get<int>() + rect[3].get<int>() + engine::atlas::kPadding,
+                      page["width"].get<int>());
+            EXPECT_LE(rect[2].get<int>() + rect[4].get<int>() + engine::atlas::kPadding,
+                      page["height"].get<int>());
         }
     }
     EXPECT_EQ(index["sprites"]["sized"]["pivot"][1], 0);
@@ -102,7 +105,8 @@ TEST(AtlasCook, EveryPictureIsOnAPageAtItsDeclaredSizeInBothSets) {
     const auto& rect = index["sprites"]["sized"]["rects"][0];
     const fs::path page = out / index["sets"][0]["pages"][rect[0].get<int>()]["file"].get<std::string>();
     const int x = rect[1], y = rect[2];
-    for (const auto& [px, py] : {std::pair{x, y}, std::pair{x - 1, y}, std::pair{x - 2, y - 2}, std::pair{x, y - 1}}) {
+    for (const auto& [px, py] :
+         {std::pair{x, y}, std::pair{x - 1, y}, std::pair{x - 2, y - 2}, std::pair{x, y - 1}}) {
         EXPECT_EQ(PagePixel(page, px, py), (std::array<int, 4>{255, 0, 0, 255})) << px << ", " << py;
     }
 }
@@ -111,26 +115,34 @@ TEST(AtlasCook, UnusableArtFailsTheCookNamingTheFileAndTheProblem) {
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, std::string>> files;  // path under art/, text
-        std::vector<std::string> said;  // all of these in the message
+        std::vector<std::string> said;                           // all of these in the message
     };
-    const std::string ok = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)";
+    const std::string ok =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)";
     const std::vector<Case> cases = {
-        {"cut off", {{"a/cut.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="1")"}},
+        {"cut off",
+         {{"a/cut.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="1")"}},
          {"cut.svg"}},
         {"not SVG at all", {{"a/text.svg", "hello"}}, {"text.svg"}},
-        {"no size", {{"unsized.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="1" height="1"/></svg>)"}},
+        {"no size",
+         {{"unsized.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="1" height="1"/></svg>)"}},
          {"unsized.svg", "no usable size"}},
-        {"an empty viewBox", {{"flat.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 0"/>)"}},
+        {"an empty viewBox",
+         {{"flat.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 0"/>)"}},
          {"flat.svg", "viewBox"}},
         {"two files of one name", {{"a/red.svg", ok}, {"b/red.svg", ok}}, {"a/red.svg", "b/red.svg"}},
-        {"a broken sidecar", {{"red.svg", ok}, {"sprites.json", R"({ "red": { "ppu": -1 } })"}},
+        {"a broken sidecar",
+         {{"red.svg", ok}, {"sprites.json", R"({ "red": { "ppu": -1 } })"}},
          {"sprites.json", "/red: ppu"}},
-        {"a sidecar naming no picture", {{"red.svg", ok}, {"sprites.json", R"({ "blue": {} })"}},
+        {"a sidecar naming no picture",
+         {{"red.svg", ok}, {"sprites.json", R"({ "blue": {} })"}},
          {"sprites.json", "/blue"}},
         {"a sidecar that is not JSON", {{"red.svg", ok}, {"sprites.json", "{ red"}}, {"sprites.json"}},
-        {"too small to draw", {{"dot.svg", ok}, {"sprites.json", R"({ "dot": { "ppu": 100000 } })"}},
+        {"too small to draw",
+         {{"dot.svg", ok}, {"sprites.json", R"({ "dot": { "ppu": 100000 } })"}},
          {"dot.svg", "no usable size"}},
-        {"too large for a page", {{"huge.svg", ok}, {"sprites.json", R"({ "huge": { "ppu": 0.1 } })"}},
+        {"too large for a page",
+         {{"huge.svg", ok}, {"sprites.json", R"({ "huge": { "ppu": 0.1 } })"}},
          {"huge.svg", "too large"}},
     };
     for (const Case& c : cases) {
@@ -145,7 +157,8 @@ TEST(AtlasCook, UnusableArtFailsTheCookNamingTheFileAndTheProblem) {
             ADD_FAILURE() << "the cook accepted it";
         } catch (const atlascook::CookError& e) {
             const std::string message = e.what();
-            for (const std::string& said : c.said) EXPECT_NE(message.find(said), std::string::npos) << message;
+            for (const std::string& said : c.said)
+                EXPECT_NE(message.find(said), std::string::npos) << message;
             EXPECT_EQ(message.find("good.svg"), std::string::npos) << message;
         }
         EXPECT_FALSE(fs::exists(out / engine::atlas::kIndexFile)) << "a stale index would be loaded";
@@ -154,10 +167,12 @@ TEST(AtlasCook, UnusableArtFailsTheCookNamingTheFileAndTheProblem) {
 
 TEST(AtlasCook, TheToolExitsWithAnErrorNamingTheBrokenFile) {
     TempFolder folder;
-    WriteFile(folder.Path() / "art" / "fine.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"/>)");
+    WriteFile(folder.Path() / "art" / "fine.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"/>)");
     WriteFile(folder.Path() / "art" / "broken.svg", "<svg viewBox=\"0 0 10 10\"><g>");
-    const std::string command = std::string(YAMAKAZE_ATLAS_EXE) + " --art '" + (folder.Path() / "art").string() +
-                                "' --out '" + (folder.Path() / "out").string() + "' 2>&1";
+    const std::string command = std::string(YAMAKAZE_ATLAS_EXE) + " --art '" +
+                                (folder.Path() / "art").string() + "' --out '" +
+                                (folder.Path() / "out").string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
