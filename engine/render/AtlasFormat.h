@@ -9,8 +9,8 @@
 //
 // atlas.json:
 //   { "format": 1, "referencePixelsPerUnit": 96, "padding": 2,
-//     "sets": [ { "name": "full", "scale": 1, "pages": [ { "file": "full-0.png", "width": 2048,
-//                 "height": 1900 } ] }, { "name": "half", "scale": 0.5, "pages": [...] } ],
+//     "sets": [ { "name": "full", "scale": 1, "pages": [ { "file": "full-0.png", "width": 1024,
+//                 "height": 1000 } ] }, { "name": "half", "scale": 0.5, "pages": [...] } ],
 //     "sprites": { "天狗": { "source": "tengu/天狗.svg", "size": [1, 1], "pivot": [0.5, 0.5],
 //                            "drawScale": 1, "rects": [ [page, x, y, w, h], [page, x, y, w, h] ] } } }
 //

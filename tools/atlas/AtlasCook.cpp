@@ -31,10 +31,10 @@ using Json = nlohmann::json;
 
 namespace {
 
-// Pages hold pictures up to half their side (at full scale); a larger picture gets a page of its
-// own in each set, sized to it, so that a full-screen backdrop is read only by the stage that shows
-// it and the shared pages stay small.
-constexpr int kPageSize = 2048;
+// Shared pages of 1024 x 1024 hold the pictures up to half that side (at full scale); a larger
+// picture gets a page of its own in each set, sized to it. A stage then reads its own backdrop and
+// a few small pages, not every picture of the game (a page is decoded whole when first drawn).
+constexpr int kPageSize = 1024;
 constexpr int kLargestPicture = 4096;
 constexpr std::size_t kSetCount = kSetScales.size();
 

@@ -63,7 +63,7 @@ TEST_F(RenderSystemTest, SpritesDrawBySortingLayerThenOrderThenDepth) {
 TEST_F(RenderSystemTest, RunsOfOneAtlasPageShareADrawCall) {
     AddArt("red", SolidSvg("#ff0000"));
     AddArt("green", SolidSvg("#00ff00"));
-    // Wider than half a page in either set: cooked onto a page of its own.
+    // Wider than half a shared page: cooked onto a page of its own.
     AddArt("band",
            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 2400 20\">"
            "<rect width=\"2400\" height=\"20\" fill=\"#0000ff\"/></svg>");
