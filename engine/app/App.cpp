@@ -47,6 +47,13 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file before quitting");
 }
 
+fs::path AtlasDirFor(const AppOptions& options) {
+    if (!options.atlasOverride.empty()) return options.atlasOverride;
+    if (const std::string fromSettings = Settings::Get("atlasDir"); !fromSettings.empty())
+        return fromSettings;
+    return options.atlasDir;
+}
+
 fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "yamakaze";
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -97,9 +104,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         settings.assetsDir = options_.assetsDir;
         settings.dataDir = dataDir;
         settings.audioFolders = options_.audioFolders;
-        settings.atlasDir = !options_.atlasOverride.empty()      ? options_.atlasOverride
-                            : !Settings::Get("atlasDir").empty() ? fs::path(Settings::Get("atlasDir"))
-                                                                 : options_.atlasDir;
+        settings.atlasDir = AtlasDirFor(options_);
         settings.svgAtRuntime = options_.svgAtRuntime;
         settings.openAudioDevice = true;  // headless runs get the dummy driver
         settings.renderer = screen.Renderer();

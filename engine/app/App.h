@@ -33,6 +33,9 @@ struct AppOptions {
 /// Adds the engine's command-line options (--headless, --scene, --seconds, --seed, --data-dir,
 /// --assets, --atlas, --screenshot; --svg-art in builds with YAMAKAZE_SVG_AT_RUNTIME) to a CLI11 parser.
 void AddAppOptions(CLI::App& cli, AppOptions& options);
+/// The sprite atlases a run draws from: --atlas, else "atlasDir" in the loaded settings (or
+/// YAMAKAZE_ATLASDIR), else options.atlasDir (the build's own).
+std::filesystem::path AtlasDirFor(const AppOptions& options);
 /// The default data folder: $XDG_DATA_HOME/yamakaze, else ~/.local/share/yamakaze.
 std::filesystem::path DefaultDataDir();
 
