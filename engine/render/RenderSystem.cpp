@@ -1,7 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
 #include <SDL_image.h>
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -210,8 +209,7 @@ TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
             if (SurfacePtr pixels = library->PagePixels(set, rect.page)) {
                 entry.width = pixels->w;
                 entry.height = pixels->h;
-                entry.texture =
-                    MakeTexture(pixels.get(), fmt::format("atlas page {} of set {}", rect.page, set));
+                entry.texture = MakeTexture(pixels.get(), library->PageFile(set, rect.page).string());
             }
             it = pages_.emplace(key, std::move(entry)).first;
         }

@@ -216,6 +216,14 @@ SDL_Point SpriteLibrary::PixelSize(const SpriteAsset& asset, int set) {
             std::max(1, static_cast<int>(std::lround(asset.worldSize.y * perUnit)))};
 }
 
+std::filesystem::path SpriteLibrary::PageFile(int set, int page) const {
+    if (set < 0 || set >= static_cast<int>(pages_.size()) || page < 0 ||
+        page >= static_cast<int>(pages_[set].size())) {
+        return {};
+    }
+    return pages_[set][page].file;
+}
+
 SurfacePtr SpriteLibrary::PagePixels(int set, int page) const {
     if (set < 0 || set >= static_cast<int>(pages_.size()) || page < 0 ||
         page >= static_cast<int>(pages_[set].size())) {

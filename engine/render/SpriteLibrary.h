@@ -77,6 +77,8 @@ public:
     /// A page of a set as RGBA pixels (straight alpha) read from its PNG; nullptr (logged, naming
     /// the file) when it cannot be read or is not the size the index says.
     SurfacePtr PagePixels(int set, int page) const;
+    /// The PNG file of a page (empty when there is no such page).
+    std::filesystem::path PageFile(int set, int page) const;
 
 #if YAMAKAZE_SVG_AT_RUNTIME
     /// Run-time SVG: the picture at `width` x `height` pixels (RGBA, straight alpha), from the
