@@ -1,5 +1,6 @@
 // Cost of drawing a frame at the reference 1080x1920 on the headless offscreen driver: 200 sprites of
-// eight pictures (rasterised before timing starts), sorted and batched by the RenderSystem.
+// eight pictures (cooked into an atlas and uploaded before timing starts), sorted and batched by
+// the RenderSystem.
 //   Submit: RenderSystem::Render (collect, sort, clip, batch) and SDL_RenderFlush, which hands the
 //           queued work to the driver without waiting for it.
 //   Frame:  Render plus a one-pixel read back, which waits until the frame is really drawn.
@@ -18,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tools/atlas/AtlasCook.h"
 
 namespace {
 
@@ -57,7 +59,8 @@ public:
         fs::create_directories(folder_ / "art");
         for (int i = 0; i < kPictures; ++i)
             std::ofstream(folder_ / "art" / ("p" + std::to_string(i) + ".svg")) << Picture(i);
-        library_ = std::make_unique<SpriteLibrary>(folder_ / "art", folder_ / "cache");
+        atlascook::Cook({.artDir = folder_ / "art", .outDir = folder_ / "atlas"});
+        library_ = std::make_unique<SpriteLibrary>(folder_ / "atlas");
 
         RegisterRenderTypes();
         Scene& scene = world_.CreateScene("Bench");
@@ -76,7 +79,7 @@ public:
         }
         if (renderer_) {
             system_ = std::make_unique<RenderSystem>(renderer_, library_.get());
-            system_->Render(world_);  // rasterise and upload before timing
+            system_->Render(world_);  // upload the atlas page before timing
             Finish();
         }
     }

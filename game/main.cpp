@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     engine::AppOptions options;
     options.scene = game::kFirstScene;
     options.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
+    options.atlasDir = YAMAKAZE_ATLAS_DIR;  // the sprites the build cooked (--atlas overrides)
     std::string stage;
     CLI::App cli{"Yamakaze: a mountain spirit rolls through twelve landscapes"};
     engine::AddAppOptions(cli, options);

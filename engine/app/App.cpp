@@ -36,7 +36,22 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--data-dir", options.dataDir,
                    "Where device data lives (default $XDG_DATA_HOME/yamakaze)");
     cli.add_option("--assets", options.assetsDir, "The assets folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--atlas", options.atlasOverride,
+                   "The cooked sprite atlases: a folder with atlas.json (default: \"atlasDir\" in the "
+                   "settings, else the build's own)")
+        ->check(CLI::ExistingDirectory);
+#if YAMAKAZE_SVG_AT_RUNTIME
+    cli.add_flag("--svg-art", options.svgAtRuntime,
+                 "Draw the SVG files under <assets>/art, rasterised at run time, instead of the atlas");
+#endif
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file before quitting");
+}
+
+fs::path AtlasDirFor(const AppOptions& options) {
+    if (!options.atlasOverride.empty()) return options.atlasOverride;
+    if (const std::string fromSettings = Settings::Get("atlasDir"); !fromSettings.empty())
+        return fromSettings;
+    return options.atlasDir;
 }
 
 fs::path DefaultDataDir() {
@@ -89,6 +104,8 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         settings.assetsDir = options_.assetsDir;
         settings.dataDir = dataDir;
         settings.audioFolders = options_.audioFolders;
+        settings.atlasDir = AtlasDirFor(options_);
+        settings.svgAtRuntime = options_.svgAtRuntime;
         settings.openAudioDevice = true;  // headless runs get the dummy driver
         settings.renderer = screen.Renderer();
         screen.OutputSize(settings.screenWidth, settings.screenHeight, settings.pixelsPerPoint);

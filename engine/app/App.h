@@ -24,11 +24,18 @@ struct AppOptions {
     int windowHeight = 960;
     std::filesystem::path screenshot;                 ///< save the last frame as a PNG here before quitting
     std::vector<std::filesystem::path> audioFolders;  ///< where generated music and sounds are
+    /// The cooked sprite atlases: --atlas (atlasOverride), else "atlasDir" in the settings, else this.
+    std::filesystem::path atlasDir = YAMAKAZE_ATLAS_DIR;
+    std::filesystem::path atlasOverride;
+    bool svgAtRuntime = false;  ///< development builds only: draw assets/art's SVG files (--svg-art)
 };
 
 /// Adds the engine's command-line options (--headless, --scene, --seconds, --seed, --data-dir,
-/// --assets, --screenshot) to a CLI11 parser.
+/// --assets, --atlas, --screenshot; --svg-art in builds with YAMAKAZE_SVG_AT_RUNTIME) to a CLI11 parser.
 void AddAppOptions(CLI::App& cli, AppOptions& options);
+/// The sprite atlases a run draws from: --atlas, else "atlasDir" in the loaded settings (or
+/// YAMAKAZE_ATLASDIR), else options.atlasDir (the build's own).
+std::filesystem::path AtlasDirFor(const AppOptions& options);
 /// The default data folder: $XDG_DATA_HOME/yamakaze, else ~/.local/share/yamakaze.
 std::filesystem::path DefaultDataDir();
 

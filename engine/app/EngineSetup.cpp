@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/SaveStore.h"
 #ifdef YAMAKAZE_HAS_TWEEN
 #include "engine/tween/TweenSystem.h"
@@ -135,10 +136,22 @@ void InstallEngineSystems(World& world, const EngineSettings& settings) {
     world.AddSystem<AudioSystem>(audio);
 #endif
 #ifdef YAMAKAZE_HAS_RENDER
+#if YAMAKAZE_SVG_AT_RUNTIME
     const auto art = settings.assetsDir / "art";
     const auto cache =
         settings.dataDir.empty() ? std::filesystem::path{} : SpriteLibrary::CacheDirIn(settings.dataDir);
-    auto& sprites = Shared<SpriteLibrary>(art.string() + "|" + cache.string(), art, cache);
+    auto& sprites = settings.svgAtRuntime
+                        ? Shared<SpriteLibrary>(art.string() + "|" + cache.string(), art, cache)
+                        : Shared<SpriteLibrary>(settings.atlasDir.string(), settings.atlasDir);
+#else
+    if (settings.svgAtRuntime) {
+        Log::Warning(
+            "this build reads only the cooked atlas (configure with -DYAMAKAZE_SVG_AT_RUNTIME=ON for SVG "
+            "at run time); using {}",
+            settings.atlasDir.string());
+    }
+    auto& sprites = Shared<SpriteLibrary>(settings.atlasDir.string(), settings.atlasDir);
+#endif
     SpriteLibrary::SetCurrent(&sprites);
     // Shared materials that scene files name (colours, clip rectangles), before any scene loads.
     const auto materials = settings.assetsDir / "materials.json";

@@ -16,8 +16,12 @@ void RegisterEngineTypes();
 
 struct EngineSettings {
     std::filesystem::path assetsDir = YAMAKAZE_ASSETS_DIR;
-    /// Device data folder; the sprite raster cache lives in it. Empty: pictures are not cached.
+    /// Device data folder (the run-time SVG raster cache lives in it). Empty: pictures are not cached.
     std::filesystem::path dataDir;
+    /// The cooked sprite atlases (atlas.json and its PNG pages), written by the build.
+    std::filesystem::path atlasDir = YAMAKAZE_ATLAS_DIR;
+    /// Development builds (YAMAKAZE_SVG_AT_RUNTIME): read assets/art's SVG files instead of the atlas.
+    bool svgAtRuntime = false;
     /// Folders searched for audio clips after assets/audio (the generated music and sounds).
     std::vector<std::filesystem::path> audioFolders;
     /// false: the game runs silent without touching the sound device.

@@ -32,6 +32,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     settings.assetsDir = options_.assets;
     settings.dataDir = dataDir_;
     settings.audioFolders = options_.audioFolders;
+    settings.atlasDir = options_.atlasDir;
     settings.screenWidth = options_.screenWidth;
     settings.screenHeight = options_.screenHeight;
     if (options_.render) {

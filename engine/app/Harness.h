@@ -30,6 +30,8 @@ struct HarnessOptions {
     std::filesystem::path dataDir;
     /// Folders searched for audio clips after assets/audio (the generated music and sounds).
     std::vector<std::filesystem::path> audioFolders;
+    /// The cooked sprite atlases the build writes.
+    std::filesystem::path atlasDir = YAMAKAZE_ATLAS_DIR;
     /// Draw every frame on a hidden offscreen screen of this size (for screenshots); off by default.
     bool render = false;
     int screenWidth = 1080;

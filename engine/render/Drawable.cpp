@@ -41,6 +41,13 @@ void DrawContext::DrawQuad(SDL_Texture* texture, const Quad& quad, const Materia
     Submit(texture, corners, quad.color, material);
 }
 
+void DrawContext::DrawQuad(const TextureRegion& region, const Quad& quad, const Material* material) {
+    std::array<ClipVertex, 4> corners;
+    for (std::size_t i = 0; i < 4; ++i)
+        corners[i] = {WorldToTarget(quad.corners[i]), region.Map(quad.uvs[i])};
+    Submit(region.texture, corners, quad.color, material);
+}
+
 void DrawContext::DrawScreenQuad(SDL_Texture* texture, const Quad& quad, const Material* material) {
     std::array<ClipVertex, 4> corners;
     for (std::size_t i = 0; i < 4; ++i) corners[i] = {ScreenToTarget(quad.corners[i]), quad.uvs[i]};
@@ -77,11 +84,8 @@ void DrawContext::Submit(SDL_Texture* texture, const std::array<ClipVertex, 4>& 
     batch_.AddPolygon(texture, vertices_);
 }
 
-SDL_Texture* DrawContext::SpriteTexture(Sprite& sprite, float scale) {
-    // Object scales share rasters by octave: 1, 2 and 4 times the screen's resolution.
-    float bucket = 1;
-    while (bucket < RenderSystem::kLargestRasterScale && bucket < scale - 1e-3f) bucket *= 2;
-    return system_.SpriteTexture(sprite, pixelsPerUnit_ * bucket);
+TextureRegion DrawContext::SpriteTexture(Sprite& sprite, float scale) {
+    return system_.SpriteTexture(sprite, pixelsPerUnit_ * std::fabs(scale));
 }
 
 }  // namespace engine

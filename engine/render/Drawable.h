@@ -21,6 +21,18 @@ class Material;
 class RenderSystem;
 class Sprite;
 
+/// A part of a texture: a sprite on an atlas page. Texture points 0..1 over the sprite map into
+/// [uvMin, uvMax] of the page (u right, v down).
+struct TextureRegion {
+    SDL_Texture* texture = nullptr;  ///< null: plain colour
+    Vec2 uvMin{0, 0};
+    Vec2 uvMax{1, 1};
+
+    Vec2 Map(Vec2 uv) const {
+        return {uvMin.x + uv.x * (uvMax.x - uvMin.x), uvMin.y + uv.y * (uvMax.y - uvMin.y)};
+    }
+};
+
 /// A textured quad: its corners in order around it, the texture point at each, one colour.
 struct Quad {
     std::array<Vec2, 4> corners;
@@ -45,14 +57,16 @@ public:
     /// Draws a quad given in world units with `texture` (null: plain colour), tinted by the
     /// material's colour and cut to its "_ClipRect" when it has one.
     void DrawQuad(SDL_Texture* texture, const Quad& quad, const Material* material = nullptr);
+    /// The same with the quad's texture points taken inside `region` (a sprite on its atlas page).
+    void DrawQuad(const TextureRegion& region, const Quad& quad, const Material* material = nullptr);
     /// The same with corners in screen pixels (origin bottom-left, y up); a "_ClipRect" is still in
     /// world units and is mapped to the screen through the camera.
     void DrawScreenQuad(SDL_Texture* texture, const Quad& quad, const Material* material = nullptr);
 
-    /// The texture for drawing `sprite` with an object scale of `scale`: resolved by name through the
-    /// sprite library first (the result is stored back in `sprite`), the placeholder when the library
-    /// has no such picture. Rasterised at this screen's resolution, once per size.
-    SDL_Texture* SpriteTexture(Sprite& sprite, float scale = 1);
+    /// The atlas region for drawing `sprite` with an object scale of `scale`: resolved by name
+    /// through the sprite library first (the result is stored back in `sprite`), the placeholder
+    /// when the library has no such picture. The half-scale set is used on small screens.
+    TextureRegion SpriteTexture(Sprite& sprite, float scale = 1);
 
 private:
     friend class RenderSystem;

@@ -28,12 +28,6 @@ struct DrawItem {
     std::size_t sequence;  // hierarchy order breaks the remaining ties
 };
 
-// Pixels per world unit rounded up to a quarter octave, so that nearby screen sizes share rasters.
-float QuantisedPixelsPerUnit(float pixelsPerUnit) {
-    const float steps = std::ceil(std::log2(std::max(pixelsPerUnit, 1e-3f)) * 4 - 1e-3f);
-    return std::exp2(steps / 4);
-}
-
 }  // namespace
 
 RenderSystem::RenderSystem(SDL_Renderer* renderer, SpriteLibrary* sprites)
@@ -51,10 +45,15 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::ReleaseTextures() {
-    for (auto& [key, entry] : textures_) {
+    for (auto& [key, entry] : pages_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
-    textures_.clear();
+    pages_.clear();
+    for (auto& [key, entry] : rasters_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    rasters_.clear();
+    pagesOf_ = nullptr;
 }
 
 void RenderSystem::Add(Drawable& drawable) {
@@ -162,7 +161,25 @@ SDL_Texture* RenderSystem::PlaceholderTexture() {
     return placeholder_;
 }
 
-SDL_Texture* RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
+SDL_Texture* RenderSystem::MakeTexture(SDL_Surface* pixels, const std::string& what) {
+    if (!pixels) return nullptr;
+    if (std::max(pixels->w, pixels->h) > maxTextureSize_) {
+        Log::Error("{}: {}x{} pixels is more than this screen's largest texture ({})", what, pixels->w,
+                   pixels->h, maxTextureSize_);
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    if (!texture) {
+        Log::Error("{}: cannot make a texture of {}x{} pixels: {}", what, pixels->w, pixels->h,
+                   SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
     SpriteLibrary* library = Sprites();
     if (!sprite.Asset() && sprite.IsSet()) {
         if (library) {
@@ -174,35 +191,52 @@ SDL_Texture* RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
         }
     }
     const auto& asset = sprite.Asset();
-    if (!asset || !library) return PlaceholderTexture();
+    if (!asset || !library) return {PlaceholderTexture()};
+    const int set = SpriteLibrary::SetFor(*asset, pixelsPerUnit);
 
-    const float q = QuantisedPixelsPerUnit(pixelsPerUnit);
-    const Vec2 world = asset->WorldSize();
-    float w = std::max(1.0f, std::round(world.x * q));
-    float h = std::max(1.0f, std::round(world.y * q));
-    if (const float largest = std::max(w, h); largest > static_cast<float>(maxTextureSize_)) {
-        const float shrink = static_cast<float>(maxTextureSize_) / largest;
-        w = std::max(1.0f, std::floor(w * shrink));
-        h = std::max(1.0f, std::floor(h * shrink));
-    }
-    const TextureKey key{asset.get(), static_cast<int>(w), static_cast<int>(h)};
-    if (auto it = textures_.find(key); it != textures_.end()) {
-        return it->second.texture ? it->second.texture : PlaceholderTexture();
-    }
-    Texture entry{asset, nullptr};
-    if (SurfacePtr pixels = library->Pixels(*asset, std::get<1>(key), std::get<2>(key))) {
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, pixels.get());
-        if (entry.texture) {
-            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-        } else {
-            Log::Error("{}: cannot make a texture of {}x{} pixels: {}", asset->path.string(),
-                       std::get<1>(key), std::get<2>(key), SDL_GetError());
+    if (library->IsAtlas()) {
+        // Pages are per library: a texture made from another library's page is not reused.
+        if (pagesOf_ != library) {
+            ReleaseTextures();
+            pagesOf_ = library;
         }
+        const AtlasRect& rect = asset->rects[static_cast<std::size_t>(set)];
+        const std::pair key{set, rect.page};
+        auto it = pages_.find(key);
+        if (it == pages_.end()) {
+            // A failure is remembered too: it is reported once, not every frame.
+            Texture entry;
+            if (SurfacePtr pixels = library->PagePixels(set, rect.page)) {
+                entry.width = pixels->w;
+                entry.height = pixels->h;
+                entry.texture = MakeTexture(pixels.get(), library->PageFile(set, rect.page).string());
+            }
+            it = pages_.emplace(key, std::move(entry)).first;
+        }
+        const Texture& page = it->second;
+        if (!page.texture) return {PlaceholderTexture()};
+        const float w = static_cast<float>(page.width), h = static_cast<float>(page.height);
+        return {page.texture,
+                {static_cast<float>(rect.x) / w, static_cast<float>(rect.y) / h},
+                {static_cast<float>(rect.x + rect.width) / w, static_cast<float>(rect.y + rect.height) / h}};
     }
-    // A failure is remembered too: it is reported once, not every frame.
-    SDL_Texture* texture = textures_.emplace(key, std::move(entry)).first->second.texture;
-    return texture ? texture : PlaceholderTexture();
+
+#if YAMAKAZE_SVG_AT_RUNTIME
+    // Run-time SVG: one raster per sprite and set, at the size its atlas rect would have.
+    const std::pair key{asset.get(), set};
+    if (auto it = rasters_.find(key); it != rasters_.end()) {
+        return {it->second.texture ? it->second.texture : PlaceholderTexture()};
+    }
+    const SDL_Point size = SpriteLibrary::PixelSize(*asset, set);
+    Texture entry{asset, nullptr, size.x, size.y};
+    if (SurfacePtr pixels = library->Pixels(*asset, size.x, size.y)) {
+        entry.texture = MakeTexture(pixels.get(), asset->path.string());
+    }
+    SDL_Texture* texture = rasters_.emplace(key, std::move(entry)).first->second.texture;
+    return {texture ? texture : PlaceholderTexture()};
+#else
+    return {PlaceholderTexture()};
+#endif
 }
 
 SurfacePtr RenderSystem::ReadPixels() const {

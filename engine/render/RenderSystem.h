@@ -28,8 +28,6 @@ class RenderSystem final : public WorldSystem {
 public:
     /// The colour of the bars around the viewport (and of the whole screen without a camera).
     static constexpr Color kLetterboxInk{0.067f, 0.063f, 0.075f, 1};
-    /// Rasters are made for object scales up to this (larger ones are stretched).
-    static constexpr float kLargestRasterScale = 4;
 
     /// `renderer` must outlive this system. Sprites are looked up in `sprites`, or in
     /// SpriteLibrary::Current() at draw time when null.
@@ -57,13 +55,16 @@ public:
     SDL_Renderer* Renderer() const { return renderer_; }
     /// The sprite library drawing uses now (may be null: every sprite is then the placeholder).
     SpriteLibrary* Sprites() const { return sprites_ ? sprites_ : SpriteLibrary::Current(); }
-    /// The texture of `sprite` at `pixelsPerUnit` screen pixels per world unit (quantised so that
-    /// nearby sizes share one raster), resolving its name first; the placeholder when it has none.
-    SDL_Texture* SpriteTexture(Sprite& sprite, float pixelsPerUnit);
+    /// Where `sprite` is drawn from when one unit of its own size covers `pixelsPerUnit` screen
+    /// pixels: its rect on a page of the full or (on small screens) the half atlas set, resolving
+    /// its name first; the placeholder when it has none. Pages become textures when first needed.
+    TextureRegion SpriteTexture(Sprite& sprite, float pixelsPerUnit);
     /// The magenta-and-ink checker drawn for missing pictures.
     SDL_Texture* PlaceholderTexture();
-    /// Frees every sprite texture (they are made again from the raster cache when next drawn).
+    /// Frees every sprite texture (they are made again from the atlas pages when next drawn).
     void ReleaseTextures();
+    /// Sprite textures made so far (atlas pages, or rasters of run-time SVG).
+    int TextureCount() const { return static_cast<int>(pages_.size() + rasters_.size()); }
 
     struct FrameStats {
         int drawables = 0;
@@ -74,16 +75,19 @@ public:
 
 private:
     struct Texture {
-        std::shared_ptr<const SpriteAsset> asset;  // keeps the key's asset alive
+        std::shared_ptr<const SpriteAsset> asset;  // keeps a raster's asset alive
         SDL_Texture* texture = nullptr;            // null when the picture could not be made
+        int width = 0, height = 0;
     };
-    using TextureKey = std::tuple<const SpriteAsset*, int, int>;
 
     Vec2 TargetSize() const;
+    SDL_Texture* MakeTexture(SDL_Surface* pixels, const std::string& what);
 
     SDL_Renderer* renderer_;
     SpriteLibrary* sprites_;
-    std::map<TextureKey, Texture> textures_;
+    const SpriteLibrary* pagesOf_ = nullptr;                         // the library pages_ were made from
+    std::map<std::pair<int, int>, Texture> pages_;                   // (set, page)
+    std::map<std::pair<const SpriteAsset*, int>, Texture> rasters_;  // (asset, set), run-time SVG
     SDL_Texture* placeholder_ = nullptr;
     std::vector<Drawable*> extra_;
     std::set<std::string, std::less<>> unresolvedReported_;

@@ -1,7 +1,8 @@
 #pragma once
-// A sprite: a named picture from assets/art with a size in world units and a pivot. Sprites are
-// small values (a name and a shared pointer to the library's entry); a sprite whose name the library
-// does not know is drawn as a placeholder.
+// A sprite: a named picture from assets/art (cooked into the atlas) with a size in world units and
+// a pivot. Sprites are small values (a name and a shared pointer to the library's entry); a sprite
+// whose name the library does not know is drawn as a placeholder.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,17 +14,25 @@
 
 namespace engine {
 
-/// What the sprite library knows about one SVG file.
-struct SpriteAsset {
-    std::string name;            ///< the file name without extension
-    std::filesystem::path path;  ///< the SVG file
-    std::string svg;             ///< the file's text, as read when the sprite was first asked for
-    std::uint64_t contentHash = 0;
-    Vec2 svgSize{100, 100};     ///< the drawing's extent in SVG units (its viewBox)
-    float pixelsPerUnit = 100;  ///< SVG units per world unit
-    Vec2 pivot{0.5f, 0.5f};     ///< 0..1 from the bottom-left corner
+/// Where one sprite's pixels are on a page of one atlas set, in pixels (origin top-left).
+struct AtlasRect {
+    int page = -1;  ///< -1: not in that set
+    int x = 0, y = 0, width = 0, height = 0;
+};
 
-    Vec2 WorldSize() const { return svgSize / pixelsPerUnit; }
+/// What the sprite library knows about one picture.
+struct SpriteAsset {
+    std::string name;            ///< the picture's file name without extension
+    std::filesystem::path path;  ///< its SVG file (relative to the art folder in a cooked atlas)
+    Vec2 worldSize{1, 1};        ///< SVG extent divided by its ppu
+    Vec2 pivot{0.5f, 0.5f};      ///< 0..1 from the bottom-left corner
+    /// The object scale it is normally shown at; its pixels are stored for that scale.
+    float drawScale = 1;
+    std::array<AtlasRect, 2> rects;  ///< full set, half set (cooked atlases only)
+    std::string svg;                 ///< the file's text (run-time SVG only)
+    std::uint64_t contentHash = 0;   ///< of `svg` (run-time SVG only)
+
+    Vec2 WorldSize() const { return worldSize; }
 };
 
 class Sprite {

@@ -4,13 +4,17 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/render/AtlasFormat.h"
+#if YAMAKAZE_SVG_AT_RUNTIME
 #include "engine/render/Svg.h"
+#endif
 
 namespace engine {
 
@@ -23,17 +27,8 @@ SpriteLibrary*& CurrentLibrary() {
     return library;
 }
 
-// Bumped whenever rasters made by an older build must not be reused.
-constexpr int kRasterVersion = 1;
-
-std::uint64_t Fnv1a(std::string_view bytes) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
+// The half set is used once the screen shows at most this share of the full set's pixels.
+constexpr float kHalfSetBelow = 0.55f;
 
 void EnsureImageLoaders() {
     static const bool ready = [] {
@@ -41,6 +36,15 @@ void EnsureImageLoaders() {
         return true;
     }();
     (void)ready;
+}
+
+SurfacePtr AsRgba(SurfacePtr surface) {
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+bool IsPair(const Json& j) {
+    return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number();
 }
 
 }  // namespace
@@ -58,16 +62,13 @@ void FieldCodec<Sprite>::Read(const Json& j, Sprite& v, const ReadScope& s) {
         return;
     }
     if (!library->Has(name)) {
-        s.Fail(fmt::format("unknown sprite \"{}\" (no {}.svg under {})", name, name,
-                           library->ArtDir().string()));
+        s.Fail(fmt::format("unknown sprite \"{}\" (no {}.svg in {})", name, name, library->Source()));
     }
     v = library->Get(name);
 }
 
-SpriteLibrary::SpriteLibrary(fs::path artDir, fs::path cacheDir)
-    : artDir_(std::move(artDir)), cacheDir_(std::move(cacheDir)) {
-    Index();
-    ReadSidecar();
+SpriteLibrary::SpriteLibrary(fs::path atlasDir) : dir_(std::move(atlasDir)) {
+    ReadIndex();
 }
 
 SpriteLibrary::~SpriteLibrary() {
@@ -82,87 +83,103 @@ void SpriteLibrary::SetCurrent(SpriteLibrary* library) {
     CurrentLibrary() = library;
 }
 
-void SpriteLibrary::Index() {
-    std::error_code ec;
-    if (!fs::is_directory(artDir_, ec)) return;
-    std::vector<fs::path> files;
-    for (fs::recursive_directory_iterator it(artDir_, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && it->path().extension() == ".svg") files.push_back(it->path());
-    }
-    if (ec) Log::Error("{}: cannot list the art folder: {}", artDir_.string(), ec.message());
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
-        const std::string name = path.stem().string();
-        auto [it, added] = files_.emplace(name, path);
-        if (!added) {
-            Log::Error("{}: sprite \"{}\" is already {}; this file is not used", path.string(), name,
-                       it->second.string());
-        }
-    }
+std::string SpriteLibrary::Source() const {
+    return svgMode_ ? dir_.string() : (dir_ / atlas::kIndexFile).string();
 }
 
-void SpriteLibrary::ReadSidecar() {
-    const fs::path path = artDir_ / kSidecarFile;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return;
+void SpriteLibrary::ReadIndex() {
+    const fs::path path = dir_ / atlas::kIndexFile;
     Json json;
     try {
         json = ReadJsonFile(path);
     } catch (const LoadError& e) {
-        Log::Error("{}; sprites keep their default sizes", e.what());
+        Log::Error("{}; every sprite draws as a placeholder (the build cooks the atlas: is it built?)",
+                   e.what());
         return;
     }
-    if (!json.is_object()) {
-        Log::Error("{}: expected an object of sprite names; sprites keep their default sizes", path.string());
+    const auto broken = [&](std::string_view what) {
+        Log::Error("{}: {}; every sprite draws as a placeholder", path.string(), what);
+        pages_ = {};
+    };
+    if (!json.is_object() || json.value("format", 0) != atlas::kFormat) {
+        broken(fmt::format("not an atlas index of format {} (cook it again)", atlas::kFormat));
         return;
     }
-    for (const auto& [name, entry] : json.items()) {
-        Settings settings;
+    const Json& sets = json["sets"];
+    if (!sets.is_array() || sets.size() != atlas::kSetScales.size()) {
+        broken("/sets: expected the full and the half set");
+        return;
+    }
+    for (std::size_t set = 0; set < sets.size(); ++set) {
+        const Json& pages = sets[set].is_object() ? sets[set].value("pages", Json()) : Json();
+        if (!pages.is_array()) {
+            broken(fmt::format("/sets/{}/pages: expected a list of pages", set));
+            return;
+        }
+        for (const Json& page : pages) {
+            if (!page.is_object() || !page.value("file", Json()).is_string() ||
+                !page.value("width", Json()).is_number_integer() ||
+                !page.value("height", Json()).is_number_integer()) {
+                broken(fmt::format("/sets/{}/pages: each page needs a file, a width and a height", set));
+                return;
+            }
+            pages_[set].push_back({dir_ / page["file"].get<std::string>(), page["width"].get<int>(),
+                                   page["height"].get<int>()});
+        }
+    }
+    const Json& sprites = json["sprites"];
+    if (!sprites.is_object()) {
+        broken("/sprites: expected an object of sprite names");
+        return;
+    }
+    for (const auto& [name, entry] : sprites.items()) {
         const auto fail = [&](std::string_view what) {
-            Log::Error("{}: /{}: {}; the entry is not used", path.string(), name, what);
+            Log::Error("{}: /sprites/{}: {}; the sprite draws as a placeholder", path.string(), name, what);
         };
-        if (!entry.is_object()) {
-            fail("expected an object with ppu and pivot");
+        if (!entry.is_object() || !IsPair(entry.value("size", Json())) ||
+            !IsPair(entry.value("pivot", Json())) || !entry.value("drawScale", Json()).is_number() ||
+            !entry.value("rects", Json()).is_array() || entry["rects"].size() != atlas::kSetScales.size()) {
+            fail("expected size, pivot, drawScale and a rect per set");
             continue;
         }
-        bool ok = true;
-        for (const auto& [key, value] : entry.items()) {
-            if (key == "ppu") {
-                if (!value.is_number() || value.get<float>() <= 0) {
-                    fail("ppu must be a positive number");
-                    ok = false;
-                } else {
-                    settings.pixelsPerUnit = value.get<float>();
-                }
-            } else if (key == "pivot") {
-                if (!value.is_array() || value.size() != 2 || !value[0].is_number() ||
-                    !value[1].is_number()) {
-                    fail("pivot must be [x, y]");
-                    ok = false;
-                } else {
-                    settings.pivot = {value[0].get<float>(), value[1].get<float>()};
-                }
-            } else {
-                fail(fmt::format("unknown key \"{}\" (expected ppu, pivot)", key));
-                ok = false;
-            }
+        auto asset = std::make_shared<SpriteAsset>();
+        asset->name = name;
+        asset->path = entry.value("source", name + ".svg");
+        asset->worldSize = {entry["size"][0].get<float>(), entry["size"][1].get<float>()};
+        asset->pivot = {entry["pivot"][0].get<float>(), entry["pivot"][1].get<float>()};
+        asset->drawScale = entry["drawScale"].get<float>();
+        bool ok = asset->worldSize.x > 0 && asset->worldSize.y > 0 && asset->drawScale > 0;
+        for (std::size_t set = 0; ok && set < atlas::kSetScales.size(); ++set) {
+            const Json& r = entry["rects"][set];
+            ok = r.is_array() && r.size() == 5 &&
+                 std::all_of(r.begin(), r.end(), [](const Json& v) { return v.is_number_integer(); });
+            if (!ok) break;
+            AtlasRect& rect = asset->rects[set];
+            rect = {r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), r[4].get<int>()};
+            const auto pageCount = static_cast<int>(pages_[set].size());
+            ok = rect.page >= 0 && rect.page < pageCount && rect.x >= 0 && rect.y >= 0 && rect.width > 0 &&
+                 rect.height > 0 && rect.x + rect.width <= pages_[set][rect.page].width &&
+                 rect.y + rect.height <= pages_[set][rect.page].height;
         }
-        if (!ok) continue;
-        if (!files_.contains(name)) {
-            Log::Warning("{}: /{}: no sprite of that name under {}", path.string(), name, artDir_.string());
+        if (!ok) {
+            fail("its size or one of its rects is outside its page");
+            continue;
         }
-        settings_[name] = settings;
+        loaded_.emplace(name, std::move(asset));
     }
 }
 
 bool SpriteLibrary::Has(std::string_view name) const {
-    return files_.find(name) != files_.end();
+    return svgMode_ ? svgFiles_.find(name) != svgFiles_.end() : loaded_.find(name) != loaded_.end();
 }
 
 std::vector<std::string> SpriteLibrary::Names() const {
     std::vector<std::string> names;
-    names.reserve(files_.size());
-    for (const auto& [name, path] : files_) names.push_back(name);
+    if (svgMode_) {
+        for (const auto& [name, path] : svgFiles_) names.push_back(name);
+    } else {
+        for (const auto& [name, asset] : loaded_) names.push_back(name);
+    }
     return names;
 }
 
@@ -172,19 +189,131 @@ void SpriteLibrary::ReportOnce(std::string_view name, const std::string& line) {
 
 Sprite SpriteLibrary::Get(std::string_view name) {
     if (auto it = loaded_.find(name); it != loaded_.end()) return Sprite(it->second);
-    auto file = files_.find(name);
-    if (file == files_.end()) {
-        ReportOnce(name, fmt::format("sprite \"{}\" not found (no {}.svg under {}); drawing a placeholder",
-                                     name, name, artDir_.string()));
-        return Sprite(std::string(name));
+#if YAMAKAZE_SVG_AT_RUNTIME
+    if (auto file = svgFiles_.find(name); svgMode_ && file != svgFiles_.end()) {
+        auto asset = LoadSvg(file->first, file->second);
+        if (!asset) return Sprite(std::string(name));
+        loaded_.emplace(file->first, asset);
+        return Sprite(asset);
     }
-    auto asset = Load(file->first, file->second);
-    if (!asset) return Sprite(std::string(name));
-    loaded_.emplace(file->first, asset);
-    return Sprite(asset);
+#endif
+    ReportOnce(name, fmt::format("sprite \"{}\" not found (no {}.svg in {}); drawing a placeholder", name,
+                                 name, Source()));
+    return Sprite(std::string(name));
 }
 
-std::shared_ptr<const SpriteAsset> SpriteLibrary::Load(const std::string& name, const fs::path& path) {
+int SpriteLibrary::SetFor(const SpriteAsset& asset, float pixelsPerUnit) {
+    const float full = atlas::kReferencePixelsPerUnit * asset.drawScale;
+    return pixelsPerUnit <= full * kHalfSetBelow ? atlas::kHalfSet : atlas::kFullSet;
+}
+
+SDL_Point SpriteLibrary::PixelSize(const SpriteAsset& asset, int set) {
+    const AtlasRect& rect = asset.rects[static_cast<std::size_t>(set)];
+    if (rect.page >= 0) return {rect.width, rect.height};
+    // As the cook sizes it.
+    const float perUnit = atlas::kReferencePixelsPerUnit * asset.drawScale * atlas::kSetScales[set];
+    return {std::max(1, static_cast<int>(std::lround(asset.worldSize.x * perUnit))),
+            std::max(1, static_cast<int>(std::lround(asset.worldSize.y * perUnit)))};
+}
+
+std::filesystem::path SpriteLibrary::PageFile(int set, int page) const {
+    if (set < 0 || set >= static_cast<int>(pages_.size()) || page < 0 ||
+        page >= static_cast<int>(pages_[set].size())) {
+        return {};
+    }
+    return pages_[set][page].file;
+}
+
+SurfacePtr SpriteLibrary::PagePixels(int set, int page) const {
+    if (set < 0 || set >= static_cast<int>(pages_.size()) || page < 0 ||
+        page >= static_cast<int>(pages_[set].size())) {
+        return nullptr;
+    }
+    EnsureImageLoaders();
+    const Page& p = pages_[set][page];
+    SDL_RWops* rw = SDL_RWFromFile(p.file.string().c_str(), "rb");
+    SurfacePtr surface = AsRgba(SurfacePtr(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr));
+    if (!surface) {
+        Log::Error("{}: cannot read the atlas page: {}; its sprites draw as placeholders", p.file.string(),
+                   IMG_GetError());
+        return nullptr;
+    }
+    if (surface->w != p.width || surface->h != p.height) {
+        Log::Error(
+            "{}: the atlas page is {}x{} pixels, its index says {}x{} (cook it again); its sprites draw as "
+            "placeholders",
+            p.file.string(), surface->w, surface->h, p.width, p.height);
+        return nullptr;
+    }
+    return surface;
+}
+
+#if YAMAKAZE_SVG_AT_RUNTIME
+
+namespace {
+
+// Bumped whenever rasters made by an older build must not be reused.
+constexpr int kRasterVersion = 2;
+
+std::uint64_t Fnv1a(std::string_view bytes) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+}  // namespace
+
+SpriteLibrary::SpriteLibrary(fs::path artDir, fs::path cacheDir)
+    : dir_(std::move(artDir)), cacheDir_(std::move(cacheDir)), svgMode_(true) {
+    IndexSvgFolder();
+    ReadSidecar();
+}
+
+void SpriteLibrary::IndexSvgFolder() {
+    std::error_code ec;
+    if (!fs::is_directory(dir_, ec)) return;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().extension() == ".svg") files.push_back(it->path());
+    }
+    if (ec) Log::Error("{}: cannot list the art folder: {}", dir_.string(), ec.message());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        const std::string name = path.stem().string();
+        auto [it, added] = svgFiles_.emplace(name, path);
+        if (!added) {
+            Log::Error("{}: sprite \"{}\" is already {}; this file is not used", path.string(), name,
+                       it->second.string());
+        }
+    }
+}
+
+void SpriteLibrary::ReadSidecar() {
+    const fs::path path = dir_ / atlas::kSidecarFile;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;
+    Json json;
+    try {
+        json = ReadJsonFile(path);
+    } catch (const LoadError& e) {
+        Log::Error("{}; sprites keep their default sizes", e.what());
+        return;
+    }
+    const atlas::Sidecar sidecar = atlas::ParseSidecar(json);
+    for (const auto& problem : sidecar.problems)
+        Log::Error("{}: {}; the entry is not used", path.string(), problem);
+    for (const auto& [name, settings] : sidecar.entries) {
+        if (!svgFiles_.contains(name)) {
+            Log::Warning("{}: /{}: no sprite of that name under {}", path.string(), name, dir_.string());
+        }
+        svgSettings_[name] = settings;
+    }
+}
+
+std::shared_ptr<const SpriteAsset> SpriteLibrary::LoadSvg(const std::string& name, const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ReportOnce(name, fmt::format("{}: cannot read the file; sprite \"{}\" draws as a placeholder",
@@ -207,11 +336,13 @@ std::shared_ptr<const SpriteAsset> SpriteLibrary::Load(const std::string& name, 
                    fmt::format("{}: {}; sprite \"{}\" draws as a placeholder", path.string(), why, name));
         return nullptr;
     }
-    asset->svgSize = size->size;
-    if (auto it = settings_.find(name); it != settings_.end()) {
-        asset->pixelsPerUnit = it->second.pixelsPerUnit;
-        asset->pivot = it->second.pivot;
+    float ppu = atlas::kDefaultSvgUnitsPerWorldUnit;
+    if (auto it = svgSettings_.find(name); it != svgSettings_.end()) {
+        ppu = it->second.ppu;
+        asset->pivot = {it->second.pivot[0], it->second.pivot[1]};
+        asset->drawScale = it->second.drawScale;
     }
+    asset->worldSize = size->size / ppu;
     return asset;
 }
 
@@ -223,18 +354,18 @@ SurfacePtr SpriteLibrary::Pixels(const SpriteAsset& asset, int width, int height
     EnsureImageLoaders();
     const fs::path cached = CachePath(asset, width, height);
     std::error_code ec;
-    if (fs::exists(cached, ec)) {
+    if (!cacheDir_.empty() && fs::exists(cached, ec)) {
         SurfacePtr surface(IMG_Load(cached.string().c_str()));
         if (surface && surface->w == width && surface->h == height) {
             ++stats_.fromCache;
-            return surface;
+            return AsRgba(std::move(surface));
         }
         Log::Warning("{}: unreadable cached raster ({}); rasterising {} again", cached.string(),
                      surface ? "wrong size" : IMG_GetError(), asset.path.string());
     }
     SurfacePtr surface = Rasterise(asset, width, height);
     if (!surface) return nullptr;
-    if (!cacheWriteFailed_) {
+    if (!cacheWriteFailed_ && !cacheDir_.empty()) {
         // Written next to its final name and renamed, so a crash never leaves half a PNG in the cache.
         const fs::path temporary = cached.string() + ".tmp";
         std::string problem;
@@ -272,8 +403,9 @@ SurfacePtr SpriteLibrary::Rasterise(const SpriteAsset& asset, int width, int hei
         return nullptr;
     }
     ++stats_.rasterised;
-    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) return loaded;
-    return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    return AsRgba(std::move(loaded));
 }
+
+#endif  // YAMAKAZE_SVG_AT_RUNTIME
 
 }  // namespace engine

@@ -1,13 +1,17 @@
 #pragma once
-// The sprites of the game by name: every SVG under the art folder (assets/art/<group>/<name>.svg,
-// named by file name), with sizes from an optional sidecar, and their pixels at any size.
+// The sprites of the game by name, from the atlas the build cooks out of assets/art (tools/atlas,
+// format in engine/render/AtlasFormat.h): every picture's size, pivot and place on the PNG pages of
+// a full-scale and a half-scale set. Pages are read (SDL_image, PNG only) when first drawn.
 //
-//   assets/art/sprites.json   { "天狗": { "ppu": 100, "pivot": [0.5, 0.0] } }   (both optional)
+//   engine::SpriteLibrary sprites(YAMAKAZE_ATLAS_DIR);      // <dir>/atlas.json and its pages
 //
-// A sprite's world size is its viewBox divided by its ppu (SVG units per world unit, default 100);
-// its pivot is 0..1 from the bottom-left corner (default the centre). Rasterising an SVG is slow,
-// so each (content, pixel size) is rasterised once into the cache folder as a PNG and read from
-// there afterwards, in this run and the next ones.
+// A sprite's world size is its SVG viewBox divided by its ppu (SVG units per world unit, default
+// 100); its pivot is 0..1 from the bottom-left corner (default the centre); both come from
+// assets/art/sprites.json, read by the cook.
+//
+// Development builds configured with YAMAKAZE_SVG_AT_RUNTIME=ON can instead read the SVG files
+// themselves (SpriteLibrary(artDir, cacheDir)): each is rasterised by SDL_image at the size its
+// atlas rect would have and kept as a PNG in the cache folder for the next runs.
 #include <SDL.h>
 
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/AtlasFormat.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -29,16 +34,19 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 class SpriteLibrary {
 public:
-    static constexpr const char* kSidecarFile = "sprites.json";
-
-    /// Indexes every .svg below `artDir` and reads its sprites.json; problems are logged, never
-    /// thrown (a missing folder is an empty library). Rasters go to `cacheDir`, created on demand.
+    /// Reads <atlasDir>/atlas.json. Problems are logged naming the file, never thrown: a missing or
+    /// broken index gives an empty library (every sprite then draws as the placeholder).
+    explicit SpriteLibrary(std::filesystem::path atlasDir);
+#if YAMAKAZE_SVG_AT_RUNTIME
+    /// Development: indexes every .svg below `artDir` and reads its sprites.json; rasters go to
+    /// `cacheDir`, created on demand. Problems are logged, never thrown.
     SpriteLibrary(std::filesystem::path artDir, std::filesystem::path cacheDir);
+#endif
     ~SpriteLibrary();
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
-    /// The raster cache's place inside a device data folder: <dataDir>/cache/sprites.
+    /// The run-time raster cache's place inside a device data folder: <dataDir>/cache/sprites.
     static std::filesystem::path CacheDirIn(const std::filesystem::path& dataDir) {
         return dataDir / "cache" / "sprites";
     }
@@ -52,41 +60,67 @@ public:
     /// The sprite named `name`. An unknown name (or a file that cannot be read) logs one error line
     /// per name and gives a sprite that draws as the placeholder.
     Sprite Get(std::string_view name);
+    /// Where the sprites come from, for messages (the index file, or the SVG folder).
+    std::string Source() const;
 
-    /// The sprite's picture at `width` x `height` pixels (RGBA, straight alpha): from the cache
-    /// folder when it has it, else rasterised and stored there. nullptr (logged) on failure.
+    /// The set (atlas::kFullSet or kHalfSet) to draw `asset` from when one unit of its own size
+    /// covers `pixelsPerUnit` pixels on the screen: the half set once that is at most about half
+    /// the full set's resolution.
+    static int SetFor(const SpriteAsset& asset, float pixelsPerUnit);
+    /// The pixel size of `asset` in `set` (its atlas rect; computed the same way for run-time SVG).
+    static SDL_Point PixelSize(const SpriteAsset& asset, int set);
+
+    /// True when the pictures are on atlas pages (always, unless built for run-time SVG).
+    bool IsAtlas() const {
+        return !svgMode_;
+    }
+    /// A page of a set as RGBA pixels (straight alpha) read from its PNG; nullptr (logged, naming
+    /// the file) when it cannot be read or is not the size the index says.
+    SurfacePtr PagePixels(int set, int page) const;
+    /// The PNG file of a page (empty when there is no such page).
+    std::filesystem::path PageFile(int set, int page) const;
+
+#if YAMAKAZE_SVG_AT_RUNTIME
+    /// Run-time SVG: the picture at `width` x `height` pixels (RGBA, straight alpha), from the
+    /// cache folder when it has it, else rasterised and stored there. nullptr (logged) on failure.
     SurfacePtr Pixels(const SpriteAsset& asset, int width, int height);
-    /// Where the raster of `asset` at that size is kept.
     std::filesystem::path CachePath(const SpriteAsset& asset, int width, int height) const;
-
     struct Stats {
         int rasterised = 0;  ///< SVG rasterisations
         int fromCache = 0;   ///< rasters read back from the cache folder
     };
-    const Stats& GetStats() const { return stats_; }
-    const std::filesystem::path& ArtDir() const { return artDir_; }
-    const std::filesystem::path& CacheDir() const { return cacheDir_; }
+    const Stats& GetStats() const {
+        return stats_;
+    }
+#endif
 
 private:
-    struct Settings {
-        float pixelsPerUnit = 100;
-        Vec2 pivot{0.5f, 0.5f};
+    struct Page {
+        std::filesystem::path file;
+        int width = 0, height = 0;
     };
 
-    void Index();
-    void ReadSidecar();
-    std::shared_ptr<const SpriteAsset> Load(const std::string& name, const std::filesystem::path& path);
-    SurfacePtr Rasterise(const SpriteAsset& asset, int width, int height);
+    void ReadIndex();
     void ReportOnce(std::string_view name, const std::string& line);
+#if YAMAKAZE_SVG_AT_RUNTIME
+    void IndexSvgFolder();
+    void ReadSidecar();
+    std::shared_ptr<const SpriteAsset> LoadSvg(const std::string& name, const std::filesystem::path& path);
+    SurfacePtr Rasterise(const SpriteAsset& asset, int width, int height);
+#endif
 
-    std::filesystem::path artDir_;
+    std::filesystem::path dir_;  // the atlas folder, or the SVG folder
     std::filesystem::path cacheDir_;
-    std::map<std::string, std::filesystem::path, std::less<>> files_;
-    std::map<std::string, Settings, std::less<>> settings_;
+    bool svgMode_ = false;
+    std::array<std::vector<Page>, 2> pages_;
     std::map<std::string, std::shared_ptr<const SpriteAsset>, std::less<>> loaded_;
+    std::map<std::string, std::filesystem::path, std::less<>> svgFiles_;
+    std::map<std::string, atlas::SpriteSettings, std::less<>> svgSettings_;  // sprites.json (run-time SVG)
     std::set<std::string, std::less<>> reported_;  // names already logged as unusable
+#if YAMAKAZE_SVG_AT_RUNTIME
     bool cacheWriteFailed_ = false;
     Stats stats_;
+#endif
 };
 
 }  // namespace engine

@@ -60,7 +60,7 @@ void SpriteRenderer::Draw(DrawContext& context) {
     if (!fromMaterial && !sprite.IsSet()) return;
     const Vec3 scale = GetTransform().LossyScale();
     const float largest = std::max(std::fabs(scale.x), std::fabs(scale.y));
-    SDL_Texture* texture = nullptr;
+    TextureRegion texture;
     if (fromMaterial) {
         // Resolved once by name; stored back so the material's users all see the picture's size.
         Sprite shown = material->GetMainTexture();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/Clip.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/ui/Canvas.h"
 
@@ -31,13 +32,18 @@ public:
     Vec2 TargetSize() const { return targetSize_; }
     /// The text cache, or nullptr when there is none.
     TextCache* Texts() const { return texts_ ? texts_() : nullptr; }
-    /// The texture of `sprite` (resolved by name and stored back) when it covers `pixelSize` pixels
-    /// on screen; the placeholder for an unknown name; nullptr without a render system.
-    SDL_Texture* SpriteTexture(Sprite& sprite, Vec2 pixelSize);
+    /// Where `sprite` (resolved by name and stored back) is drawn from when it covers `pixelSize`
+    /// pixels on screen; the placeholder for an unknown name; no texture without a render system.
+    TextureRegion SpriteTexture(Sprite& sprite, Vec2 pixelSize);
 
     /// Draws `rect` (the item's own units) with `texture` stretched over it (null: plain colour),
     /// tinted `color` and cut to `clip` (screen pixels, origin bottom-left) when given.
     void DrawRect(const CanvasItem& item, const UiRect& rect, SDL_Texture* texture, Color color,
+                  const std::optional<ClipRect>& clip) {
+        DrawRect(item, rect, TextureRegion{texture}, color, clip);
+    }
+    /// The same with the part `region` of a texture (a sprite on its atlas page).
+    void DrawRect(const CanvasItem& item, const UiRect& rect, const TextureRegion& region, Color color,
                   const std::optional<ClipRect>& clip);
     /// Draws everything pending.
     void Flush() { batch_.Flush(); }

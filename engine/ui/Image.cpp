@@ -21,7 +21,7 @@ void Image::Draw(CanvasPainter& painter, const CanvasItem& item) {
     const Vec2 pixels{std::hypot(item.toScreen.a, item.toScreen.b) * box.width,
                       std::hypot(item.toScreen.c, item.toScreen.d) * box.height};
 
-    SDL_Texture* texture = nullptr;
+    TextureRegion texture;
     Sprite mainTexture;  // a copy: the material's picture is shared and resolved by name each time
     Sprite* shown = nullptr;
     if (material && material->GetMainTexture().IsSet()) {
@@ -32,7 +32,7 @@ void Image::Draw(CanvasPainter& painter, const CanvasItem& item) {
     }
     if (shown) {
         texture = painter.SpriteTexture(*shown, pixels);
-        if (!texture) return;
+        if (!texture.texture) return;
         if (preserveAspect) {
             const Vec2 size = shown->Size();
             if (size.x > 0 && size.y > 0 && box.width > 0 && box.height > 0) {

@@ -1,17 +1,23 @@
-// The game's art as the game reads it: every picture a scene or the code names is there, at a size
-// that fits the stage, and draws something; full-screen pictures cover the screen; the ball is round.
+// The game's art as the game shows it, read from the atlas the build cooked (librsvg's pictures):
+// every picture a scene or the code names is there, at a size that fits the stage, and draws
+// something in both sets; full-screen pictures cover the screen; the ball is round.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/render/AtlasFormat.h"
 #include "engine/render/SpriteLibrary.h"
 
 using namespace engine;
@@ -24,26 +30,29 @@ fs::path ArtDir() {
     return fs::path(YAMAKAZE_ASSETS_DIR) / "art";
 }
 
-// A raster cache of this test run only, removed afterwards.
+// The atlas the build cooked from assets/art: what the game draws.
 class ArtLibrary : public ::testing::Test {
 protected:
-    ArtLibrary()
-        : cache_(fs::temp_directory_path() / fmt::format("yamakaze-art-test-{}", ::getpid())),
-          library_(ArtDir(), cache_) {}
-    ~ArtLibrary() override {
-        std::error_code ec;
-        fs::remove_all(cache_, ec);
+    static void SetUpTestSuite() { library_ = new SpriteLibrary(YAMAKAZE_ATLAS_DIR); }
+    static void TearDownTestSuite() {
+        delete library_;
+        library_ = nullptr;
+        pages_.clear();
     }
 
-    // The picture at about `longSide` pixels on its longer side, or nullptr.
-    SurfacePtr Raster(const std::string& name, int longSide) {
-        const Sprite sprite = library_.Get(name);
+    // The picture's pixels in one set, cut out of its page (RGBA32), or nullptr.
+    static SurfacePtr Raster(const std::string& name, int set) {
+        const Sprite sprite = library_->Get(name);
         if (!sprite.Asset()) return nullptr;
-        const Vec2 size = sprite.Size();
-        const float scale = static_cast<float>(longSide) / std::max(size.x, size.y);
-        const int w = std::max(1, static_cast<int>(std::lround(size.x * scale)));
-        const int h = std::max(1, static_cast<int>(std::lround(size.y * scale)));
-        return library_.Pixels(*sprite.Asset(), w, h);
+        const AtlasRect& r = sprite.Asset()->rects[static_cast<std::size_t>(set)];
+        auto& page = pages_[{set, r.page}];
+        if (!page) page = library_->PagePixels(set, r.page);
+        if (!page) return nullptr;
+        SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_SetSurfaceBlendMode(page.get(), SDL_BLENDMODE_NONE);
+        SDL_Rect from{r.x, r.y, r.width, r.height};
+        SDL_BlitSurface(page.get(), &from, out.get(), nullptr);
+        return out;
     }
 
     static Uint8 Alpha(const SDL_Surface& s, int x, int y) {
@@ -51,9 +60,20 @@ protected:
         return row[x * 4 + 3];  // RGBA32
     }
 
-    fs::path cache_;
-    SpriteLibrary library_;
+    // Its size on the stage: its own size at the object scale it is shown at.
+    static Vec2 StageSize(const std::string& name) {
+        const Sprite sprite = library_->Get(name);
+        return sprite.Size() * (sprite.Asset() ? sprite.Asset()->drawScale : 1.0f);
+    }
+
+    static SpriteLibrary* library_;
+    static std::map<std::pair<int, int>, SurfacePtr> pages_;
 };
+
+SpriteLibrary* ArtLibrary::library_ = nullptr;
+std::map<std::pair<int, int>, SurfacePtr> ArtLibrary::pages_;
+
+constexpr std::array<int, 2> kSets{atlas::kFullSet, atlas::kHalfSet};
 
 struct Expected {
     std::string name;
@@ -125,8 +145,8 @@ std::vector<std::string> FullScreenPictures() {
 TEST_F(ArtLibrary, EveryNamedPictureIsThereAtAStageSize) {
     for (const Expected& e : ExpectedPictures()) {
         SCOPED_TRACE(e.name);
-        ASSERT_TRUE(library_.Has(e.name)) << "no " << e.name << ".svg under " << ArtDir();
-        const Vec2 size = library_.Get(e.name).Size();
+        ASSERT_TRUE(library_->Has(e.name)) << "no " << e.name << ".svg in " << library_->Source();
+        const Vec2 size = StageSize(e.name);
         EXPECT_GE(size.x, e.minSide) << size.x << " x " << size.y;
         EXPECT_GE(size.y, e.minSide) << size.x << " x " << size.y;
         EXPECT_LE(size.x, e.maxSide) << size.x << " x " << size.y;
@@ -134,8 +154,8 @@ TEST_F(ArtLibrary, EveryNamedPictureIsThereAtAStageSize) {
     }
     for (const std::string& name : FullScreenPictures()) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(library_.Has(name));
-        const Vec2 size = library_.Get(name).Size();
+        ASSERT_TRUE(library_->Has(name));
+        const Vec2 size = StageSize(name);
         EXPECT_NEAR(size.x, 11.25f, 0.01f);
         EXPECT_NEAR(size.y, 20.0f, 0.01f);
     }
@@ -152,53 +172,95 @@ TEST(Art, NoTwoPicturesShareAName) {
     }
 }
 
-TEST_F(ArtLibrary, SidecarIsReadWithoutComplaintAndKeepsPivotsOnThePicture) {
-    std::vector<std::string> lines;
-    Log::SetSink([&](LogLevel level, std::string_view line) {
-        if (level != LogLevel::Info) lines.emplace_back(line);
-    });
-    SpriteLibrary fresh(ArtDir(), cache_);
-    for (const std::string& name : fresh.Names()) {
-        const Vec2 pivot = fresh.Get(name).Pivot();
-        EXPECT_TRUE(pivot.x >= 0 && pivot.x <= 1 && pivot.y >= 0 && pivot.y <= 1) << name;
+// The size the art declares: its root's viewBox (or width and height), sprites.json's ppu and
+// drawScale, at 96 pixels per world unit for the full set and 48 for the half set.
+TEST_F(ArtLibrary, EveryPictureUnderTheArtFolderIsInTheAtlasAtItsDeclaredSizeInBothSets) {
+    std::ifstream sidecarFile(ArtDir() / "sprites.json");
+    const Json sidecar = sidecarFile ? Json::parse(sidecarFile) : Json::object();
+    const std::regex viewBox(
+        R"re(<svg[^>]*\sviewBox\s*=\s*"\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+))re");
+    const std::regex width(R"re(<svg[^>]*\swidth\s*=\s*"([\d.]+)(px)?")re");
+    const std::regex height(R"re(<svg[^>]*\sheight\s*=\s*"([\d.]+)(px)?")re");
+    int pictures = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(ArtDir())) {
+        if (entry.path().extension() != ".svg") continue;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(entry.path().string());
+        ++pictures;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::smatch m, h;
+        float w = 0, hh = 0;
+        if (std::regex_search(text, m, viewBox)) {
+            w = std::stof(m[1]);
+            hh = std::stof(m[2]);
+        } else if (std::regex_search(text, m, width) && std::regex_search(text, h, height)) {
+            w = std::stof(m[1]);
+            hh = std::stof(h[1]);
+        }
+        ASSERT_GT(w * hh, 0) << "no size found in the file";
+        const Json settings = sidecar.value(name, Json::object());
+        const float ppu = settings.value("ppu", 100.0f), drawScale = settings.value("drawScale", 1.0f);
+        ASSERT_TRUE(library_->Has(name)) << name << " is not in the atlas";
+        const Sprite sprite = library_->Get(name);
+        EXPECT_NEAR(sprite.Size().x, w / ppu, 1e-4f);
+        EXPECT_NEAR(sprite.Size().y, hh / ppu, 1e-4f);
+        EXPECT_FLOAT_EQ(sprite.Asset()->drawScale, drawScale);
+        for (int set : kSets) {
+            const float perUnit = 96 * drawScale * atlas::kSetScales[set] / ppu;
+            const AtlasRect& r = sprite.Asset()->rects[set];
+            EXPECT_NEAR(r.width, w * perUnit, 0.5f + 1e-3f) << atlas::kSetNames[set];
+            EXPECT_NEAR(r.height, hh * perUnit, 0.5f + 1e-3f) << atlas::kSetNames[set];
+        }
     }
-    Log::SetSink({});
-    EXPECT_TRUE(lines.empty()) << lines.front();
-    // The lever's rod turns about its pin, near the bottom of the picture.
-    EXPECT_LT(fresh.Get("拉桿_桿").Pivot().y, 0.15f);
+    EXPECT_EQ(static_cast<std::size_t>(pictures), library_->Names().size())
+        << "the atlas has pictures the art has not";
 }
 
-TEST_F(ArtLibrary, EveryPictureRasterisesToSomethingVisible) {
-    ASSERT_FALSE(library_.Names().empty());
-    for (const std::string& name : library_.Names()) {
-        SCOPED_TRACE(name);
-        const SurfacePtr pixels = Raster(name, 48);
-        ASSERT_TRUE(pixels) << "cannot rasterise " << name;
-        int seen = 0;
-        for (int y = 0; y < pixels->h; ++y) {
-            for (int x = 0; x < pixels->w; ++x) seen += Alpha(*pixels, x, y) > 128;
+TEST_F(ArtLibrary, PivotsLieOnThePicture) {
+    for (const std::string& name : library_->Names()) {
+        const Vec2 pivot = library_->Get(name).Pivot();
+        EXPECT_TRUE(pivot.x >= 0 && pivot.x <= 1 && pivot.y >= 0 && pivot.y <= 1) << name;
+    }
+    // The lever's rod turns about its pin, near the bottom of the picture.
+    EXPECT_LT(library_->Get("拉桿_桿").Pivot().y, 0.15f);
+}
+
+TEST_F(ArtLibrary, EveryPictureDrawsSomethingVisibleInBothSets) {
+    ASSERT_FALSE(library_->Names().empty());
+    for (const std::string& name : library_->Names()) {
+        for (int set : kSets) {
+            SCOPED_TRACE(name + " (" + atlas::kSetNames[set] + ")");
+            const SurfacePtr pixels = Raster(name, set);
+            ASSERT_TRUE(pixels) << "not on a page";
+            int seen = 0;
+            for (int y = 0; y < pixels->h; ++y) {
+                for (int x = 0; x < pixels->w; ++x) seen += Alpha(*pixels, x, y) > 128;
+            }
+            EXPECT_GT(seen, pixels->w * pixels->h / 20) << "draws almost nothing";
         }
-        EXPECT_GT(seen, pixels->w * pixels->h / 20) << "draws almost nothing";
     }
 }
 
 TEST_F(ArtLibrary, FullScreenPicturesCoverEveryPixel) {
     for (const std::string& name : FullScreenPictures()) {
-        SCOPED_TRACE(name);
-        const SurfacePtr pixels = Raster(name, 96);
-        ASSERT_TRUE(pixels);
-        int holes = 0;
-        for (int y = 0; y < pixels->h; ++y) {
-            for (int x = 0; x < pixels->w; ++x) holes += Alpha(*pixels, x, y) < 255;
+        for (int set : kSets) {
+            SCOPED_TRACE(name + " (" + atlas::kSetNames[set] + ")");
+            const SurfacePtr pixels = Raster(name, set);
+            ASSERT_TRUE(pixels);
+            int holes = 0;
+            for (int y = 0; y < pixels->h; ++y) {
+                for (int x = 0; x < pixels->w; ++x) holes += Alpha(*pixels, x, y) < 255;
+            }
+            EXPECT_EQ(holes, 0) << "the letterbox would show through";
         }
-        EXPECT_EQ(holes, 0) << "the letterbox would show through";
     }
 }
 
 TEST_F(ArtLibrary, BallPicturesStayInsideTheirCircle) {
     for (const char* name : {"天狗", "溺水天狗", "鴉天狗", "溺水鴉天狗"}) {
         SCOPED_TRACE(name);
-        const SurfacePtr pixels = Raster(name, 100);
+        const SurfacePtr pixels = Raster(name, atlas::kFullSet);
         ASSERT_TRUE(pixels);
         const float c = pixels->w / 2.0f;
         int inside = 0;

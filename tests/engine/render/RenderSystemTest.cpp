@@ -60,15 +60,21 @@ TEST_F(RenderSystemTest, SpritesDrawBySortingLayerThenOrderThenDepth) {
     }
 }
 
-TEST_F(RenderSystemTest, RunsOfOneTextureShareADrawCall) {
+TEST_F(RenderSystemTest, RunsOfOneAtlasPageShareADrawCall) {
     AddArt("red", SolidSvg("#ff0000"));
     AddArt("green", SolidSvg("#00ff00"));
+    // Wider than half a shared page: cooked onto a page of its own.
+    AddArt("band",
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 2400 20\">"
+           "<rect width=\"2400\" height=\"20\" fill=\"#0000ff\"/></svg>");
     for (int i = 0; i < 3; ++i) AddSprite("red").sortingOrder = 0;
     for (int i = 0; i < 2; ++i) AddSprite("green").sortingOrder = 1;
-    AddSprite("red").sortingOrder = 2;
+    AddSprite("band").sortingOrder = 2;
+    AddSprite("red").sortingOrder = 3;
     RenderFrame();
-    EXPECT_EQ(System().LastFrame().drawables, 6);
-    EXPECT_EQ(System().LastFrame().drawCalls, 3);
+    EXPECT_EQ(System().LastFrame().drawables, 7);
+    EXPECT_EQ(System().LastFrame().drawCalls, 3) << "red and green share a page; the band has its own";
+    EXPECT_EQ(System().TextureCount(), 2);
 }
 
 TEST_F(RenderSystemTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
@@ -212,3 +218,68 @@ TEST_F(RenderSystemTest, WithoutACameraTheScreenIsInkAndOneWarningIsLogged) {
 }
 
 }  // namespace
+
+class AtlasEdgeTest : public RenderFixture {
+protected:
+    AtlasEdgeTest() : RenderFixture(180, 320) {}  // 160 pixels per world unit
+};
+
+TEST_F(AtlasEdgeTest, ASpriteShowsItsOwnPixelsUpToItsEdgesAndNothingOfItsNeighbours) {
+    // Three opaque squares cooked side by side onto one page: green | red | blue (by name order
+    // the packer may put them in any order, but they share the page and touch through padding).
+    AddArt("a_green", SolidSvg("#00ff00"));
+    AddArt("b_red", SolidSvg("#ff0000"));
+    AddArt("c_blue", SolidSvg("#0000ff"));
+    // And one with a two-colour drawing: white on its left half, red on its right.
+    AddArt("d_split",
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+           "<rect width=\"50\" height=\"100\" fill=\"#ffffff\"/>"
+           "<rect x=\"50\" width=\"50\" height=\"100\" fill=\"#ff0000\"/></svg>");
+    const auto& rects = Library().Get("b_red").Asset()->rects;
+    for (const char* other : {"a_green", "c_blue"}) {
+        ASSERT_EQ(Library().Get(other).Asset()->rects[atlas::kFullSet].page, rects[atlas::kFullSet].page);
+    }
+    struct Case {
+        const char* what;
+        float scale;  // 1 unit = 160 px; full set 96 px per unit, half set 48
+    };
+    for (const Case& c : {Case{"magnified from the full set", 1.0f}, Case{"the half set at 1:1", 0.3f},
+                          Case{"the full set at 1:1", 0.6f}}) {
+        SCOPED_TRACE(c.what);
+        World local;
+        Scene& scene = local.CreateScene("Edges");
+        Object& cam = scene.CreateObject("Main Camera");
+        cam.tag = Camera::kMainCameraTag;
+        cam.transform.SetPosition({0, 0, -10});
+        cam.AddComponent<Camera>().orthographicSize = 1;
+        Object& o = scene.CreateObject("red");
+        o.transform.SetLocalScale({c.scale, c.scale, 1});
+        o.AddComponent<SpriteRenderer>().sprite = Library().Get("b_red");
+        System().Render(local);
+        const SurfacePtr frame = System().ReadPixels();
+        ASSERT_TRUE(frame);
+        const int half = static_cast<int>(std::lround(80 * c.scale));
+        const int left = 90 - half, right = 90 + half - 1, top = 160 - half, bottom = 160 + half - 1;
+        for (int i = 0; i <= 2 * half - 1; i += 3) {
+            for (const auto& [x, y] : {std::pair{left, top + i}, std::pair{right, top + i},
+                                       std::pair{left + i, top}, std::pair{left + i, bottom}}) {
+                const Rgba p = PixelAt(*frame, x, y);
+                ASSERT_TRUE(Near(p, kRed, 16)) << "at " << x << ", " << y << ": " << ToString(p);
+            }
+        }
+        // Just outside: the background.
+        EXPECT_TRUE(Near(PixelAt(*frame, left - 2, 160), kBackground));
+        EXPECT_TRUE(Near(PixelAt(*frame, right + 2, 160), kBackground));
+    }
+
+    // Inside one picture the drawing is where it belongs: white left, red right, at either set.
+    for (const float scale : {1.0f, 0.3f}) {
+        SCOPED_TRACE(scale);
+        auto& split = AddSprite("d_split");
+        split.GetTransform().SetLocalScale({scale, scale, 1});
+        const SurfacePtr frame = RenderFrame();
+        EXPECT_TRUE(Near(PixelAtWorld(*frame, {-0.25f * scale, 0}), Rgba{255, 255, 255, 255}));
+        EXPECT_TRUE(Near(PixelAtWorld(*frame, {0.25f * scale, 0}), kRed));
+        split.GetObject().SetActive(false);
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the drawing tests: a small headless screen, a world with a camera, SVG art written
-// into a temporary folder, and pixels read back at world points.
+// into a temporary folder and cooked into an atlas there (as the build cooks assets/art), and
+// pixels read back at world points.
 //
 // The default screen is 36 x 64 pixels (9:16) and the camera's orthographicSize is 1, so one world
 // unit is 32 pixels and the view spans x in [-0.5625, 0.5625], y in [-1, 1].
@@ -22,6 +23,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tools/atlas/AtlasCook.h"
 
 namespace engine::render_testing {
 
@@ -160,14 +162,23 @@ protected:
     }
 
     fs::path ArtDir() const { return folder_.Path() / "art"; }
+    fs::path AtlasDir() const { return folder_.Path() / "atlas"; }
     fs::path CacheDir() const { return folder_.Path() / "cache"; }
     void AddArt(const std::string& name, const std::string& svg) {
         WriteFile(ArtDir() / "test" / (name + ".svg"), svg);
     }
 
-    /// The sprite library over the art written so far (made once, on first use).
+    /// The art written so far cooked into an atlas (throws atlascook::CookError on broken art).
+    void CookArt() {
+        fs::create_directories(ArtDir());
+        atlascook::Cook({.artDir = ArtDir(), .outDir = AtlasDir(), .jobs = 2});
+    }
+    /// The sprite library over the art written so far, cooked (made once, on first use).
     SpriteLibrary& Library() {
-        if (!library_) library_ = std::make_unique<SpriteLibrary>(ArtDir(), CacheDir());
+        if (!library_) {
+            CookArt();
+            library_ = std::make_unique<SpriteLibrary>(AtlasDir());
+        }
         return *library_;
     }
     RenderSystem& System() {

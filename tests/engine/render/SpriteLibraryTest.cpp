@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/render/SpriteLibrary.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -11,64 +13,32 @@ namespace {
 
 class SpriteLibraryTest : public RenderFixture {};
 
-TEST_F(SpriteLibraryTest, RasterCacheIsUsedOnTheSecondLoadAndFollowsTheContent) {
-    AddArt("green", SolidSvg("#00ff00"));
-    AddSprite("green");
-    EXPECT_TRUE(Near(PixelAtWorld(*RenderFrame(), {0, 0}), kGreen));
-    EXPECT_EQ(Library().GetStats().rasterised, 1);
-    RenderFrame();
-    EXPECT_EQ(Library().GetStats().rasterised, 1) << "one raster per sprite and size";
-
-    // A later run: a new library and renderer over the same cache folder.
-    {
-        SpriteLibrary again(ArtDir(), CacheDir());
-        RenderSystem system(screen_.Renderer(), &again);
-        world.ActiveScene()->Roots().back()->GetComponent<SpriteRenderer>()->sprite = again.Get("green");
-        system.Render(world);
-        EXPECT_TRUE(Near(PixelAtWorld(*system.ReadPixels(), {0, 0}), kGreen));
-        EXPECT_EQ(again.GetStats().rasterised, 0);
-        EXPECT_EQ(again.GetStats().fromCache, 1);
-    }
-
-    // Changed art is rasterised afresh.
-    AddArt("green", SolidSvg("#0000ff"));
-    SpriteLibrary changed(ArtDir(), CacheDir());
-    RenderSystem system(screen_.Renderer(), &changed);
-    world.ActiveScene()->Roots().back()->GetComponent<SpriteRenderer>()->sprite = changed.Get("green");
-    system.Render(world);
-    EXPECT_TRUE(Near(PixelAtWorld(*system.ReadPixels(), {0, 0}), kBlue));
-    EXPECT_EQ(changed.GetStats().rasterised, 1);
-}
-
-TEST_F(SpriteLibraryTest, UnwritableCacheStillDrawsAndSaysSoOnce) {
-    AddArt("green", SolidSvg("#00ff00"));
-    WriteFile(CacheDir(), "a file where the cache folder should be");
-    CapturedLog log;
-    AddSprite("green");
-    EXPECT_TRUE(Near(PixelAtWorld(*RenderFrame(), {0, 0}), kGreen));
-    AddSprite("green").GetTransform().SetLocalScale({2, 2, 1});  // a second size
-    RenderFrame();
-    EXPECT_EQ(log.errors.size(), 1u);
-}
-
-TEST_F(SpriteLibraryTest, SidecarSetsSizeAndPivotAndReportsBrokenEntries) {
+TEST_F(SpriteLibraryTest, SidecarSetsSizePivotAndDrawScale) {
     AddArt("red", SolidSvg("#ff0000"));
     AddArt("wide",
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"50\">"
            "<rect width=\"100\" height=\"50\" fill=\"#00ff00\"/></svg>");  // left half green
+    AddArt("prop",
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 600 600\">"
+           "<rect width=\"600\" height=\"600\" fill=\"#0000ff\"/></svg>");
     WriteFile(ArtDir() / "sprites.json", R"({
         "red":  { "ppu": 50, "pivot": [0, 0] },
-        "wide": { "ppu": -1 }
+        "prop": { "drawScale": 0.3 }
     })");
     CapturedLog log;
     const Sprite red = Library().Get("red");
     const Sprite wide = Library().Get("wide");
+    const Sprite prop = Library().Get("prop");
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
     EXPECT_EQ(red.Size(), (Vec2{2, 2}));
     EXPECT_EQ(red.Pivot(), (Vec2{0, 0}));
     EXPECT_EQ(wide.Size(), (Vec2{2, 0.5f})) << "size from width and height when there is no viewBox";
     EXPECT_EQ(wide.Pivot(), (Vec2{0.5f, 0.5f}));
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find("sprites.json: /wide: ppu"), std::string::npos) << log.errors[0];
+    // drawScale keeps the world size and stores the pixels for that object scale: 6 units x 96 x 0.3.
+    EXPECT_EQ(prop.Size(), (Vec2{6, 6}));
+    EXPECT_EQ(SpriteLibrary::PixelSize(*prop.Asset(), atlas::kFullSet).x, 173);
+    EXPECT_EQ(SpriteLibrary::PixelSize(*prop.Asset(), atlas::kHalfSet).x, 86);
+    EXPECT_EQ(SpriteLibrary::PixelSize(*red.Asset(), atlas::kFullSet).x, 192);
 
     // Pivot at the bottom-left corner: the 2 x 2 sprite covers the upper-right quarter of the view.
     // The wide one (2 x 0.5 around y = -0.5) shows its drawing scaled to its size: green on the left.
@@ -82,25 +52,99 @@ TEST_F(SpriteLibraryTest, SidecarSetsSizeAndPivotAndReportsBrokenEntries) {
     EXPECT_TRUE(Near(PixelAtWorld(*frame, {-0.4f, -0.9f}), kBackground));
 }
 
-TEST_F(SpriteLibraryTest, BrokenOrDuplicateFilesAreReportedByName) {
-    AddArt("red", SolidSvg("#ff0000"));
-    WriteFile(ArtDir() / "other" / "red.svg", SolidSvg("#0000ff"));
-    AddArt("unsized", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1\" height=\"1\"/></svg>");
-    AddArt("cut", "<svg viewBox=\"0 0 10 10\"><rect width=\"1\"");
-    CapturedLog log;
-    SpriteLibrary library(ArtDir(), CacheDir());
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find("other/red.svg"), std::string::npos) << log.errors[0];
-    EXPECT_EQ(library.Names(), (std::vector<std::string>{"cut", "red", "unsized"}));
-    for (const char* name : {"unsized", "cut"}) {
-        SCOPED_TRACE(name);
-        log.errors.clear();
-        EXPECT_EQ(library.Get(name).Asset(), nullptr);
-        EXPECT_EQ(library.Get(name).Asset(), nullptr);
-        ASSERT_EQ(log.errors.size(), 1u);
-        EXPECT_NE(log.errors[0].find(std::string(name) + ".svg"), std::string::npos) << log.errors[0];
+TEST_F(SpriteLibraryTest, TheHalfSetIsChosenOnceTheScreenShowsAboutHalfTheReference) {
+    SpriteAsset asset;
+    struct Case {
+        float drawScale, pixelsPerUnit;
+        int set;
+    };
+    const std::vector<Case> cases = {
+        {1, 96, atlas::kFullSet},       {1, 60, atlas::kFullSet},  {1, 48, atlas::kHalfSet},
+        {1, 20, atlas::kHalfSet},       {1, 400, atlas::kFullSet}, {0.3f, 28.8f, atlas::kFullSet},
+        {0.3f, 14.4f, atlas::kHalfSet},
+    };
+    for (const Case& c : cases) {
+        asset.drawScale = c.drawScale;
+        EXPECT_EQ(SpriteLibrary::SetFor(asset, c.pixelsPerUnit), c.set)
+            << c.drawScale << " at " << c.pixelsPerUnit;
     }
 }
+
+TEST_F(SpriteLibraryTest, AMissingOrBrokenIndexIsAnEmptyLibraryNamingTheFile) {
+    struct Case {
+        const char* what;
+        const char* index;  // nullptr: no file
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"no index", nullptr, "atlas.json"},
+        {"not JSON", "{ \"format\": ", "atlas.json"},
+        {"another format", R"({ "format": 99 })", "format 1"},
+        {"no sets", R"({ "format": 1, "sprites": {} })", "/sets"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        if (c.index) WriteFile(folder.Path() / "atlas.json", c.index);
+        CapturedLog log;
+        SpriteLibrary library(folder.Path());
+        EXPECT_TRUE(library.Names().empty());
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find((folder.Path() / "atlas.json").string()), std::string::npos)
+            << log.errors[0];
+        EXPECT_NE(log.errors[0].find(c.said), std::string::npos) << log.errors[0];
+    }
+
+    // A sprite whose rect leaves its page is left out by name; the others stay.
+    TempFolder folder;
+    WriteFile(folder.Path() / "atlas.json", R"({ "format": 1,
+        "sets": [ { "pages": [ { "file": "full-0.png", "width": 100, "height": 100 } ] },
+                  { "pages": [ { "file": "half-0.png", "width": 50, "height": 50 } ] } ],
+        "sprites": {
+          "good": { "size": [1, 1], "pivot": [0.5, 0.5], "drawScale": 1, "rects": [[0, 2, 2, 96, 96], [0, 2, 2, 48, 46]] },
+          "off":  { "size": [1, 1], "pivot": [0.5, 0.5], "drawScale": 1, "rects": [[0, 50, 2, 96, 96], [0, 2, 2, 48, 48]] } } })");
+    CapturedLog log;
+    SpriteLibrary library(folder.Path());
+    EXPECT_EQ(library.Names(), (std::vector<std::string>{"good"}));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("/sprites/off"), std::string::npos) << log.errors[0];
+    // Its page is not there: drawing it says so once, naming the page, and draws the placeholder.
+    EXPECT_EQ(library.PagePixels(atlas::kFullSet, 0), nullptr);
+    ASSERT_EQ(log.errors.size(), 2u);
+    EXPECT_NE(log.errors[1].find("full-0.png"), std::string::npos) << log.errors[1];
+}
+
+#if YAMAKAZE_SVG_AT_RUNTIME
+TEST_F(SpriteLibraryTest, RunTimeSvgIsRasterisedOnceIntoTheCacheAndFollowsTheContent) {
+    AddArt("green", SolidSvg("#00ff00"));
+    const auto draw = [&](SpriteLibrary& library) {
+        RenderSystem system(screen_.Renderer(), &library);
+        auto& renderer = world.ActiveScene()->Roots().size() > 1
+                             ? *world.ActiveScene()->Roots().back()->GetComponent<SpriteRenderer>()
+                             : AddSprite("green");
+        renderer.sprite = library.Get("green");
+        system.Render(world);
+        const Rgba centre = PixelAtWorld(*system.ReadPixels(), {0, 0});
+        system.Render(world);
+        return centre;
+    };
+    {
+        SpriteLibrary first(ArtDir(), CacheDir());
+        EXPECT_TRUE(Near(draw(first), kGreen));
+        EXPECT_EQ(first.GetStats().rasterised, 1) << "one raster per sprite and set";
+    }
+    {
+        SpriteLibrary again(ArtDir(), CacheDir());  // a later run over the same cache folder
+        EXPECT_TRUE(Near(draw(again), kGreen));
+        EXPECT_EQ(again.GetStats().rasterised, 0);
+        EXPECT_EQ(again.GetStats().fromCache, 1);
+    }
+    AddArt("green", SolidSvg("#0000ff"));
+    SpriteLibrary changed(ArtDir(), CacheDir());
+    EXPECT_TRUE(Near(draw(changed), kBlue));
+    EXPECT_EQ(changed.GetStats().rasterised, 1);
+}
+#endif
 
 TEST_F(SpriteLibraryTest, SceneFilesNameSpritesAndUnknownNamesFailWithTheirPath) {
     AddArt("天狗", SolidSvg("#ff0000"));

@@ -1,0 +1,186 @@
+// The atlas cook on small fixture folders: what it accepts lands on its pages at the size the art
+// declares, in both sets; what it cannot use fails the cook with the file and the problem named.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/AtlasFormat.h"
+#include "tests/engine/render/RenderTestSupport.h"
+#include "tools/atlas/AtlasCook.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::render_testing::TempFolder;
+using engine::render_testing::WriteFile;
+
+nlohmann::json ReadIndex(const fs::path& dir) {
+    std::ifstream in(dir / engine::atlas::kIndexFile);
+    return nlohmann::json::parse(in);
+}
+
+// RGBA of a page pixel (cairo reads the PNG back premultiplied; opaque pixels are unchanged).
+std::array<int, 4> PagePixel(const fs::path& png, int x, int y) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    std::array<int, 4> rgba{-1, -1, -1, -1};
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+        rgba = {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
+                static_cast<int>(p & 255), static_cast<int>(p >> 24)};
+    }
+    cairo_surface_destroy(s);
+    return rgba;
+}
+
+constexpr const char* kFiltered = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">
+  <defs>
+    <filter id="paper"><feTurbulence baseFrequency="0.05" numOctaves="2" seed="3"/>
+      <feDisplacementMap in="SourceGraphic" scale="6"/><feGaussianBlur stdDeviation="1"/></filter>
+    <mask id="m"><rect width="200" height="100" fill="#fff"/><circle cx="100" cy="50" r="10" fill="#000"/></mask>
+    <clipPath id="c"><rect x="10" y="10" width="180" height="80"/></clipPath>
+    <pattern id="p" width="10" height="10" patternUnits="userSpaceOnUse"><rect width="5" height="10" fill="#2b2622"/></pattern>
+  </defs>
+  <rect width="200" height="100" fill="#efe6d2"/>
+  <g clip-path="url(#c)" mask="url(#m)" filter="url(#paper)"><rect width="200" height="100" fill="url(#p)"/></g>
+</svg>)svg";
+
+TEST(AtlasCook, EveryPictureIsOnAPageAtItsDeclaredSizeInBothSets) {
+    TempFolder folder;
+    const fs::path art = folder.Path() / "art", out = folder.Path() / "atlas";
+    WriteFile(art / "paper" / "filtered.svg", kFiltered);
+    WriteFile(art / "props" / "wind.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 600">
+        <circle cx="300" cy="300" r="300" fill="#2b2622"/></svg>)");
+    WriteFile(art / "sized.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="150">
+        <rect width="50" height="150" fill="#ff0000"/></svg>)");
+    WriteFile(art / "sprites.json",
+              R"({ "wind": { "drawScale": 0.3 }, "sized": { "ppu": 25, "pivot": [0.5, 0] } })");
+    WriteFile(out / "full-7.png", "left by an earlier cook");
+
+    const atlascook::CookReport report = atlascook::Cook({.artDir = art, .outDir = out, .jobs = 2});
+    EXPECT_EQ(report.pictures, 3);
+    EXPECT_FALSE(fs::exists(out / "full-7.png")) << "pages of an earlier cook are removed";
+    const nlohmann::json index = ReadIndex(out);
+    EXPECT_EQ(index["format"], engine::atlas::kFormat);
+    struct Expected {
+        const char* name;
+        std::array<float, 2> size;
+        std::array<int, 2> fullPixels, halfPixels;
+    };
+    const std::vector<Expected> expected = {
+        {"filtered", {2, 1}, {192, 96}, {96, 48}},
+        {"wind", {6, 6}, {173, 173}, {86, 86}},  // 6 units x 96 x 0.3
+        {"sized", {2, 6}, {192, 576}, {96, 288}},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        const nlohmann::json& sprite = index["sprites"][e.name];
+        ASSERT_TRUE(sprite.is_object());
+        EXPECT_FLOAT_EQ(sprite["size"][0].get<float>(), e.size[0]);
+        EXPECT_FLOAT_EQ(sprite["size"][1].get<float>(), e.size[1]);
+        for (std::size_t set = 0; set < 2; ++set) {
+            const auto& rect = sprite["rects"][set];
+            const auto& pixels = set == 0 ? e.fullPixels : e.halfPixels;
+            EXPECT_EQ(rect[3].get<int>(), pixels[0]) << engine::atlas::kSetNames[set];
+            EXPECT_EQ(rect[4].get<int>(), pixels[1]) << engine::atlas::kSetNames[set];
+            const auto& page = index["sets"][set]["pages"][rect[0].get<int>()];
+            EXPECT_TRUE(fs::is_regular_file(out / page["file"].get<std::string>()));
+            EXPECT_LE(rect[1].get<int>() + rect[3].get<int>() + engine::atlas::kPadding,
+                      page["width"].get<int>());
+            EXPECT_LE(rect[2].get<int>() + rect[4].get<int>() + engine::atlas::kPadding,
+                      page["height"].get<int>());
+        }
+    }
+    EXPECT_EQ(index["sprites"]["sized"]["pivot"][1], 0);
+    EXPECT_EQ(index["sprites"]["wind"]["drawScale"], 0.3f);
+
+    // The red picture's corner and the padding beside it hold its own edge colour.
+    const auto& rect = index["sprites"]["sized"]["rects"][0];
+    const fs::path page = out / index["sets"][0]["pages"][rect[0].get<int>()]["file"].get<std::string>();
+    const int x = rect[1], y = rect[2];
+    for (const auto& [px, py] :
+         {std::pair{x, y}, std::pair{x - 1, y}, std::pair{x - 2, y - 2}, std::pair{x, y - 1}}) {
+        EXPECT_EQ(PagePixel(page, px, py), (std::array<int, 4>{255, 0, 0, 255})) << px << ", " << py;
+    }
+}
+
+TEST(AtlasCook, UnusableArtFailsTheCookNamingTheFileAndTheProblem) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;  // path under art/, text
+        std::vector<std::string> said;                           // all of these in the message
+    };
+    const std::string ok =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)";
+    const std::vector<Case> cases = {
+        {"cut off",
+         {{"a/cut.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="1")"}},
+         {"cut.svg"}},
+        {"not SVG at all", {{"a/text.svg", "hello"}}, {"text.svg"}},
+        {"no size",
+         {{"unsized.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="1" height="1"/></svg>)"}},
+         {"unsized.svg", "no usable size"}},
+        {"an empty viewBox",
+         {{"flat.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 0"/>)"}},
+         {"flat.svg", "viewBox"}},
+        {"two files of one name", {{"a/red.svg", ok}, {"b/red.svg", ok}}, {"a/red.svg", "b/red.svg"}},
+        {"a broken sidecar",
+         {{"red.svg", ok}, {"sprites.json", R"({ "red": { "ppu": -1 } })"}},
+         {"sprites.json", "/red: ppu"}},
+        {"a sidecar naming no picture",
+         {{"red.svg", ok}, {"sprites.json", R"({ "blue": {} })"}},
+         {"sprites.json", "/blue"}},
+        {"a sidecar that is not JSON", {{"red.svg", ok}, {"sprites.json", "{ red"}}, {"sprites.json"}},
+        {"too small to draw",
+         {{"dot.svg", ok}, {"sprites.json", R"({ "dot": { "ppu": 100000 } })"}},
+         {"dot.svg", "no usable size"}},
+        {"too large for a page",
+         {{"huge.svg", ok}, {"sprites.json", R"({ "huge": { "ppu": 0.1 } })"}},
+         {"huge.svg", "too large"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const fs::path art = folder.Path() / "art", out = folder.Path() / "atlas";
+        WriteFile(art / "good.svg", ok);  // the others' problems are reported, not this one
+        for (const auto& [path, text] : c.files) WriteFile(art / path, text);
+        WriteFile(out / engine::atlas::kIndexFile, "{}");  // an earlier cook's index
+        try {
+            atlascook::Cook({.artDir = art, .outDir = out, .jobs = 2});
+            ADD_FAILURE() << "the cook accepted it";
+        } catch (const atlascook::CookError& e) {
+            const std::string message = e.what();
+            for (const std::string& said : c.said)
+                EXPECT_NE(message.find(said), std::string::npos) << message;
+            EXPECT_EQ(message.find("good.svg"), std::string::npos) << message;
+        }
+        EXPECT_FALSE(fs::exists(out / engine::atlas::kIndexFile)) << "a stale index would be loaded";
+    }
+}
+
+TEST(AtlasCook, TheToolExitsWithAnErrorNamingTheBrokenFile) {
+    TempFolder folder;
+    WriteFile(folder.Path() / "art" / "fine.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"/>)");
+    WriteFile(folder.Path() / "art" / "broken.svg", "<svg viewBox=\"0 0 10 10\"><g>");
+    const std::string command = std::string(YAMAKAZE_ATLAS_EXE) + " --art '" +
+                                (folder.Path() / "art").string() + "' --out '" +
+                                (folder.Path() / "out").string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = pclose(pipe);
+    EXPECT_NE(status, 0) << output;
+    EXPECT_NE(output.find((folder.Path() / "art" / "broken.svg").string()), std::string::npos) << output;
+}
+
+}  // namespace
