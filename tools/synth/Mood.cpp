@@ -82,7 +82,7 @@ constexpr std::array<Mood, kPieceCount> kMoods{{
      0.7f,
      0.1f,
      8,
-     Shamisen,
+     Biwa,
      "0.30.35.",
      false,
      {"D...K...", "D.kKD.kK", "DdKKDdDD"},
