@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -203,10 +204,20 @@ TEST(SynthEffects, TheMissCueFallsInPitch) {
 // the ceiling, and each in a colour of its own, every pair of pieces apart in timbre.
 TEST(SynthMusic, EveryPieceSitsAtTheMusicLevelInAColourOfItsOwn) {
     constexpr double kLeastTimbreDistance = 5.0;  // dB; the pieces all in one voice came to 4.4
+    // The pieces are independent: render a few side by side, each started as the one four before
+    // it is measured.
+    constexpr std::size_t kAtOnce = 4;
+    std::vector<std::future<Audio>> renders(Moods().size());
+    const auto start = [&](std::size_t piece) {
+        if (piece < renders.size())
+            renders[piece] = std::async(std::launch::async, [piece] { return MakeMusic(piece); });
+    };
+    for (std::size_t piece = 0; piece < kAtOnce; ++piece) start(piece);
     std::vector<Timbre> timbres;
     for (std::size_t piece = 0; piece < Moods().size(); ++piece) {
         SCOPED_TRACE(Moods()[piece].clip);
-        const Audio audio = MakeMusic(piece);
+        const Audio audio = renders[piece].get();
+        start(piece + kAtOnce);
         EXPECT_EQ(audio.sampleRate, 44100);
         EXPECT_NEAR(Loudness(audio), kEffectLoudness + kMusicOffset, 0.5);
         EXPECT_LE(Peak(audio), kPeakCeiling);
