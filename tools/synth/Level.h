@@ -20,8 +20,8 @@ inline constexpr float kPeakCeiling = 0.891f;
 /// around the buffer's ends so a seamless loop stays seamless. Silence is left as it is.
 void LevelTo(Audio& audio, double loudnessDb, float ceiling, bool loop);
 
-/// Lowers the gain smoothly (1.5 ms ahead of a peak, back over 3 ms) wherever a sample would pass
-/// `ceiling`.
+/// Lowers the gain smoothly wherever a sample would pass `ceiling`: the dip starts about 2 ms
+/// before the peak and is gone about 2 ms after it.
 void LimitPeaks(Audio& audio, float ceiling, bool loop);
 
 }  // namespace synth
