@@ -18,7 +18,7 @@ struct SoundName {
 };
 
 // Template 9 is reached by no name; "Tengu碎片" selects 10.
-constexpr std::array<SoundName, 16> kSounds = {{
+constexpr std::array<SoundName, 17> kSounds = {{
     {"TouchButton", 0, nullptr},
     {"碎片解鎖", 1, nullptr},
     {"Touch拉桿", 2, nullptr},
@@ -35,6 +35,7 @@ constexpr std::array<SoundName, 16> kSounds = {{
     {"Success B", 14, nullptr},
     {"StoryTengu", 15, nullptr},
     {"StoryButton", 16, nullptr},
+    {"Tengu失敗", 17, nullptr},
 }};
 
 bool Flag(const char* key) {

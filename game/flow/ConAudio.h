@@ -20,7 +20,7 @@ inline constexpr const char* kMusicObjectName = "Music BGM";
 class ConAudio : public engine::Component {
 public:
     std::vector<std::string> _audioBGM;        // music clips by number: "BGM00" … "BGM13"
-    std::vector<engine::Prefab> _soundEffect;  // sound-effect templates 0..16
+    std::vector<engine::Prefab> _soundEffect;  // sound-effect templates 0..17
     static void Reflect(engine::Reflector<ConAudio>& r);
 
     static inline std::vector<std::string> audioBGM;

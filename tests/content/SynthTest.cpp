@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -15,8 +16,11 @@
 #include "tools/synth/Catalog.h"
 #include "tools/synth/Composer.h"
 #include "tools/synth/Effects.h"
+#include "tools/synth/Level.h"
+#include "tools/synth/Measure.h"
 #include "tools/synth/Mood.h"
 #include "tools/synth/Music.h"
+#include "tools/synth/Ogg.h"
 #include "tools/synth/Wav.h"
 
 namespace fs = std::filesystem;
@@ -109,14 +113,74 @@ TEST(SynthMusic, EveryClipRunsOnAcrossItsSeamWithoutAClick) {
     }
 }
 
-TEST(SynthEffects, EveryEffectIsShortAudibleUnclippedAndEndsOnSilence) {
+Audio Tone(float hz, float amplitude, double seconds, double silenceAfter = 0.0, int rate = 44100) {
+    Audio audio(rate, static_cast<std::size_t>((seconds + silenceAfter) * rate));
+    for (std::size_t n = 0; n < static_cast<std::size_t>(seconds * rate); ++n)
+        audio.left[n] = audio.right[n] =
+            amplitude * static_cast<float>(std::sin(2.0 * 3.14159265358979 * hz * static_cast<double>(n) / rate));
+    return audio;
+}
+
+Audio Hiss(float amplitude, double seconds, int rate = 44100) {
+    Audio audio(rate, static_cast<std::size_t>(seconds * rate));
+    std::uint32_t state = 12345;
+    for (std::size_t n = 0; n < audio.Frames(); ++n) {
+        state = state * 1664525u + 1013904223u;
+        audio.left[n] = audio.right[n] = amplitude * (static_cast<float>(state >> 8) / 8388608.0f - 1.0f);
+    }
+    return audio;
+}
+
+// The measures the levels and the timbre test stand on: loudness follows the gain, judges a short
+// sound by its active part, and weights the ear's way; the timbre ignores level and sees colour.
+TEST(SynthMeasure, LoudnessAndTimbreMeasureWhatTheySay) {
+    const double full = Loudness(Tone(1000.0f, 1.0f, 1.0));
+    EXPECT_NEAR(full, -3.0, 1.5);
+    EXPECT_NEAR(Loudness(Tone(1000.0f, 0.5f, 1.0)), full - 6.02, 0.05);
+    EXPECT_NEAR(Loudness(Tone(1000.0f, 1.0f, 0.1, 1.9)), full, 1.0) << "the silence after a tick is not counted";
+    EXPECT_LT(RmsDb(Tone(1000.0f, 1.0f, 0.1, 1.9)), RmsDb(Tone(1000.0f, 1.0f, 1.0)) - 10.0);
+    EXPECT_LT(Loudness(Tone(40.0f, 1.0f, 1.0)), full - 3.0) << "deep rumble weighs less";
+    EXPECT_GT(Loudness(Tone(4000.0f, 1.0f, 1.0)), full + 2.0) << "presence weighs more";
+    EXPECT_EQ(Loudness(Audio(44100, 44100)), -120.0);
+    EXPECT_NEAR(PeakDb(Tone(1000.0f, 0.5f, 1.0)), -6.02, 0.01);
+
+    const Timbre sine = TimbreOf(Tone(440.0f, 0.8f, 2.0));
+    EXPECT_NEAR(TimbreDistance(sine, TimbreOf(Tone(440.0f, 0.1f, 2.0))), 0.0, 0.01) << "level is not colour";
+    EXPECT_GT(TimbreDistance(sine, TimbreOf(Hiss(0.3f, 2.0))), 10.0);
+    EXPECT_GT(TimbreDistance(sine, TimbreOf(Tone(1760.0f, 0.8f, 2.0))), 5.0);
+}
+
+// A spike at the very start of a loop is limited with a gain dip that wraps round to the end, so
+// the loop's last frame still runs on into its first.
+TEST(SynthLevel, LimiterHoldsTheCeilingAndWrapsRoundALoop) {
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "loop" : "one-shot");
+        Audio audio = Tone(200.0f, 0.5f, 0.5);
+        audio.left[0] = audio.right[0] = 1.6f;
+        audio.left[3000] = -2.0f;
+        LimitPeaks(audio, kPeakCeiling, loop);
+        EXPECT_LE(Peak(audio), kPeakCeiling);
+        const std::size_t n = audio.Frames();
+        const float endGain = std::abs(audio.left[n - 10]) /
+                              std::max(1e-6f, std::abs(Tone(200.0f, 0.5f, 0.5).left[n - 10]));
+        if (loop) {
+            EXPECT_LT(endGain, 0.95f) << "the dip reaches back over the seam";
+        } else {
+            EXPECT_NEAR(endGain, 1.0f, 1e-4f);
+        }
+        EXPECT_NEAR(audio.left[20000], Tone(200.0f, 0.5f, 0.5).left[20000], 1e-6f) << "quiet parts untouched";
+    }
+}
+
+TEST(SynthEffects, EveryEffectIsShortUnclippedEndsOnSilenceAndSitsInTheLoudnessBand) {
     for (std::size_t effect = 0; effect < kEffectCount; ++effect) {
         SCOPED_TRACE(EffectEntries()[effect].file);
         const Audio audio = MakeEffect(effect);
         EXPECT_LT(audio.Seconds(), 3.0);
+        EXPECT_NEAR(Loudness(audio), kEffectLoudness, kLoudnessBand);
         const float peak = Peak(audio);
-        EXPECT_GT(peak, 0.3f);
-        EXPECT_LE(peak, 1.0f);
+        EXPECT_GT(peak, 0.1f);
+        EXPECT_LE(peak, kPeakCeiling);
         EXPECT_GT(Rms(audio.left, 0, audio.Frames()), 0.01f);
         EXPECT_EQ(audio.left.back(), 0.0f);
         EXPECT_EQ(audio.right.back(), 0.0f);
@@ -124,12 +188,53 @@ TEST(SynthEffects, EveryEffectIsShortAudibleUnclippedAndEndsOnSilence) {
     EXPECT_THROW(MakeEffect(kEffectCount), std::out_of_range);
 }
 
+// The failure cue falls: its pitch in the last part of the slide is well under the first part's.
+TEST(SynthEffects, TheMissCueFallsInPitch) {
+    const Audio audio = MakeEffect(17);
+    const auto crossings = [&](double from, double to) {
+        int count = 0;
+        for (std::size_t n = audio.FrameAt(from) + 1; n < audio.FrameAt(to); ++n)
+            count += (audio.left[n - 1] < 0.0f) != (audio.left[n] < 0.0f);
+        return count / (to - from);
+    };
+    EXPECT_LT(crossings(0.35, 0.45), 0.7 * crossings(0.02, 0.12));
+}
+
+// Every full piece, as the game gets it: at the music's level (the effects' less the offset) under
+// the ceiling, and each in a colour of its own, every pair of pieces apart in timbre.
+TEST(SynthMusic, EveryPieceSitsAtTheMusicLevelInAColourOfItsOwn) {
+    constexpr double kLeastTimbreDistance = 5.0;  // dB; the pieces all in one voice came to 4.4
+    // The pieces are independent: render a few side by side, each started as the one four before
+    // it is measured.
+    constexpr std::size_t kAtOnce = 4;
+    std::vector<std::future<Audio>> renders(Moods().size());
+    const auto start = [&](std::size_t piece) {
+        if (piece < renders.size())
+            renders[piece] = std::async(std::launch::async, [piece] { return MakeMusic(piece); });
+    };
+    for (std::size_t piece = 0; piece < kAtOnce; ++piece) start(piece);
+    std::vector<Timbre> timbres;
+    for (std::size_t piece = 0; piece < Moods().size(); ++piece) {
+        SCOPED_TRACE(Moods()[piece].clip);
+        const Audio audio = renders[piece].get();
+        start(piece + kAtOnce);
+        EXPECT_EQ(audio.sampleRate, 44100);
+        EXPECT_NEAR(Loudness(audio), kEffectLoudness + kMusicOffset, 0.5);
+        EXPECT_LE(Peak(audio), kPeakCeiling);
+        timbres.push_back(TimbreOf(audio));
+    }
+    for (std::size_t a = 0; a < timbres.size(); ++a)
+        for (std::size_t b = a + 1; b < timbres.size(); ++b)
+            EXPECT_GT(TimbreDistance(timbres[a], timbres[b]), kLeastTimbreDistance)
+                << Moods()[a].clip << " and " << Moods()[b].clip << " sound alike";
+}
+
 // The folder the game's loader reads: every file a valid 16-bit stereo WAV that SDL opens, and
 // the two indexes naming each clip and sound by what the game asks for.
 TEST(SynthFiles, FolderHoldsValidWavsAndIndexesUnderTheGamesNames) {
     TempFolder folder;
     const GenerateSummary summary = Generate({folder.path / "audio", "", 0.02f});
-    EXPECT_EQ(summary.files, 14 + 17 + 2);
+    EXPECT_EQ(summary.files, 14 + 18 + 2);
     const fs::path dir = folder.path / "audio";
 
     const auto checkWav = [&](const std::string& file, double seconds) {
@@ -151,13 +256,22 @@ TEST(SynthFiles, FolderHoldsValidWavsAndIndexesUnderTheGamesNames) {
     };
 
     const nlohmann::json music = ReadJson(dir / "music.json");
-    EXPECT_EQ(music["sampleRate"], kMusicSampleRate);
+    EXPECT_EQ(music["sampleRate"], 44100);
     ASSERT_EQ(music["music"].size(), 14u);
     for (int i = 0; i < 14; ++i) {
         char clip[8];
         std::snprintf(clip, sizeof clip, "BGM%02d", i);
         ASSERT_TRUE(music["music"].contains(clip)) << clip;
-        checkWav(music["music"][clip]["file"], music["music"][clip]["seconds"]);
+        const std::string file = music["music"][clip]["file"];
+        EXPECT_EQ(file, std::string(clip) + ".ogg");
+        // Decoded, the loop has exactly its frames and still runs on across its seam.
+        const Audio decoded = DecodeOgg(dir / file);
+        EXPECT_EQ(decoded.sampleRate, 44100);
+        const Audio made = MakeMusic(static_cast<std::size_t>(i), {kMusicSampleRate, 0.02f, std::nullopt});
+        ASSERT_EQ(decoded.Frames(), made.Frames()) << clip;
+        EXPECT_NEAR(decoded.Seconds(), music["music"][clip]["seconds"].get<double>(), 1e-6);
+        EXPECT_LT(std::abs(decoded.left.front() - decoded.left.back()), 0.1f) << clip;
+        EXPECT_NEAR(RmsDb(decoded), RmsDb(made), 0.3) << clip;
     }
 
     const nlohmann::json sounds = ReadJson(dir / "sounds.json");
@@ -174,17 +288,21 @@ TEST(SynthFiles, FolderHoldsValidWavsAndIndexesUnderTheGamesNames) {
     EXPECT_EQ(sounds["sounds"][11]["template"], "SOUND Tengu 大天狗碰神獸");
     EXPECT_EQ(sounds["sounds"][12]["template"], "SOUND Tengu 鴉天狗碰神獸");
     EXPECT_EQ(sounds["sounds"][16]["name"], "StoryButton");
+    EXPECT_EQ(sounds["sounds"][17]["name"], "Tengu失敗");
+    EXPECT_EQ(sounds["sounds"][17]["clip"], "sfx17_tengu_miss");
 }
 
 TEST(SynthFiles, OnlyMakesTheNamedItemAndNoIndexes) {
     TempFolder folder;
+    fs::create_directories(folder.path);
+    std::ofstream(folder.path / "BGM07.wav") << "a stale clip the engine would find first";
     EXPECT_EQ(Generate({folder.path, "Tengu風"}).files, 1);
     EXPECT_EQ(Generate({folder.path, "BGM07", 0.02f}).files, 1);
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder.path))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"BGM07.wav", "sfx03_tengu_wind.wav"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"BGM07.ogg", "sfx03_tengu_wind.wav"}));
 }
 
 TEST(SynthFiles, BadRequestsFailWithAMessageNamingWhatIsWrong) {

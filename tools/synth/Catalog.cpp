@@ -2,9 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 #include <system_error>
 
+#include "tools/synth/Ogg.h"
 #include "tools/synth/Wav.h"
 
 namespace synth {
@@ -28,6 +35,7 @@ constexpr std::array<EffectEntry, kEffectCount> kEffects{{
     {"sfx14_success_b.wav", "Success B", ""},
     {"sfx15_story_tengu.wav", "StoryTengu", ""},
     {"sfx16_story_button.wav", "StoryButton", ""},
+    {"sfx17_tengu_miss.wav", "Tengu失敗", ""},
 }};
 
 std::string_view Stem(std::string_view file) {
@@ -44,8 +52,8 @@ const std::array<EffectEntry, kEffectCount>& EffectEntries() {
     return kEffects;
 }
 
-std::string MusicFile(std::size_t index) {
-    return std::string(Moods().at(index).clip) + ".wav";
+std::string MusicFile(std::size_t index, MusicFormat format) {
+    return std::string(Moods().at(index).clip) + (format == MusicFormat::Ogg ? ".ogg" : ".wav");
 }
 
 GenerateSummary Generate(const GenerateOptions& options) {
@@ -62,7 +70,7 @@ GenerateSummary Generate(const GenerateOptions& options) {
     const bool all = options.only.empty();
     bool found = all;
     for (std::size_t i = 0; i < moods.size(); ++i) {
-        music[i] = all || options.only == moods[i].clip || options.only == Stem(MusicFile(i));
+        music[i] = all || options.only == moods[i].clip;
         found = found || music[i];
     }
     for (std::size_t i = 0; i < kEffects.size(); ++i) {
@@ -78,6 +86,57 @@ GenerateSummary Generate(const GenerateOptions& options) {
         throw std::runtime_error("cannot create folder " + options.out.string() + ": " +
                                  (error ? error.message() : "a file is in the way"));
 
+    // Each piece and effect is rendered and encoded on its own worker; the files and indexes are
+    // the same whatever the number of workers.
+    struct Job {
+        bool music;
+        std::size_t index;
+        double seconds = 0.0;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t i = 0; i < moods.size(); ++i)
+        if (music[i]) jobs.push_back({true, i});
+    for (std::size_t i = 0; i < kEffects.size(); ++i)
+        if (effects[i]) jobs.push_back({false, i});
+    const auto run = [&](Job& job) {
+        if (job.music) {
+            const Audio audio =
+                MakeMusic(job.index, {options.musicSampleRate, options.secondsScale, std::nullopt});
+            const std::filesystem::path path = options.out / MusicFile(job.index, options.musicFormat);
+            if (options.musicFormat == MusicFormat::Ogg) {
+                WriteOgg(path, audio);
+            } else {
+                WriteWav(path, audio);
+            }
+            job.seconds = audio.Seconds();
+        } else {
+            const Audio audio = MakeEffect(job.index, options.effectSampleRate);
+            WriteWav(options.out / kEffects[job.index].file, audio);
+            job.seconds = audio.Seconds();
+        }
+    };
+    unsigned workers = options.threads > 0 ? static_cast<unsigned>(options.threads)
+                                           : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    workers = std::min<unsigned>(workers, static_cast<unsigned>(jobs.size()));
+    std::atomic<std::size_t> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < jobs.size();) {
+            try {
+                run(jobs[k]);
+            } catch (...) {
+                const std::lock_guard lock(failureLock);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    if (failure) std::rethrow_exception(failure);
+
     GenerateSummary summary;
     const auto count = [&](const std::filesystem::path& path) {
         ++summary.files;
@@ -86,31 +145,27 @@ GenerateSummary Generate(const GenerateOptions& options) {
 
     nlohmann::ordered_json musicIndex{{"format", 1}, {"sampleRate", options.musicSampleRate}};
     nlohmann::ordered_json& clips = musicIndex["music"] = nlohmann::ordered_json::object();
-    for (std::size_t i = 0; i < moods.size(); ++i) {
-        if (!music[i]) continue;
-        const Audio audio = MakeMusic(i, {options.musicSampleRate, options.secondsScale, std::nullopt});
-        const std::filesystem::path path = options.out / MusicFile(i);
-        WriteWav(path, audio);
-        count(path);
-        clips[std::string(moods[i].clip)] = {
-            {"file", MusicFile(i)}, {"piece", moods[i].slug}, {"seconds", audio.Seconds()}, {"loop", true}};
-    }
-
     nlohmann::ordered_json soundIndex{{"format", 1}, {"sampleRate", options.effectSampleRate}};
     nlohmann::ordered_json& sounds = soundIndex["sounds"] = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < kEffects.size(); ++i) {
-        if (!effects[i]) continue;
-        const Audio audio = MakeEffect(i, options.effectSampleRate);
-        const std::filesystem::path path = options.out / kEffects[i].file;
-        WriteWav(path, audio);
-        count(path);
-        nlohmann::ordered_json entry{
-            {"index", i}, {"file", kEffects[i].file}, {"clip", Stem(kEffects[i].file)}};
-        entry["name"] =
-            kEffects[i].name.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(kEffects[i].name);
-        if (!kEffects[i].templateName.empty()) entry["template"] = kEffects[i].templateName;
-        entry["seconds"] = audio.Seconds();
-        sounds.push_back(std::move(entry));
+    const MusicFormat other = options.musicFormat == MusicFormat::Ogg ? MusicFormat::Wav : MusicFormat::Ogg;
+    for (const Job& job : jobs) {
+        const std::size_t i = job.index;
+        if (job.music) {
+            const std::string file = MusicFile(i, options.musicFormat);
+            std::filesystem::remove(options.out / MusicFile(i, other), error);
+            count(options.out / file);
+            clips[std::string(moods[i].clip)] = {
+                {"file", file}, {"piece", moods[i].slug}, {"seconds", job.seconds}, {"loop", true}};
+        } else {
+            count(options.out / kEffects[i].file);
+            nlohmann::ordered_json entry{
+                {"index", i}, {"file", kEffects[i].file}, {"clip", Stem(kEffects[i].file)}};
+            entry["name"] = kEffects[i].name.empty() ? nlohmann::ordered_json()
+                                                     : nlohmann::ordered_json(kEffects[i].name);
+            if (!kEffects[i].templateName.empty()) entry["template"] = kEffects[i].templateName;
+            entry["seconds"] = job.seconds;
+            sounds.push_back(std::move(entry));
+        }
     }
 
     if (all) {

@@ -23,9 +23,12 @@ struct EffectEntry {
 /// The sound effects by template index.
 const std::array<EffectEntry, kEffectCount>& EffectEntries();
 
-/// File name of music piece `index`: its clip name, "BGM01.wav" (the engine's audio library finds
-/// a clip by its file's stem, and the game compares clip names with "BGM00" …).
-std::string MusicFile(std::size_t index);
+/// How the music is stored: Ogg Vorbis (the default: 44.1 kHz WAV would be 214 MB) or 16-bit WAV.
+enum class MusicFormat { Ogg, Wav };
+
+/// File name of music piece `index`: its clip name, "BGM01.ogg" or "BGM01.wav" (the engine's
+/// audio library finds a clip by its file's stem, and the game compares clip names with "BGM00" …).
+std::string MusicFile(std::size_t index, MusicFormat format = MusicFormat::Ogg);
 
 struct GenerateOptions {
     std::filesystem::path out;  // created if missing
@@ -33,6 +36,8 @@ struct GenerateOptions {
     float secondsScale = 1.0f;  // (0, 1]: shortens the music
     int musicSampleRate = kMusicSampleRate;
     int effectSampleRate = kEffectSampleRate;
+    MusicFormat musicFormat = MusicFormat::Ogg;
+    int threads = 0;  // workers rendering at once; 0: one per core, at most 8
 };
 
 struct GenerateSummary {
@@ -40,7 +45,8 @@ struct GenerateSummary {
     std::uintmax_t bytes = 0;
 };
 
-/// Renders into `options.out`. A full run also writes music.json and sounds.json. Throws
+/// Renders into `options.out`, removing a piece's file in the other music format so the engine
+/// cannot find a stale one. A full run also writes music.json and sounds.json. Throws
 /// std::invalid_argument for an unknown `only` or bad option, std::runtime_error naming the path
 /// when the folder or a file cannot be written.
 GenerateSummary Generate(const GenerateOptions& options);

@@ -19,6 +19,9 @@ constexpr double kOnset = 0.03;
 constexpr int kLowestStep = -2;
 constexpr int kHighestStep = 6;
 constexpr int kFifth = 3;  // the scale degree a fifth above the tonic, in both scales
+// Level of the ostinato and the low string under the lead: low enough that each piece's lead
+// voice is heard as its colour.
+constexpr float kAccompaniment = 0.55f;
 
 struct Tone {
     double beat;   // from the start of the section
@@ -153,7 +156,20 @@ int RootStep(char symbol, ScaleKind scale) {
 }
 
 Instrument StringInstrument(StringVoice voice) {
-    return voice == StringVoice::Shamisen ? Instrument::Shamisen : Instrument::Koto;
+    switch (voice) {
+        case StringVoice::Shamisen:
+            return Instrument::Shamisen;
+        case StringVoice::Biwa:
+            return Instrument::Biwa;
+        case StringVoice::Koto:
+            break;
+    }
+    return Instrument::Koto;
+}
+
+// Plucked and struck leads are not held like breath: they ring on instead.
+bool Rings(Instrument lead) {
+    return lead == Instrument::Koto || lead == Instrument::Shamisen || lead == Instrument::Bell;
 }
 
 struct Stroke {
@@ -181,6 +197,18 @@ bool DrumStroke(char c, Stroke& stroke) {
             return true;
         case 'f':
             stroke = {Instrument::FrameDrum, 0.55f, 0.25f};
+            return true;
+        case 'T':
+            stroke = {Instrument::Tsuzumi, 0.9f, -0.2f};
+            return true;
+        case 't':
+            stroke = {Instrument::Tsuzumi, 0.5f, -0.2f};
+            return true;
+        case 'W':
+            stroke = {Instrument::Clappers, 0.9f, 0.1f};
+            return true;
+        case 'w':
+            stroke = {Instrument::Clappers, 0.5f, 0.1f};
             return true;
         default:
             return false;
@@ -218,6 +246,30 @@ private:
 
 }  // namespace
 
+Instrument LeadInstrument(Lead lead) {
+    switch (lead) {
+        case Lead::Flute:
+            return Instrument::Flute;
+        case Lead::Ryuteki:
+            return Instrument::Ryuteki;
+        case Lead::Shakuhachi:
+            return Instrument::Shakuhachi;
+        case Lead::Whistle:
+            return Instrument::Whistle;
+        case Lead::Hichiriki:
+            return Instrument::Hichiriki;
+        case Lead::Kokyu:
+            return Instrument::Kokyu;
+        case Lead::Koto:
+            return Instrument::Koto;
+        case Lead::Shamisen:
+            return Instrument::Shamisen;
+        case Lead::Bell:
+            return Instrument::Bell;
+    }
+    return Instrument::Flute;
+}
+
 Score Compose(const Mood& mood, std::uint64_t seed, float secondsScale) {
     CheckMood(mood);
     Rng rng(seed);
@@ -246,6 +298,8 @@ Score Compose(const Mood& mood, std::uint64_t seed, float secondsScale) {
     const std::array<Section, 4> form{
         {{&theme, true, 0.85f}, {&theme, true, 1.0f}, {&bridge, false, 1.0f}, {&theme, true, 1.05f}}};
     const Instrument strings = StringInstrument(mood.strings);
+    const Instrument lead = LeadInstrument(mood.lead);
+    const float leadShift = 12.0f * static_cast<float>(mood.leadOctave);
     const int stringsTonic = mood.tonic - 12;
     const int bassTonic = mood.tonic - 24;
     Writer write(rng, score.events);
@@ -266,7 +320,10 @@ Score Compose(const Mood& mood, std::uint64_t seed, float secondsScale) {
             if (stringsLead) {
                 write.Add(strings, start, length, midi, 1.25f * velocity, -0.2f, 0.004);
             } else {
-                write.Add(Instrument::Flute, start, length * 0.95f, midi, velocity, 0.12f);
+                const float leadHeld = lead == Instrument::Bell ? std::max(length, 1.2f) + 1.5f
+                                       : Rings(lead)              ? std::max(length, 1.2f)
+                                                                  : length * 0.95f;
+                write.Add(lead, start, leadHeld, midi + leadShift, velocity, 0.12f);
                 // The last statement is doubled an octave down on the longer notes in lively pieces.
                 if (s == 3 && mood.motion >= 0.5f && tone.beats >= 1.0)
                     write.Add(Instrument::Koto, start, length, midi - 12.0f, 0.45f * velocity, -0.35f, 0.004);
@@ -290,17 +347,17 @@ Score Compose(const Mood& mood, std::uint64_t seed, float secondsScale) {
                 const int step = root + (pattern[i] - '0');
                 const auto midi = static_cast<float>(ScaleNote(mood.scale, stringsTonic, step));
                 write.Add(strings, barStart + static_cast<double>(i) * slot, static_cast<float>(ring), midi,
-                          section.level * accent * 0.8f * write.Vary(0.07f), -0.3f, 0.003);
+                          section.level * accent * kAccompaniment * write.Vary(0.07f), -0.3f, 0.003);
             }
 
             // A low string on the root; lively pieces answer with the fifth on the third beat.
             const auto bass = static_cast<float>(ScaleNote(mood.scale, bassTonic, root));
             write.Add(Instrument::BassString, barStart, static_cast<float>(barSeconds), bass,
-                      0.75f * section.level, 0.0f, 0.003);
+                      0.75f * kAccompaniment * section.level, 0.0f, 0.003);
             if (mood.motion >= 0.6f && mood.beatsPerBar == 4) {
                 const auto fifth = static_cast<float>(ScaleNote(mood.scale, bassTonic, root + kFifth));
                 write.Add(Instrument::BassString, barStart + 2 * beat, static_cast<float>(2 * beat), fifth,
-                          0.5f * section.level, 0.0f, 0.003);
+                          0.5f * kAccompaniment * section.level, 0.0f, 0.003);
             }
 
             // Drums.

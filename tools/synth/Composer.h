@@ -11,7 +11,29 @@
 
 namespace synth {
 
-enum class Instrument { Koto, Shamisen, BassString, Flute, DroneFlute, Taiko, TaikoRim, FrameDrum, Wind };
+enum class Instrument {
+    Koto,
+    Shamisen,
+    Biwa,
+    BassString,
+    Flute,
+    Ryuteki,
+    Shakuhachi,
+    Whistle,
+    Hichiriki,
+    Kokyu,
+    Bell,
+    DroneFlute,
+    Taiko,
+    TaikoRim,
+    FrameDrum,
+    Tsuzumi,
+    Clappers,
+    Wind
+};
+
+/// The instrument that plays `lead`.
+Instrument LeadInstrument(Lead lead);
 
 struct ScoreEvent {
     Instrument instrument;

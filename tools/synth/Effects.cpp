@@ -11,6 +11,7 @@
 #include "tools/synth/Drum.h"
 #include "tools/synth/Dsp.h"
 #include "tools/synth/Flute.h"
+#include "tools/synth/Level.h"
 #include "tools/synth/Pluck.h"
 #include "tools/synth/Random.h"
 #include "tools/synth/Reverb.h"
@@ -25,18 +26,11 @@ Audio Blank(int rate, float seconds) {
     return Audio(rate, static_cast<std::size_t>(seconds * static_cast<float>(rate)));
 }
 
-// Reverb, a short fade to silence, and the peak set to `peak` of full scale.
-Audio Finish(Audio audio, float peak, const Room* room) {
+// Reverb, a short fade to silence, and the level set: every effect as loud as the others.
+Audio Finish(Audio audio, const Room* room) {
     if (room) AddReverb(audio, *room);
     FadeTail(audio, 0, audio.Frames(), 0.02f);
-    float highest = 0.0f;
-    for (std::size_t n = 0; n < audio.Frames(); ++n)
-        highest = std::max({highest, std::abs(audio.left[n]), std::abs(audio.right[n])});
-    if (highest > 0.0f) {
-        const float gain = peak / highest;
-        for (float& x : audio.left) x *= gain;
-        for (float& x : audio.right) x *= gain;
-    }
+    LevelTo(audio, kEffectLoudness, kPeakCeiling, false);
     return audio;
 }
 
@@ -120,7 +114,7 @@ Audio TouchButton(int rate) {
     AddMode(a, 0.0, 2100.0f, 0.012f, 0.6f, 0.0f);
     AddMode(a, 0.0, 3400.0f, 0.006f, 0.3f, 0.0f);
     AddClick(a, 0.0, 0.0008f, 0.5f, 3000.0f, 0.0f, 11);
-    return Finish(std::move(a), 0.5f, nullptr);
+    return Finish(std::move(a), nullptr);
 }
 
 // A fragment unlocked: two chime strokes rising a fifth.
@@ -128,7 +122,7 @@ Audio FragmentUnlock(int rate) {
     Audio a = Blank(rate, 1.6f);
     AddBell(a, {0.0, 1.5f, 81.0f, 0.8f, -0.2f}, kChime);
     AddBell(a, {0.11, 1.45f, 88.0f, 0.9f, 0.2f}, kChime);
-    return Finish(std::move(a), 0.7f, &kChimeRoom);
+    return Finish(std::move(a), &kChimeRoom);
 }
 
 // The lever: two knocks of wood on wood, the second lower as it seats.
@@ -143,7 +137,7 @@ Audio TouchLever(int rate) {
     };
     knock(0.0, 1.0f, 1.0f, 21);
     knock(0.075, 0.87f, 0.8f, 22);
-    return Finish(std::move(a), 0.8f, &kSmallRoom);
+    return Finish(std::move(a), &kSmallRoom);
 }
 
 // Wind: a gust that sweeps up, across and away.
@@ -170,7 +164,7 @@ Audio TenguWind(int rate) {
         const float r = bandR.Band(right.Next()) + 0.6f * rumbleR.Lowpass(right.Next());
         return Pan{l * swell * pan.left * 1.4f, r * swell * pan.right * 1.4f};
     });
-    return Finish(std::move(a), 0.7f, nullptr);
+    return Finish(std::move(a), nullptr);
 }
 
 // Fire: a catching whoosh, a low roar and scattered crackles.
@@ -197,7 +191,7 @@ Audio TenguFire(int rate) {
                  rng.Uniform(1500.0f, 6000.0f), rng.Uniform(-0.6f, 0.6f), rng.Seed());
         at += rng.Uniform(0.005f, 0.055f) / std::max(0.3f, left);  // sparser as the flame settles
     }
-    return Finish(std::move(a), 0.75f, &kSmallRoom);
+    return Finish(std::move(a), &kSmallRoom);
 }
 
 // Water: a splash that falls in pitch, a second slosh, and bubbles rising.
@@ -232,7 +226,7 @@ Audio TenguWater(int rate) {
             return Pan{v * pan.left, v * pan.right};
         });
     }
-    return Finish(std::move(a), 0.75f, &kSmallRoom);
+    return Finish(std::move(a), &kSmallRoom);
 }
 
 // Into a thunder hole: a zap that climbs.
@@ -241,7 +235,7 @@ Audio TenguThunderIn(int rate) {
     AddZap(
         a, 0.6f, [](float t) { return 160.0f * std::exp2(3.6f * std::pow(std::min(t / 0.5f, 1.0f), 1.3f)); },
         61);
-    return Finish(std::move(a), 0.7f, &kSmallRoom);
+    return Finish(std::move(a), &kSmallRoom);
 }
 
 // Out of a thunder hole: a zap that falls, with a thump as the ball lands.
@@ -253,7 +247,7 @@ Audio TenguThunderOut(int rate) {
     constexpr DrumTone kThump{90.0f, 1.8f,   0.02f, 0.09f, 1.5f, 0.3f, 0.05f,
                               0.4f,  500.0f, 0.7f,  0.02f, 0.5f, 1.0f};
     AddDrum(a, 0.02, 0.9f, 0.0f, kThump, 72);
-    return Finish(std::move(a), 0.75f, &kSmallRoom);
+    return Finish(std::move(a), &kSmallRoom);
 }
 
 // A burning stake breaks: a sharp crack, the wood's ring, splinters, and the thud of the stump.
@@ -272,14 +266,14 @@ Audio TenguStake(int rate) {
         AddMode(a, at, rng.Uniform(1500.0f, 5000.0f), 0.004f, level, rng.Uniform(-0.5f, 0.5f));
         AddClick(a, at, 0.0005f, level * 0.6f, 2500.0f, rng.Uniform(-0.5f, 0.5f), rng.Seed());
     }
-    return Finish(std::move(a), 0.85f, &kSmallRoom);
+    return Finish(std::move(a), &kSmallRoom);
 }
 
 // Spare: one soft bell.
 Audio SpareBell(int rate) {
     Audio a = Blank(rate, 1.8f);
     AddBell(a, {0.0, 1.75f, 81.0f, 0.7f, 0.0f}, kSoftBell);
-    return Finish(std::move(a), 0.5f, &kChimeRoom);
+    return Finish(std::move(a), &kChimeRoom);
 }
 
 // A fragment collected: three quick, bright chimes rising, and a sparkle above.
@@ -289,7 +283,7 @@ Audio TenguFragment(int rate) {
     AddBell(a, {0.06, 0.98f, 93.0f, 0.85f, 0.0f}, kChime);
     AddBell(a, {0.12, 0.96f, 98.0f, 0.9f, 0.3f}, kChime);
     AddBell(a, {0.18, 0.9f, 105.0f, 0.4f, 0.1f}, kSoftBell);
-    return Finish(std::move(a), 0.7f, &kChimeRoom);
+    return Finish(std::move(a), &kChimeRoom);
 }
 
 // The plain Tengu wins: a drum stroke and a rising flute call that holds its last note.
@@ -301,7 +295,7 @@ Audio PlainTenguCall(int rate) {
     AddFlute(a, {0.14, 0.14f, 79.0f, 0.9f, 0.1f}, kCall, 113);
     AddFlute(a, {0.3, 0.95f, 81.0f, 1.0f, 0.1f}, kCall, 114);
     AddPluck(a, {0.3, 1.0f, 62.0f, 0.7f, -0.3f}, kKoto, 115);
-    return Finish(std::move(a), 0.8f, &kSmallRoom);
+    return Finish(std::move(a), &kSmallRoom);
 }
 
 // The crow Tengu wins: two hoarse caws over a drum and a rim stroke.
@@ -336,7 +330,7 @@ Audio CrowTenguCall(int rate) {
     caw(0.0, 560.0f, 0.28f, -0.15f, 122);
     AddDrum(a, 0.38, 0.7f, 0.1f, kTaikoRim, 123);
     caw(0.38, 500.0f, 0.32f, 0.15f, 124);
-    return Finish(std::move(a), 0.8f, &kSmallRoom);
+    return Finish(std::move(a), &kSmallRoom);
 }
 
 // Success, first stinger: a rising koto run on the yo scale and a flute note held over it.
@@ -350,7 +344,7 @@ Audio SuccessA(int rate) {
                  kKoto, 131 + static_cast<std::uint32_t>(i));
     AddDrum(a, 0.0, 0.9f, 0.0f, kTaiko, 140);
     AddFlute(a, {0.42, 1.1f, 81.0f, 0.9f, 0.1f}, kFlute, 141);
-    return Finish(std::move(a), 0.85f, &kChimeRoom);
+    return Finish(std::move(a), &kChimeRoom);
 }
 
 // Success, second stinger: three shamisen strums over frame drums, closing on a bell.
@@ -370,7 +364,7 @@ Audio SuccessB(int rate) {
     AddDrum(a, 0.2, 0.6f, 0.2f, kFrameDrum, 162);
     AddDrum(a, 0.6, 0.9f, 0.0f, kTaiko, 163);
     AddBell(a, {0.9, 1.25f, 86.0f, 0.7f, 0.0f}, kChime);
-    return Finish(std::move(a), 0.85f, &kChimeRoom);
+    return Finish(std::move(a), &kChimeRoom);
 }
 
 // The story Tengu speaks: one short, vowel-like syllable that lifts in pitch.
@@ -394,7 +388,7 @@ Audio StoryTengu(int rate) {
         const float v = (first.Band(source) + 0.5f * second.Band(source) + 0.2f * source) * envelope;
         return Pan{v, v};
     });
-    return Finish(std::move(a), 0.6f, nullptr);
+    return Finish(std::move(a), nullptr);
 }
 
 // A story page turns: a papery rustle and the soft tap of the page settling.
@@ -415,14 +409,44 @@ Audio StoryButton(int rate) {
         return Pan{(highL.High(l) + sheenL.Band(l)) * g, (highR.High(r) + sheenR.Band(r)) * g};
     });
     AddMode(a, 0.33, 230.0f, 0.03f, 0.4f, 0.0f);
-    return Finish(std::move(a), 0.55f, &kSmallRoom);
+    return Finish(std::move(a), &kSmallRoom);
+}
+
+// The ball is lost: a whistle that slides down and wobbles as it runs out of breath, landing on
+// a dull drum and a low, damped string.
+Audio TenguMiss(int rate) {
+    const float seconds = 1.1f;
+    const float slide = 0.55f;
+    Audio a = Blank(rate, seconds);
+    const Wavetable& sine = SineTable();
+    Noise noise(171);
+    Svf breath;
+    breath.Set(1400.0f, 1.0f, static_cast<float>(rate));
+    std::uint32_t phase = 0, wobble = 0;
+    const Pan pan = PanGains(0.1f);
+    Render(a, 0.0, slide + 0.08f, [&](std::size_t, float t) {
+        const float u = std::min(t / slide, 1.0f);
+        const float shake = 0.025f * u * sine.At(wobble);
+        wobble += PhaseStep(7.0f, static_cast<float>(rate));
+        const float hz = 784.0f * std::exp2(-1.4f * std::pow(u, 1.3f)) * (1.0f + shake);
+        phase += PhaseStep(hz, static_cast<float>(rate));
+        const float tone = sine.At(phase) + 0.3f * sine.At(2 * phase) + 0.08f * sine.At(3 * phase);
+        const float envelope = std::min(t / 0.012f, 1.0f) * std::clamp((slide + 0.08f - t) / 0.12f, 0.0f, 1.0f) *
+                               (1.0f - 0.35f * u);
+        const float v = (tone + 0.25f * breath.Band(noise.Next())) * envelope * 0.5f;
+        return Pan{v * pan.left, v * pan.right};
+    });
+    AddDrum(a, slide - 0.02, 0.75f, 0.0f, kTaiko, 172);
+    constexpr PluckTone kDamped{0.5f, 0.2f, 0.45f, 0.2f, 1800.0f, 0.1f, 0.1f, 900.0f, 0.5f, 1.4f};
+    AddPluck(a, {slide - 0.02, 0.35f, 47.0f, 0.8f, -0.1f}, kDamped, 173);
+    return Finish(std::move(a), &kSmallRoom);
 }
 
 using Maker = Audio (*)(int);
 constexpr std::array<Maker, kEffectCount> kMakers{
     TouchButton,    FragmentUnlock,  TouchLever, TenguWind,  TenguFire,     TenguWater,
     TenguThunderIn, TenguThunderOut, TenguStake, SpareBell,  TenguFragment, PlainTenguCall,
-    CrowTenguCall,  SuccessA,        SuccessB,   StoryTengu, StoryButton,
+    CrowTenguCall,  SuccessA,        SuccessB,   StoryTengu, StoryButton, TenguMiss,
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The seventeen sound effects, in the order of the game's sound-effect templates (0 … 16).
+// The eighteen sound effects, in the order of the game's sound-effect templates (0 … 17).
 #include <cstddef>
 
 #include "tools/synth/Audio.h"
@@ -7,10 +7,10 @@
 namespace synth {
 
 inline constexpr int kEffectSampleRate = 44100;
-inline constexpr std::size_t kEffectCount = 17;
+inline constexpr std::size_t kEffectCount = 18;
 
-/// Renders effect `index` (0 … 16) at `sampleRate` Hz: under 3 s, ending on silence, peak below
-/// full scale. Throws std::out_of_range for another index.
+/// Renders effect `index` (0 … 17) at `sampleRate` Hz: under 3 s, ending on silence, levelled to
+/// kEffectLoudness under kPeakCeiling. Throws std::out_of_range for another index.
 Audio MakeEffect(std::size_t index, int sampleRate = kEffectSampleRate);
 
 }  // namespace synth

@@ -21,6 +21,10 @@ struct FluteTone {
 
 /// The melody flute.
 inline constexpr FluteTone kFlute{0.09f, 0.18f, 0.05f, 0.3f, 0.0045f, 5.0f, 40.0f, 0.42f};
+/// End-blown bamboo: low, breathy, a wide scoop into each note and a slow, deep vibrato.
+inline constexpr FluteTone kShakuhachi{0.13f, 0.3f, 0.2f, 0.6f, 0.009f, 4.2f, 120.0f, 0.5f};
+/// High transverse court flute: shrill, quick, a narrow fast vibrato.
+inline constexpr FluteTone kRyuteki{0.04f, 0.1f, 0.07f, 0.45f, 0.005f, 6.3f, 25.0f, 0.34f};
 /// A low, still flute held under a piece as a drone.
 inline constexpr FluteTone kDroneFlute{1.4f, 1.6f, 0.16f, 0.0f, 0.0f, 5.0f, 0.0f, 0.2f};
 

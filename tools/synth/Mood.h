@@ -12,10 +12,13 @@
 
 namespace synth {
 
-enum class StringVoice { Koto, Shamisen };
+enum class StringVoice { Koto, Shamisen, Biwa };
+
+/// The voice that carries the theme once the strings have stated it.
+enum class Lead { Flute, Ryuteki, Shakuhachi, Whistle, Hichiriki, Kokyu, Koto, Shamisen, Bell };
 
 /// Drum strokes per eighth-note slot of a bar: D/d taiko (loud/soft), K/k taiko rim, F/f frame
-/// drum, '.' silence. Each string is two slots per beat long.
+/// drum, T/t shoulder drum, W/w wooden clappers, '.' silence. Each string is two slots per beat long.
 struct DrumPart {
     std::string_view light;  // first statement of the theme
     std::string_view full;   // the rest of the piece
@@ -41,6 +44,8 @@ struct Mood {
     WindTone windTone;
     Room room;
     std::uint64_t seed;
+    Lead lead;       // the theme's voice: each chapter has its own colour
+    int leadOctave;  // octaves the lead sits above (+) or below (−) the tonic
 };
 
 inline constexpr std::size_t kPieceCount = 14;

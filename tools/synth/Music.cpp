@@ -5,9 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/synth/Bell.h"
 #include "tools/synth/Drum.h"
 #include "tools/synth/Flute.h"
+#include "tools/synth/Level.h"
 #include "tools/synth/Pluck.h"
+#include "tools/synth/Reed.h"
 #include "tools/synth/Reverb.h"
 #include "tools/synth/Wind.h"
 
@@ -21,6 +24,33 @@ void Play(Audio& mix, const ScoreEvent& e, const WindTone& wind) {
             break;
         case Instrument::Shamisen:
             AddPluck(mix, e.note, kShamisen, e.seed);
+            break;
+        case Instrument::Biwa:
+            AddPluck(mix, e.note, kBiwa, e.seed);
+            break;
+        case Instrument::Ryuteki:
+            AddFlute(mix, e.note, kRyuteki, e.seed);
+            break;
+        case Instrument::Shakuhachi:
+            AddFlute(mix, e.note, kShakuhachi, e.seed);
+            break;
+        case Instrument::Whistle:
+            AddReed(mix, e.note, kWhistle, e.seed);
+            break;
+        case Instrument::Hichiriki:
+            AddReed(mix, e.note, kHichiriki, e.seed);
+            break;
+        case Instrument::Kokyu:
+            AddReed(mix, e.note, kKokyu, e.seed);
+            break;
+        case Instrument::Bell:
+            AddBell(mix, e.note, kLeadBell);
+            break;
+        case Instrument::Tsuzumi:
+            AddDrum(mix, e.note.start, e.note.velocity, e.note.pan, kTsuzumi, e.seed);
+            break;
+        case Instrument::Clappers:
+            AddDrum(mix, e.note.start, e.note.velocity, e.note.pan, kClappers, e.seed);
             break;
         case Instrument::BassString:
             AddPluck(mix, e.note, kBassString, e.seed);
@@ -46,21 +76,6 @@ void Play(Audio& mix, const ScoreEvent& e, const WindTone& wind) {
     }
 }
 
-void Level(Audio& audio) {
-    double sum = 0.0;
-    float peak = 0.0f;
-    for (std::size_t n = 0; n < audio.Frames(); ++n) {
-        sum += static_cast<double>(audio.left[n]) * audio.left[n] +
-               static_cast<double>(audio.right[n]) * audio.right[n];
-        peak = std::max({peak, std::abs(audio.left[n]), std::abs(audio.right[n])});
-    }
-    if (peak <= 0.0f) return;
-    const auto rms = static_cast<float>(std::sqrt(sum / (2.0 * static_cast<double>(audio.Frames()))));
-    const float gain = std::min(kMusicRms / rms, kMusicPeak / peak);
-    for (float& x : audio.left) x *= gain;
-    for (float& x : audio.right) x *= gain;
-}
-
 }  // namespace
 
 Audio RenderScore(const Score& score, int sampleRate) {
@@ -75,7 +90,7 @@ Audio RenderScore(const Score& score, int sampleRate) {
         loop.left[n % loopFrames] += mix.left[n];
         loop.right[n % loopFrames] += mix.right[n];
     }
-    Level(loop);
+    LevelTo(loop, kMusicLoudness, kPeakCeiling, true);
     return loop;
 }
 

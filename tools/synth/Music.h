@@ -10,18 +10,15 @@
 
 namespace synth {
 
-/// Sample rate of the music unless asked otherwise: the instruments carry little above 10 kHz,
-/// and it halves the size of fourteen minute-and-a-half loops.
-inline constexpr int kMusicSampleRate = 22050;
+/// Sample rate of the music unless asked otherwise: the full rate, so the breath, the reeds'
+/// buzz and the drums' strikes keep their air above 11 kHz.
+inline constexpr int kMusicSampleRate = 44100;
 
 /// Seconds rendered past the loop's end before folding: the longest voice plus the room's tail.
 inline constexpr double kFoldSeconds = 13.0;
 
-/// Loudness of the finished loop: RMS target, held under the peak ceiling (both of full scale).
-inline constexpr float kMusicRms = 0.11f;
-inline constexpr float kMusicPeak = 0.89f;
 
-/// Renders `score` at `sampleRate` Hz into exactly one loop, levelled.
+/// Renders `score` at `sampleRate` Hz into exactly one loop, levelled to kMusicLoudness.
 Audio RenderScore(const Score& score, int sampleRate);
 
 struct MusicOptions {

@@ -25,6 +25,8 @@ struct PluckTone {
 inline constexpr PluckTone kKoto{2.6f, 0.45f, 0.34f, 0.17f, 5200.0f, 0.25f, 0.04f, 2600.0f, 4.5f, 1.6f};
 /// Shamisen: bright, short, struck near the bridge; the plectrum slaps the skin.
 inline constexpr PluckTone kShamisen{1.3f, 0.35f, 0.16f, 0.07f, 7500.0f, 0.12f, 0.35f, 1700.0f, 2.5f, 0.9f};
+/// Lute: low and short, struck near the bridge with a large plectrum, a buzzing tap on the body.
+inline constexpr PluckTone kBiwa{1.1f, 0.2f, 0.08f, 0.05f, 6500.0f, 0.08f, 0.5f, 850.0f, 2.0f, 1.1f};
 /// A low koto string left to ring under a phrase.
 inline constexpr PluckTone kBassString{4.0f, 0.25f, 0.42f, 0.22f, 2200.0f, 0.6f, 0.0f, 1000.0f, 6.0f, 1.1f};
 

@@ -175,9 +175,18 @@ TEST_F(AudioFlowTest, MusicFadesInStepsOfGameTimeAndObeysTheMusicSwitch) {
 }
 
 TEST_F(AudioFlowTest, SoundEffectsFollowTheNameTable) {
-    ConAudio::PlaySoundEffect("Tengu碎片");
-    EXPECT_EQ(Instances("SOUND Tengu碎片(Clone)"), 1) << "template 10, not the spare 9";
-    EXPECT_EQ(ConAudio::SoundIndex("Tengu碎片"), 10);
+    struct Row {
+        const char* name;
+        int index;
+        const char* instance;
+    };
+    for (const Row& row : {Row{"Tengu碎片", 10, "SOUND Tengu碎片(Clone)"},  // not the spare 9
+                           Row{"Tengu失敗", 17, "SOUND Tengu失敗(Clone)"}}) {
+        SCOPED_TRACE(row.name);
+        ConAudio::PlaySoundEffect(row.name);
+        EXPECT_EQ(Instances(row.instance), 1);
+        EXPECT_EQ(ConAudio::SoundIndex(row.name), row.index);
+    }
     ConAudio::PlaySoundEffect("Tengu大天狗成功");
     ConAudio::PlaySoundEffect("Tengu大天狗成功");
     EXPECT_EQ(Instances("SOUND Tengu 大天狗碰神獸(Clone)"), 1) << "one success sound at a time";
