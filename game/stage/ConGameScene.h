@@ -47,6 +47,9 @@ public:
     std::vector<engine::Handle<engine::Object>> tmpWater;
     std::vector<engine::Handle<engine::Object>> tmpWind;
     std::vector<engine::Handle<engine::Object>> tmpDebris;
+    /// The input code that the running tutorial step keeps to itself ("1000", "1001"); "" once the
+    /// tutorial has let the input go (its last step), so a resume after that opens the stage as usual.
+    std::string teachingInput;
 
     void Awake() override;
     void Start() override;
