@@ -47,9 +47,10 @@ public:
     std::vector<engine::Handle<engine::Object>> tmpWater;
     std::vector<engine::Handle<engine::Object>> tmpWind;
     std::vector<engine::Handle<engine::Object>> tmpDebris;
-    /// The input code that the running tutorial step keeps to itself ("1000", "1001"); "" once the
-    /// tutorial has let the input go (its last step), so a resume after that opens the stage as usual.
-    std::string teachingInput;
+    /// The input code that a pending tutorial keeps to itself ("1000", "1001"): the stage menu only
+    /// until its first step, then what its current step asked for; "" once the tutorial has let the
+    /// input go (its last step), so that a resume after that opens the stage as usual.
+    std::string teachingInput = "1000";
 
     void Awake() override;
     void Start() override;

@@ -92,8 +92,9 @@ protected:
 TEST_F(StagePairTest, TheFirstStagesTutorialStepsFreezeAndFinallyResetTheStage) {
     Open("Chapter 01 1");
     game.Advance(0.2);
-    EXPECT_TRUE(Shown("Panel S0")) << "the stage menu starts step S0 at the opening";
+    EXPECT_FALSE(Shown("Panel S0")) << "the tutorial waits while the chapter's title card is up";
     game.Advance(6.5);  // title card, then the stage's Play animation
+    EXPECT_TRUE(Shown("Panel S0")) << "the stage menu starts step S0 once the card has gone";
     EXPECT_EQ(Mask(), 32) << "the pending tutorial keeps the input to the stage menu";
 
     controller->TeachingStep("Chapter01 1 S1");
