@@ -158,7 +158,11 @@ void ConGameScene::TeachingStep(const std::string& tmpStr) {
         } else if (step == "6") {
             Show(panel("S5"), false);
             Show(guide, false);
-            teachingInput.clear();  // the last panel: the stage is the player's from here
+            // The last panel: the stage is the player's from here. The drag step's input ("1001")
+            // would leave the Tengu untouchable, so the props and the Tengu open as on any stage.
+            teachingInput.clear();
+            tengu(true);
+            ControlRaycaster("1011");
         }
         return;
     }
