@@ -139,6 +139,18 @@ TEST_F(StagePairTest, AfterTheFirstTutorialsLastStepAPauseAndResumeLeavesTheStag
     EXPECT_EQ(Mask(), 1056) << "the touched Tengu turns: the roll has begun";
 }
 
+TEST_F(StagePairTest, TheSecondTutorialsLastStepHandsThePropsAndTheTenguToThePlayer) {
+    Open("Chapter 01 2");
+    game.Advance(3);
+    for (const char* step : {"S1", "S2", "S3", "S4", "S5"}) controller->TeachingStep(std::string("Chapter01 2 ") + step);
+    game.Step(2);
+    EXPECT_EQ(Mask(), 544) << "the second placement: props only";
+    controller->TeachingStep("Chapter01 2 S6");
+    game.Step(2);
+    EXPECT_EQ(Mask(), 2592) << "props and Tengu";
+    EXPECT_TRUE(controller->tenguPlayer.Get()->GetComponent<engine::BoxCollider2D>()->IsEnabled());
+}
+
 struct ResumeCase {
     std::vector<const char*> steps;  // of the second stage's tutorial, after S0
     int mask;                        // the world camera's input mask after pause and resume
