@@ -20,6 +20,7 @@
 #include "game/flow/ConLoading.h"
 #include "game/flow/StageLauncher.h"
 #include "game/stage/ConGameScene.h"
+#include "game/stage/SuccessRelays.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
 #include "game/state/CellLib.h"
 #include "game/visuals/Visuals.h"
@@ -30,9 +31,12 @@ namespace fs = std::filesystem;
 
 class Look {
 public:
+    static inline std::string assetsDir;
     Look(fs::path out, std::string language) : out_(std::move(out)), language_(std::move(language)) {
         game::RegisterGameTypes();
         engine::HarnessOptions o;
+        if (!assetsDir.empty()) o.assets = assetsDir;
+        o.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
         o.render = true;
         o.failOnError = false;
         harness_ = std::make_unique<engine::Harness>(o);
@@ -129,14 +133,19 @@ void SecondStage(const fs::path& out, const std::string& language) {
     const char* winds[] = {"道具 風 Wind (1)", "道具 風 Wind (2)", "道具 風 Wind (3)"};
     const char* zones[] = {"2 (1)", "2 (2)", "2 (3)"};
     engine::Object* tutorial = world.GetScene("Chapter 01 2")->FindPath("Teaching教學物件");
-    for (int k = 0; k < 3; ++k) {
-        engine::Object& wind = look.game().Get(winds[k]);
-        engine::Transform* zone = tutorial->transform.Find(std::string("引導線/") + zones[k]);
-        if (!zone) continue;
-        const engine::Vec3 a = wind.transform.Position();
-        const engine::Vec3 b = zone->Position();
-        look.Drag({a.x, a.y}, {b.x, b.y});
-    }
+    // The winds laid into their rings, as a release over each ring leaves them.
+    const auto lay = [&] {
+        for (int k = 0; k < 3; ++k) {
+            engine::Object& wind = look.game().Get(winds[k]);
+            engine::Transform* zone = tutorial->transform.Find(std::string("引導線/") + zones[k]);
+            if (!zone) continue;
+            const engine::Vec3 b = zone->Position();
+            wind.transform.SetPosition({b.x, b.y, wind.transform.Position().z});
+            look.game().Step(3);
+            if (auto* fun = zone->GetObject().GetComponent<game::TeachingFun>()) fun->CheckCollision(&wind);
+        }
+    };
+    lay();
     look.Shot("1-2_03_S2_all_placed");
     stage->TeachingStep("Chapter01 2 S2");
     look.game().Advance(5.5);
@@ -146,7 +155,9 @@ void SecondStage(const fs::path& out, const std::string& language) {
     look.Shot("1-2_05_S4");
     stage->TeachingStep("Chapter01 2 S5");
     look.game().Advance(0.5);
-    look.Shot("1-2_06_S5_second_rings");
+    look.Shot("1-2_06_second_rings");
+    lay();
+    look.Shot("1-2_07_S5_all_placed_again");
 }
 
 }  // namespace
@@ -157,6 +168,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Saves pictures of the chapter-1 teaching stages as a player meets them"};
     cli.add_option("--out", out, "Folder for the pictures");
     cli.add_option("--language", language, "ChineseTraditional, ChineseSimplified, English or Japanese");
+    cli.add_option("--assets", Look::assetsDir, "The assets folder")->check(CLI::ExistingDirectory);
     CLI11_PARSE(cli, argc, argv);
     fs::create_directories(out);
     FirstStage(out, language);
