@@ -230,9 +230,10 @@ std::size_t FontLibrary::BrushFace(Language language) {
     Fontconfig fc;
     FontFace face = fc ? fc.FindFamily(family.c_str()) : FontFace{};
     if (face.file.empty()) {
-        Log::Warning("fonts: fontconfig finds no brush face \"{}\" for {} (package {}); its titles use the "
-                     "plain face",
-                     family, LanguageName(language), package);
+        Log::Warning(
+            "fonts: fontconfig finds no brush face \"{}\" for {} (package {}); its titles use the "
+            "plain face",
+            family, LanguageName(language), package);
         return brushOf_[i];
     }
     brushOf_[i] = AddFace(std::move(face));

@@ -67,18 +67,17 @@ void TextCache::Clear() {
 TextImage TextCache::Get(std::string_view text, const TextStyle& style) {
     TextStyle s = style;
     s.pixelSize = std::clamp(s.pixelSize, 1, FontLibrary::kMaxPixelSize);
-    const KeyView key{text,          s.language, s.pixelSize, HorizontalAlignment(s.alignment),
-                      s.lineSpacing, s.wrapWidth,  s.face};
+    const KeyView key{text,          s.language,  s.pixelSize, HorizontalAlignment(s.alignment),
+                      s.lineSpacing, s.wrapWidth, s.face};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsedFrame = frame_;
         return it->second.image;
     }
     MakeRoom();
     Entry entry{Render(text, s), frame_};
-    entries_.emplace(
-        Key{std::string(text), key.language, key.pixelSize, key.alignment, key.lineSpacing, key.wrapWidth,
-            key.face},
-        entry);
+    entries_.emplace(Key{std::string(text), key.language, key.pixelSize, key.alignment, key.lineSpacing,
+                         key.wrapWidth, key.face},
+                     entry);
     return entry.image;
 }
 

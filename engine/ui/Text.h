@@ -18,7 +18,7 @@ public:
     std::string text;
     Language language = Language::ChineseTraditional;
     TextFace face = TextFace::Plain;  ///< Brush for titles and headings
-    int fontSize = 40;  ///< canvas units per em
+    int fontSize = 40;                ///< canvas units per em
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1;   ///< multiplies the font's line height
     bool wrap = true;        ///< break lines to the rectangle's width

@@ -51,7 +51,8 @@ engine::SaveStore& Store() {
     return *engine::SaveStore::Current();
 }
 
-void Fade(engine::Object* o, engine::Color to, float seconds, engine::Ease ease, std::function<void()> done = {}) {
+void Fade(engine::Object* o, engine::Color to, float seconds, engine::Ease ease,
+          std::function<void()> done = {}) {
     if (auto* g = o ? o->GetComponent<engine::Graphic>() : nullptr) {
         const engine::Tween tween = engine::Tweens::Color(*g, to, seconds).SetEase(ease);
         if (done) tween.OnComplete(std::move(done));
@@ -133,9 +134,8 @@ void ConGameSceneMenu::EndAnimSeal() {
         // The label comes only onto the finished frame: never dark ink on a half-drawn plate over
         // the dark background, where it would not read.
         ShowLabels(button, false);
-        Fade(button, {1, 1, 1, 1}, 0.5f, engine::Ease::OutQuad, [ref = button->Ref()] {
-            ShowLabels(ref.Get(), true);
-        });
+        Fade(button, {1, 1, 1, 1}, 0.5f, engine::Ease::OutQuad,
+             [ref = button->Ref()] { ShowLabels(ref.Get(), true); });
     }
 }
 

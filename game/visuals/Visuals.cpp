@@ -4,13 +4,13 @@
 #include <numbers>
 
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/prefs/SaveStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLanguage.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"

@@ -80,7 +80,9 @@ public:
 class TutorialPointer : public engine::Component {
 public:
     std::string target;
-    static void Reflect(engine::Reflector<TutorialPointer>& r) { r.Field("target", &TutorialPointer::target); }
+    static void Reflect(engine::Reflector<TutorialPointer>& r) {
+        r.Field("target", &TutorialPointer::target);
+    }
     void OnEnable() override { Aim(); }
     void LateUpdate() override { Aim(); }
 

@@ -47,8 +47,10 @@ public:
     void Shot(const std::string& name) {
         game().Step();
         const fs::path p = out_ / (name + ".png");
-        if (!game().Screenshot(p)) fmt::print(stderr, "cannot save {}\n", p.string());
-        else fmt::print("{}\n", p.string());
+        if (!game().Screenshot(p))
+            fmt::print(stderr, "cannot save {}\n", p.string());
+        else
+            fmt::print("{}\n", p.string());
     }
 
     // Opens a stage as the level select would; pictures the cover once it is half faded in.
@@ -62,8 +64,8 @@ public:
             [&] {
                 engine::Object* cover = game::ConLoading::imageTransitions.Get();
                 auto* image = cover ? cover->GetComponent<engine::Image>() : nullptr;
-                if (!faded && image && !game::CellLib::loadSceneName_A.empty() && image->GetColor().a > 0.4f &&
-                    image->GetColor().a < 0.9f) {
+                if (!faded && image && !game::CellLib::loadSceneName_A.empty() &&
+                    image->GetColor().a > 0.4f && image->GetColor().a < 0.9f) {
                     Shot(prefix + "_00_cover_mid_fade");
                     faded = true;
                 }
@@ -77,7 +79,8 @@ public:
 
     void TapControl(const std::string& path) {
         const engine::ScreenRect r = game().Get(path).GetComponent<engine::RectTransform>()->GetScreenRect();
-        game().GetWorld().GetSystem<engine::InputSystem>()->Script().Tap(engine::InputPoint::Screen(r.Center()));
+        game().GetWorld().GetSystem<engine::InputSystem>()->Script().Tap(
+            engine::InputPoint::Screen(r.Center()));
     }
 
     void Drag(engine::Vec2 from, engine::Vec2 to) {

@@ -111,7 +111,8 @@ TEST(FontLibrary, BrushLetteringHasAFaceOfItsOwnPerLanguageDrawingDifferently) {
         const FontFace& brush = fonts.FaceFor(c.language, TextFace::Brush);
         EXPECT_EQ(brush.family, c.family);
         EXPECT_NE(brush.file, fonts.FaceFor(c.language).file) << c.family;
-        const TextLayout layout = LayoutText(fonts, c.sample, TextStyle{.language = c.language, .face = TextFace::Brush});
+        const TextLayout layout =
+            LayoutText(fonts, c.sample, TextStyle{.language = c.language, .face = TextFace::Brush});
         EXPECT_FALSE(layout.missingGlyphs) << c.family << " draws " << c.sample;
         EXPECT_NE(Draw(fonts.Font(c.language, 64, TextFace::Brush), c.sample),
                   Draw(fonts.Font(c.language, 64), c.sample))

@@ -63,7 +63,8 @@ protected:
     engine::Vec2 UncoveredPointOf(engine::Object& o) {
         auto* box = o.GetComponent<engine::BoxCollider2D>();
         const engine::Vec3 c = o.transform.Position();
-        const engine::Vec2 half{box->Size().x * 0.45f * std::abs(o.transform.LossyScale().x), box->Size().y * 0.45f * std::abs(o.transform.LossyScale().y)};
+        const engine::Vec2 half{box->Size().x * 0.45f * std::abs(o.transform.LossyScale().x),
+                                box->Size().y * 0.45f * std::abs(o.transform.LossyScale().y)};
         for (float fy : {0.0f, -1.0f, 1.0f}) {
             for (float fx : {0.0f, -1.0f, 1.0f}) {
                 const engine::Vec3 s =
@@ -121,7 +122,8 @@ TEST_F(StagePairTest, TheFirstStagesTutorialStepsFreezeAndFinallyResetTheStage) 
 TEST_F(StagePairTest, AfterTheFirstTutorialsLastStepAPauseAndResumeLeavesTheStagePlayable) {
     Open("Chapter 01 1");
     game.Advance(7);
-    for (const char* step : {"S1", "S2", "S3", "S4", "S5"}) controller->TeachingStep(std::string("Chapter01 1 ") + step);
+    for (const char* step : {"S1", "S2", "S3", "S4", "S5"})
+        controller->TeachingStep(std::string("Chapter01 1 ") + step);
     game.Advance(1);
     ASSERT_EQ(Mask(), 3616);
     PauseAndResume();
@@ -142,7 +144,8 @@ TEST_F(StagePairTest, AfterTheFirstTutorialsLastStepAPauseAndResumeLeavesTheStag
 TEST_F(StagePairTest, TheSecondTutorialsLastStepHandsThePropsAndTheTenguToThePlayer) {
     Open("Chapter 01 2");
     game.Advance(3);
-    for (const char* step : {"S1", "S2", "S3", "S4", "S5"}) controller->TeachingStep(std::string("Chapter01 2 ") + step);
+    for (const char* step : {"S1", "S2", "S3", "S4", "S5"})
+        controller->TeachingStep(std::string("Chapter01 2 ") + step);
     game.Step(2);
     EXPECT_EQ(Mask(), 544) << "the second placement: props only";
     controller->TeachingStep("Chapter01 2 S6");
@@ -168,13 +171,14 @@ TEST_P(TutorialResume, AResumeGivesTheTutorialStepBackTheInputItHeld) {
     EXPECT_EQ(Mask(), GetParam().mask) << GetParam().why;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SecondStage, TutorialResume,
-    testing::Values(ResumeCase{{}, 32, "step S0 keeps only the stage menu"},
-                    ResumeCase{{"S1"}, 544, "the drag step keeps the props open"},
-                    ResumeCase{{"S1", "S2"}, 32, "a panel step keeps only the stage menu"},
-                    ResumeCase{{"S1", "S2", "S3", "S4", "S5", "S6"}, 2592,
-                               "after the last step the stage is the player's"}));
+INSTANTIATE_TEST_SUITE_P(SecondStage, TutorialResume,
+                         testing::Values(ResumeCase{{}, 32, "step S0 keeps only the stage menu"},
+                                         ResumeCase{{"S1"}, 544, "the drag step keeps the props open"},
+                                         ResumeCase{
+                                             {"S1", "S2"}, 32, "a panel step keeps only the stage menu"},
+                                         ResumeCase{{"S1", "S2", "S3", "S4", "S5", "S6"},
+                                                    2592,
+                                                    "after the last step the stage is the player's"}));
 
 TEST_F(StagePairTest, ATapOnAPanelAsksForTheNextStep) {
     Open("Chapter 01 1");

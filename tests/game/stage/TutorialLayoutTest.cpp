@@ -65,7 +65,8 @@ Box TextBox(const engine::TextMesh& mesh) {
     const engine::TextLayout layout = engine::LayoutText(Fonts(), mesh.text, mesh.Style(kPixels));
     const float unit = mesh.LocalEmSize() / kPixels;
     const float w = static_cast<float>(layout.width) * unit, h = static_cast<float>(layout.height) * unit;
-    const float left = -w * engine::AnchorFractionX(mesh.anchor), top = h * engine::AnchorFractionY(mesh.anchor);
+    const float left = -w * engine::AnchorFractionX(mesh.anchor),
+                top = h * engine::AnchorFractionY(mesh.anchor);
     const engine::Transform& t = mesh.GetTransform();
     return Around({t.TransformPoint({left, top, 0}).XY(), t.TransformPoint({left + w, top, 0}).XY(),
                    t.TransformPoint({left + w, top - h, 0}).XY(), t.TransformPoint({left, top - h, 0}).XY()});
@@ -123,9 +124,7 @@ protected:
             text->SetEnabled(true);
         }
     }
-    engine::Object& Tutorial() {
-        return *game.GetWorld().GetScene(stageName)->FindPath("Teaching教學物件");
-    }
+    engine::Object& Tutorial() { return *game.GetWorld().GetScene(stageName)->FindPath("Teaching教學物件"); }
     // The panels now shown: every object of the tutorial with a plate of its own.
     std::vector<engine::Object*> Panels() {
         std::vector<engine::Object*> out;
@@ -135,7 +134,8 @@ protected:
             todo.pop_back();
             if (!o->ActiveInHierarchy()) continue;
             if (o->transform.Find("Plate")) out.push_back(o);
-            for (int i = 0; i < o->transform.ChildCount(); ++i) todo.push_back(&o->transform.GetChild(i)->GetObject());
+            for (int i = 0; i < o->transform.ChildCount(); ++i)
+                todo.push_back(&o->transform.GetChild(i)->GetObject());
         }
         return out;
     }
@@ -143,7 +143,8 @@ protected:
         engine::Object* veil = game.GetWorld().Find("Canvas Title/Stage Title");
         if (!veil) return false;
         engine::Object* frame = &veil->transform.GetChild(0)->GetObject();
-        return veil->GetComponent<engine::Image>()->GetColor().a > 0 || frame->GetComponent<engine::Image>()->GetColor().a > 0;
+        return veil->GetComponent<engine::Image>()->GetColor().a > 0 ||
+               frame->GetComponent<engine::Image>()->GetColor().a > 0;
     }
     // What a panel may not cover: the stage's figures, props and fragments, the lit rings shown,
     // and the stage menu's controls.
@@ -153,11 +154,14 @@ protected:
             if (engine::Object* o = game.GetWorld().Find(name)) out.emplace_back(name, Seen(*o));
         }
         for (const char* tag : {"道具 風", "碎片"}) {
-            for (engine::Object* o : game.GetWorld().FindGameObjectsWithTag(tag)) out.emplace_back(o->name, Seen(*o));
+            for (engine::Object* o : game.GetWorld().FindGameObjectsWithTag(tag))
+                out.emplace_back(o->name, Seen(*o));
         }
-        if (engine::Transform* guide = Tutorial().transform.Find("引導線"); guide && guide->GetObject().ActiveInHierarchy()) {
+        if (engine::Transform* guide = Tutorial().transform.Find("引導線");
+            guide && guide->GetObject().ActiveInHierarchy()) {
             for (int i = 0; i < guide->ChildCount(); ++i)
-                out.emplace_back("ring " + guide->GetChild(i)->GetObject().name, Seen(guide->GetChild(i)->GetObject()));
+                out.emplace_back("ring " + guide->GetChild(i)->GetObject().name,
+                                 Seen(guide->GetChild(i)->GetObject()));
         }
         return out;
     }
@@ -171,34 +175,40 @@ protected:
         for (engine::Object* panel : panels) {
             const std::string name = panel->name;
             const Box plate = Seen(panel->transform.Find("Plate")->GetObject());
-            EXPECT_LT(plate.maxY, kControlStripBottom) << name << " reaches under the control strip " << plate;
+            EXPECT_LT(plate.maxY, kControlStripBottom)
+                << name << " reaches under the control strip " << plate;
             EXPECT_FALSE(TitleCardShows()) << name << " shows while the title card is up";
 
             engine::Object& label = panel->transform.Find("Label")->GetObject();
             const auto* mesh = label.GetComponent<engine::TextMesh>();
             const auto* text = label.GetComponent<SettingText>();
             EXPECT_EQ(mesh->text, text->*GetParam().label) << name << " shows the saved language";
-            EXPECT_TRUE(TextBox(*mesh).Inside(plate)) << name << ": \"" << mesh->text << "\" " << TextBox(*mesh)
-                                                      << " leaves its plate " << plate;
-            EXPECT_FALSE(engine::LayoutText(Fonts(), mesh->text, mesh->Style(60)).missingGlyphs) << mesh->text;
+            EXPECT_TRUE(TextBox(*mesh).Inside(plate))
+                << name << ": \"" << mesh->text << "\" " << TextBox(*mesh) << " leaves its plate " << plate;
+            EXPECT_FALSE(engine::LayoutText(Fonts(), mesh->text, mesh->Style(60)).missingGlyphs)
+                << mesh->text;
 
             std::vector<std::pair<std::string, Box>> mine{{name, plate}};
             if (engine::Transform* p = panel->transform.Find("Pointer")) {
                 auto* pointer = p->GetObject().GetComponent<TutorialPointer>();
                 const Box arrow = Seen(p->GetObject());
                 engine::Object* target = game.GetWorld().Find(pointer->target);
-                ASSERT_NE(target, nullptr) << name << " points at \"" << pointer->target << "\", which is not shown";
+                ASSERT_NE(target, nullptr)
+                    << name << " points at \"" << pointer->target << "\", which is not shown";
                 const Box aim = Seen(*target);
                 EXPECT_LT(arrow.maxY, kControlStripBottom) << name << "'s pointer";
-                EXPECT_FALSE(arrow.Overlaps(aim)) << name << "'s pointer " << arrow << " covers " << pointer->target << " " << aim;
-                EXPECT_FALSE(plate.Overlaps(aim)) << name << " " << plate << " covers what it points at " << aim;
+                EXPECT_FALSE(arrow.Overlaps(aim))
+                    << name << "'s pointer " << arrow << " covers " << pointer->target << " " << aim;
+                EXPECT_FALSE(plate.Overlaps(aim))
+                    << name << " " << plate << " covers what it points at " << aim;
                 // The arrow aims at its target: its tip is nearer the target's middle than its tail.
                 const float a = p->Rotation() * 3.14159265f / 180;
                 const engine::Vec3 c = p->Position();
                 const engine::Vec2 m{(aim.minX + aim.maxX) / 2, (aim.minY + aim.maxY) / 2};
                 const engine::Vec2 dir{m.x - c.x, m.y - c.y};
                 const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-                EXPECT_GT((std::cos(a) * dir.x + std::sin(a) * dir.y) / len, 0.97f) << name << " does not aim at " << pointer->target;
+                EXPECT_GT((std::cos(a) * dir.x + std::sin(a) * dir.y) / len, 0.97f)
+                    << name << " does not aim at " << pointer->target;
                 mine.emplace_back(name + "'s pointer", arrow);
             }
             for (const auto& [what, box] : mine) {
@@ -206,7 +216,8 @@ protected:
                     EXPECT_FALSE(box.Overlaps(at)) << what << " " << box << " covers " << thing << " " << at;
                 }
                 for (const auto& [other, at] : shown) {
-                    EXPECT_FALSE(box.Overlaps(at)) << what << " " << box << " overlaps " << other << " " << at;
+                    EXPECT_FALSE(box.Overlaps(at))
+                        << what << " " << box << " overlaps " << other << " " << at;
                 }
             }
             shown.insert(shown.end(), mine.begin(), mine.end());

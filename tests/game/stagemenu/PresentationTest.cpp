@@ -41,11 +41,13 @@ protected:
     }
     void TapControl(const std::string& path) {
         const engine::ScreenRect r = game.Get(path).GetComponent<engine::RectTransform>()->GetScreenRect();
-        game.GetWorld().GetSystem<engine::InputSystem>()->Script().Tap(engine::InputPoint::Screen(r.Center()));
+        game.GetWorld().GetSystem<engine::InputSystem>()->Script().Tap(
+            engine::InputPoint::Screen(r.Center()));
     }
     // How far (world units) the view reaches beyond the backdrop on its worst side; <= 0 when covered.
     float BareEdge() {
-        const auto corners = game.Get("Stage/Background").GetComponent<engine::SpriteRenderer>()->WorldCorners();
+        const auto corners =
+            game.Get("Stage/Background").GetComponent<engine::SpriteRenderer>()->WorldCorners();
         float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
         for (const auto& c : corners) {
             minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
@@ -54,8 +56,8 @@ protected:
         const engine::Camera* camera = engine::Camera::Main();
         const engine::Vec3 at = camera->GetObject().transform.Position();
         const engine::Vec2 half = camera->HalfExtents();
-        return std::max({minX - (at.x - half.x), (at.x + half.x) - maxX, minY - (at.y - half.y),
-                         (at.y + half.y) - maxY});
+        return std::max(
+            {minX - (at.x - half.x), (at.x + half.x) - maxX, minY - (at.y - half.y), (at.y + half.y) - maxY});
     }
 
     engine::Harness game;

@@ -337,7 +337,9 @@ TEST_F(StageMenuTest, AfterTheLastStageTheTitleFollowsSixtyFiveSecondsAfterTheSe
 // WCAG contrast of two opaque colours.
 double Contrast(engine::Color a, engine::Color b) {
     const auto lum = [](engine::Color c) {
-        const auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const auto lin = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
         return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
     };
     const double la = lum(a), lb = lum(b);
@@ -357,12 +359,14 @@ TEST_F(StageMenuTest, EverySuccessTextReadsAgainstItsFrameAtEveryMomentOfTheAnim
     int seen = 0;
     for (int frame = 0; frame < 60 * 6; ++frame) {
         game.Step();
-        for (auto* text : game.Get("Canvas Success").transform.GetObject().GetWorld()->FindObjectsOfType<engine::Text>()) {
+        engine::Object* canvas = game.GetWorld().Find("Canvas Success");
+        if (!canvas) continue;
+        for (auto* text : game.GetWorld().FindObjectsOfType<engine::Text>()) {
             engine::Object& label = text->GetObject();
-            if (!label.ActiveInHierarchy() || label.GetScene() != game.Get("Canvas Success").GetScene()) continue;
+            if (!label.ActiveInHierarchy() || !label.transform.IsChildOf(canvas->transform)) continue;
             engine::Transform* parent = label.transform.Parent();
             auto* frameImage = parent ? parent->GetObject().GetComponent<engine::Image>() : nullptr;
-            if (!frameImage || !game.Get("Canvas Success").ActiveInHierarchy()) continue;
+            if (!frameImage) continue;
             const engine::Color ink = text->GetColor();
             if (ink.a <= 0) continue;
             ++seen;
