@@ -240,7 +240,7 @@ std::size_t FontLibrary::BrushFace(Language language) {
     return brushOf_[i];
 }
 
-const FontFace& FontLibrary::FaceFor(Language language, TextFace face) {
+FontFace FontLibrary::FaceFor(Language language, TextFace face) {
     return faces_[face == TextFace::Brush ? BrushFace(language) : faceOf_[Index(language)]];
 }
 

@@ -65,10 +65,11 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     /// The face texts in `language` are drawn with (file empty when there is no font at all).
-    const FontFace& FaceFor(Language language) const { return faces_[faceOf_[Index(language)]]; }
+    /// (A copy: the library's list of faces grows when a brush face is first looked up.)
+    FontFace FaceFor(Language language) const { return faces_[faceOf_[Index(language)]]; }
     /// The face of `language` in the lettering `face`: the brush face is looked up on first use and
     /// is the plain face when its family is not installed (reported once per language).
-    const FontFace& FaceFor(Language language, TextFace face);
+    FontFace FaceFor(Language language, TextFace face);
     /// True when at least one language has a font to draw with.
     bool HasAnyFont() const;
     /// The open font for `language` at `pixelSize` pixels per em (clamped to 1..kMaxPixelSize),

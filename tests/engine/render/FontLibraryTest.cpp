@@ -108,7 +108,7 @@ TEST(FontLibrary, BrushLetteringHasAFaceOfItsOwnPerLanguageDrawingDifferently) {
                           Case{Language::ChineseSimplified, "AR PL UKai CN", "寒山"},
                           Case{Language::English, "Kaushan Script", "Cold Mountain"},
                           Case{Language::Japanese, "AoyagiKouzanFontT", "かんざん"}}) {
-        const FontFace& brush = fonts.FaceFor(c.language, TextFace::Brush);
+        const FontFace brush = fonts.FaceFor(c.language, TextFace::Brush);
         EXPECT_EQ(brush.family, c.family);
         EXPECT_NE(brush.file, fonts.FaceFor(c.language).file) << c.family;
         const TextLayout layout =
