@@ -112,7 +112,15 @@ private:
 
 FontLibrary::FontLibrary() : FontLibrary(Options{}) {}
 
-FontLibrary::FontLibrary(Options options) {
+std::array<std::pair<std::string, std::string>, 4> FontLibrary::DefaultBrushFamilies() {
+    // Indexed by Language: Traditional Chinese, Simplified Chinese, English, Japanese.
+    return {{{"AR PL UKai TW", "fonts-arphic-ukai"},
+             {"AR PL UKai CN", "fonts-arphic-ukai"},
+             {"Kaushan Script", "fonts-kaushanscript"},
+             {"AoyagiKouzanFontT", "fonts-aoyagi-kouzan-t"}}};
+}
+
+FontLibrary::FontLibrary(Options options) : brushFamilies_(options.brushFamilies) {
     faces_.push_back(FontFace{});  // the empty face: no font
     if (TTF_Init() != 0) {
         Log::Error("fonts: SDL_ttf failed to start ({}); texts will not show", TTF_GetError());
@@ -212,8 +220,32 @@ void FontLibrary::ResolveFallbacks(bool systemFallback, const std::vector<std::s
     }
 }
 
-TTF_Font* FontLibrary::Font(Language language, int pixelSize) {
-    const std::size_t face = faceOf_[Index(language)];
+std::size_t FontLibrary::BrushFace(Language language) {
+    const std::size_t i = Index(language);
+    if (brushResolved_[i]) return brushOf_[i];
+    brushResolved_[i] = true;
+    brushOf_[i] = faceOf_[i];
+    if (!ttfStarted_) return brushOf_[i];
+    const auto& [family, package] = brushFamilies_[i];
+    Fontconfig fc;
+    FontFace face = fc ? fc.FindFamily(family.c_str()) : FontFace{};
+    if (face.file.empty()) {
+        Log::Warning(
+            "fonts: fontconfig finds no brush face \"{}\" for {} (package {}); its titles use the "
+            "plain face",
+            family, LanguageName(language), package);
+        return brushOf_[i];
+    }
+    brushOf_[i] = AddFace(std::move(face));
+    return brushOf_[i];
+}
+
+FontFace FontLibrary::FaceFor(Language language, TextFace face) {
+    return faces_[face == TextFace::Brush ? BrushFace(language) : faceOf_[Index(language)]];
+}
+
+TTF_Font* FontLibrary::Font(Language language, int pixelSize, TextFace lettering) {
+    const std::size_t face = lettering == TextFace::Brush ? BrushFace(language) : faceOf_[Index(language)];
     if (face == 0) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     const auto key = std::make_pair(face, pixelSize);

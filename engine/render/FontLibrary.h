@@ -8,6 +8,11 @@
 // fontconfig finds (some characters may then show as boxes); with no font at all, texts draw as
 // nothing and the game goes on. Opening a face is slow (0.5-2.6 ms), so each face stays open per
 // pixel size for the library's lifetime.
+//
+// Titles and headings may ask for the brush face (TextFace::Brush): a brush-written family per
+// language, found with fontconfig on first use (AR PL UKai for Chinese, a brush kana face for
+// Japanese, a brush script for English). A language without its brush family installed uses its
+// plain face, with one warning line naming the family and its package.
 #include <SDL_ttf.h>
 
 #include <array>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "engine/render/TextLanguage.h"
+#include "engine/render/TextStyle.h"
 
 namespace engine {
 
@@ -45,7 +51,11 @@ public:
         std::string collection;
         /// When the collection is missing, ask fontconfig for another font (false: draw nothing).
         bool systemFallback = true;
+        /// The fontconfig family of the brush face per language (indexed by Language) and the
+        /// Debian package that installs it, for the message when it is missing.
+        std::array<std::pair<std::string, std::string>, 4> brushFamilies = DefaultBrushFamilies();
     };
+    static std::array<std::pair<std::string, std::string>, 4> DefaultBrushFamilies();
 
     /// Finds Noto Sans CJK with fontconfig.
     FontLibrary();
@@ -55,12 +65,16 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     /// The face texts in `language` are drawn with (file empty when there is no font at all).
-    const FontFace& FaceFor(Language language) const { return faces_[faceOf_[Index(language)]]; }
+    /// (A copy: the library's list of faces grows when a brush face is first looked up.)
+    FontFace FaceFor(Language language) const { return faces_[faceOf_[Index(language)]]; }
+    /// The face of `language` in the lettering `face`: the brush face is looked up on first use and
+    /// is the plain face when its family is not installed (reported once per language).
+    FontFace FaceFor(Language language, TextFace face);
     /// True when at least one language has a font to draw with.
     bool HasAnyFont() const;
     /// The open font for `language` at `pixelSize` pixels per em (clamped to 1..kMaxPixelSize),
     /// opened on first use and kept; nullptr when there is no font. Owned by the library.
-    TTF_Font* Font(Language language, int pixelSize);
+    TTF_Font* Font(Language language, int pixelSize, TextFace face = TextFace::Plain);
     /// How many (face, size) fonts are open.
     std::size_t OpenFontCount() const { return fonts_.size(); }
 
@@ -70,10 +84,14 @@ private:
     void ResolveWithFontconfig(std::vector<std::string>& problems);
     void ResolveFallbacks(bool systemFallback, const std::vector<std::string>& problems);
     std::size_t AddFace(FontFace face);
+    std::size_t BrushFace(Language language);
 
     bool ttfStarted_ = false;
     std::vector<FontFace> faces_;  // faces_[0] is the empty face
     std::array<std::size_t, 4> faceOf_{};
+    std::array<std::pair<std::string, std::string>, 4> brushFamilies_;
+    std::array<std::size_t, 4> brushOf_{};  // face index; 0 = not looked up yet
+    std::array<bool, 4> brushResolved_{};
     std::map<std::pair<std::size_t, int>, TTF_Font*> fonts_;  // (face, pixel size); nullptr: failed
 };
 

@@ -41,12 +41,14 @@ std::size_t TextCache::KeyHash::operator()(const KeyView& k) const {
     mix(static_cast<std::size_t>(k.alignment));
     mix(std::hash<float>{}(k.lineSpacing));
     mix(static_cast<std::size_t>(k.wrapWidth));
+    mix(static_cast<std::size_t>(k.face));
     return h;
 }
 
 bool TextCache::KeyEqual::operator()(const KeyView& a, const KeyView& b) const {
     return a.text == b.text && a.language == b.language && a.pixelSize == b.pixelSize &&
-           a.alignment == b.alignment && a.lineSpacing == b.lineSpacing && a.wrapWidth == b.wrapWidth;
+           a.alignment == b.alignment && a.lineSpacing == b.lineSpacing && a.wrapWidth == b.wrapWidth &&
+           a.face == b.face;
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
@@ -65,17 +67,17 @@ void TextCache::Clear() {
 TextImage TextCache::Get(std::string_view text, const TextStyle& style) {
     TextStyle s = style;
     s.pixelSize = std::clamp(s.pixelSize, 1, FontLibrary::kMaxPixelSize);
-    const KeyView key{text,          s.language, s.pixelSize, HorizontalAlignment(s.alignment),
-                      s.lineSpacing, s.wrapWidth};
+    const KeyView key{text,          s.language,  s.pixelSize, HorizontalAlignment(s.alignment),
+                      s.lineSpacing, s.wrapWidth, s.face};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsedFrame = frame_;
         return it->second.image;
     }
     MakeRoom();
     Entry entry{Render(text, s), frame_};
-    entries_.emplace(
-        Key{std::string(text), key.language, key.pixelSize, key.alignment, key.lineSpacing, key.wrapWidth},
-        entry);
+    entries_.emplace(Key{std::string(text), key.language, key.pixelSize, key.alignment, key.lineSpacing,
+                         key.wrapWidth, key.face},
+                     entry);
     return entry.image;
 }
 
@@ -131,7 +133,7 @@ TextImage TextCache::Render(std::string_view text, const TextStyle& style) {
     }
     // Transparent white, so blending white glyphs over it keeps their colour at the edges.
     SDL_FillRect(canvas.get(), nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
-    TTF_Font* font = fonts_.Font(style.language, style.pixelSize);
+    TTF_Font* font = fonts_.Font(style.language, style.pixelSize, style.face);
     const TextAlignment alignment = HorizontalAlignment(style.alignment);
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         const TextLine& line = layout.lines[i];

@@ -65,6 +65,7 @@ private:
         TextAlignment alignment;
         float lineSpacing;
         int wrapWidth;
+        TextFace face;
     };
     struct KeyView {
         std::string_view text;
@@ -73,6 +74,7 @@ private:
         TextAlignment alignment;
         float lineSpacing;
         int wrapWidth;
+        TextFace face;
     };
     struct KeyHash {
         using is_transparent = void;
@@ -91,7 +93,7 @@ private:
         long long lastUsedFrame = 0;
     };
     static KeyView View(const Key& k) {
-        return {k.text, k.language, k.pixelSize, k.alignment, k.lineSpacing, k.wrapWidth};
+        return {k.text, k.language, k.pixelSize, k.alignment, k.lineSpacing, k.wrapWidth, k.face};
     }
 
     TextImage Render(std::string_view text, const TextStyle& style);

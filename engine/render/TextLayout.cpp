@@ -48,7 +48,7 @@ int TextLayout::LineX(std::size_t i, TextAlignment alignment) const {
 TextLayout LayoutText(FontLibrary& fonts, std::string_view text, const TextStyle& style) {
     TextLayout layout;
     const std::string clean = SanitizeUtf8(text);
-    TTF_Font* font = fonts.Font(style.language, style.pixelSize);
+    TTF_Font* font = fonts.Font(style.language, style.pixelSize, style.face);
     FindMissingGlyphs(font, clean, layout);
     if (!font) return layout;
 

@@ -20,6 +20,7 @@ void TextMesh::Reflect(Reflector<TextMesh>& r) {
         .Field("alignment", &TextMesh::alignment)
         .Field("color", &TextMesh::color)
         .Field("language", &TextMesh::language)
+        .Field("face", &TextMesh::face)
         .Field("sortingLayer", &TextMesh::sortingLayer)
         .Field("sortingOrder", &TextMesh::sortingOrder);
 }
@@ -41,6 +42,7 @@ int TextMesh::RasterPixelSize(float pixelsPerUnit) const {
 TextStyle TextMesh::Style(int pixelSize) const {
     TextStyle style;
     style.language = language;
+    style.face = face;
     style.pixelSize = pixelSize;
     style.color = color;
     style.alignment = static_cast<TextAnchor>(static_cast<int>(alignment));  // upper row, same column

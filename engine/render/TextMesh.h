@@ -47,6 +47,7 @@ public:
     TextAlignment alignment = TextAlignment::Left;
     Color color = Color::White();
     Language language = Language::ChineseTraditional;
+    TextFace face = TextFace::Plain;  ///< Brush for titles and headings
     int sortingLayer = 0;
     int sortingOrder = 0;
     static void Reflect(Reflector<TextMesh>& r);

@@ -26,6 +26,10 @@ enum class TextAnchor {
 /// How the lines of a block line up with each other.
 enum class TextAlignment { Left, Center, Right };
 
+/// The lettering: Plain (the clean sans of body texts) or Brush (a brush-written face for titles and
+/// headings, per language; the plain face when the language has none installed).
+enum class TextFace { Plain, Brush };
+
 template <>
 struct EnumNames<TextAnchor> {
     static constexpr std::array<std::pair<TextAnchor, const char*>, 9> values{{
@@ -47,6 +51,14 @@ struct EnumNames<TextAlignment> {
         {TextAlignment::Left, "Left"},
         {TextAlignment::Center, "Center"},
         {TextAlignment::Right, "Right"},
+    }};
+};
+
+template <>
+struct EnumNames<TextFace> {
+    static constexpr std::array<std::pair<TextFace, const char*>, 2> values{{
+        {TextFace::Plain, "Plain"},
+        {TextFace::Brush, "Brush"},
     }};
 };
 
@@ -74,6 +86,7 @@ struct TextStyle {
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1;  ///< multiplier of the font's line height; 1 = the font's own
     int wrapWidth = 0;      ///< lines are broken to fit this many pixels; 0 = only at "\n"
+    TextFace face = TextFace::Plain;
     bool operator==(const TextStyle&) const = default;
 };
 

@@ -15,6 +15,7 @@ void Text::Reflect(Reflector<Text>& r) {
     ReflectGraphic(r);
     r.Field("text", &Text::text)
         .Field("language", &Text::language)
+        .Field("face", &Text::face)
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
         .Field("lineSpacing", &Text::lineSpacing)
@@ -26,6 +27,7 @@ void Text::Reflect(Reflector<Text>& r) {
 TextStyle Text::Style(float pixelsPerUnit, float width) const {
     TextStyle style;
     style.language = language;
+    style.face = face;
     style.pixelSize =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * pixelsPerUnit)));
     style.color = DrawColor();

@@ -17,7 +17,8 @@ class Text final : public Graphic {
 public:
     std::string text;
     Language language = Language::ChineseTraditional;
-    int fontSize = 40;  ///< canvas units per em
+    TextFace face = TextFace::Plain;  ///< Brush for titles and headings
+    int fontSize = 40;                ///< canvas units per em
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1;   ///< multiplies the font's line height
     bool wrap = true;        ///< break lines to the rectangle's width

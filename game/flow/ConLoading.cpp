@@ -23,6 +23,12 @@ engine::Image* ConLoading::Cover() const {
     return cover ? cover->GetComponent<engine::Image>() : nullptr;
 }
 
+engine::Image* ConLoading::CoverPicture() const {
+    engine::Object* cover = imageTransitions.Get();
+    engine::Transform* picture = cover ? cover->transform.GetChild(0) : nullptr;
+    return picture ? picture->GetObject().GetComponent<engine::Image>() : nullptr;
+}
+
 void ConLoading::ShowCoverPicture(bool shown) const {
     engine::Object* cover = imageTransitions.Get();
     if (engine::Transform* picture = cover ? cover->transform.GetChild(0) : nullptr) {
@@ -44,6 +50,15 @@ void ConLoading::Update() {
     if (!CellLib::switchScene) return;
     CellLib::switchScene = false;
     OutAnimation();
+}
+
+void ConLoading::LateUpdate() {
+    engine::Image* cover = Cover();
+    engine::Image* picture = CoverPicture();
+    if (!cover || !picture || !picture->GetObject().ActiveInHierarchy()) return;
+    engine::Color c = picture->GetColor();
+    c.a = cover->GetColor().a;
+    picture->SetColor(c);
 }
 
 void ConLoading::OutAnimation() {

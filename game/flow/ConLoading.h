@@ -22,6 +22,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    /// After the tweens: the cover picture takes the cover's opacity, so it fades with it.
+    void LateUpdate() override;
 
     void SwitchTheScene() { OutAnimation(); }
     void OutAnimation();
@@ -33,6 +35,7 @@ public:
 
 private:
     engine::Image* Cover() const;
+    engine::Image* CoverPicture() const;
     void ShowCoverPicture(bool shown) const;
 };
 

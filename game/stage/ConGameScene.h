@@ -62,6 +62,10 @@ public:
     std::vector<engine::Handle<engine::Object>> tmpWater;
     std::vector<engine::Handle<engine::Object>> tmpWind;
     std::vector<engine::Handle<engine::Object>> tmpDebris;
+    /// The input code that a pending tutorial keeps to itself ("1000", "1001"): the stage menu only
+    /// until its first step, then what its current step asked for; "" once the tutorial has let the
+    /// input go (its last step), so that a resume after that opens the stage as usual.
+    std::string teachingInput = "1000";
 
     void Awake() override;
     void Start() override;

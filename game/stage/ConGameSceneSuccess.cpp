@@ -143,13 +143,14 @@ void EndAnimGameScene::FinishAnim(const std::string& tmpStr) {
         } else if (saved == 1056) {
             code = "1100";
         } else {
-            // These two stages' tutorials keep the input to themselves while they are pending.
+            // These two stages' tutorials keep the input to themselves while they are pending and
+            // their current step still holds it; after their last step the stage opens as usual.
             const engine::SaveStore* store = engine::SaveStore::Current();
             const std::string& stageName = CellLib::touchMenuButton;
             const bool pending =
                 store && ((stageName == "Chapter 01 1" && store->GetBool("teaching_Game[1-1]")) ||
                           (stageName == "Chapter 01 2" && store->GetBool("teaching_Game[1-2]")));
-            if (pending) code = "1000";
+            if (pending && stage && !stage->teachingInput.empty()) code = stage->teachingInput;
         }
         ConGameSceneMenu::eventStr = "ControlRaycaster(" + code + ")";
         engine::Time& time = GetWorld()->time;

@@ -33,7 +33,9 @@ void Show(engine::Object* o, bool shown) {
     if (o) o->SetActive(shown);
 }
 
-void Input(const char* code) {
+// A tutorial step holds the input: remembered so that a pause and resume gives it back.
+void Input(ConGameScene& stage, const char* code) {
+    stage.teachingInput = code;
     ConGameSceneMenu::eventStr = std::string("ControlRaycaster(") + code + ")";
 }
 
@@ -69,36 +71,37 @@ void ConGameScene::TeachingStep(const std::string& tmpStr) {
         const std::string step = tmpStr.substr(13);
         if (step == "0") {
             Show(first, true);
-            Input("1000");
+            Input(*this, "1000");
         } else if (step == "1") {
             Show(groupA, true);
             Show(ChildAt(groupA, 0), true);
             Show(first, false);
             for (int i : {1, 2, 3}) Show(ChildAt(groupA, i), false);
-            Input("1000");
+            Input(*this, "1000");
         } else if (step == "2") {
             time.timeScale = kFrozen;
             Show(ChildAt(groupA, 1), true);
             Show(ChildAt(groupA, 2), true);
             Show(ChildAt(groupA, 0), false);
-            Input("1000");
+            Input(*this, "1000");
         } else if (step == "3") {
             time.timeScale = 1;
             Show(groupB, true);
             Show(ChildAt(groupB, 0), true);
             Show(groupA, false);
             for (int i : {1, 2, 3}) Show(ChildAt(groupB, i), false);
-            Input("1000");
+            Input(*this, "1000");
         } else if (step == "4") {
             time.timeScale = kFrozen;
             for (int i : {1, 2, 3}) Show(ChildAt(groupB, i), true);
             Show(ChildAt(groupB, 0), false);
-            Input("1000");
+            Input(*this, "1000");
         } else if (step == "5") {
             time.timeScale = 1;
             Show(last, true);
             Show(groupB, false);
-            Init();  // the stage starts afresh, all input open
+            teachingInput.clear();  // the tutorial lets go of the input
+            Init();                 // the stage starts afresh, all input open
         } else if (step == "6") {
             Show(last, false);
         }
@@ -123,31 +126,31 @@ void ConGameScene::TeachingStep(const std::string& tmpStr) {
         };
         const std::string step = tmpStr.substr(13);
         if (step == "0") {
-            Input("1000");
+            Input(*this, "1000");
             Show(guide, true);
             Show(panel("S1"), true);
             Show(panel("S2"), false);
             winds(false);
             tengu(false);
         } else if (step == "1") {
-            Input("1001");
+            Input(*this, "1001");
             Show(panel("S1"), false);
             winds(true);
             tengu(false);
         } else if (step == "2") {
-            Input("1000");
+            Input(*this, "1000");
             Show(panel("S2"), false);
             Show(guide, false);
             StartRoutine("DelayTea", 0);
         } else if (step == "3") {
-            Input("1000");
+            Input(*this, "1000");
             Show(panel("S3"), true);
         } else if (step == "4") {
-            Input("1000");
+            Input(*this, "1000");
             Show(panel("S3"), false);
             StartRoutine("DelayTea", 1);
         } else if (step == "5") {
-            Input("1001");
+            Input(*this, "1001");
             Show(panel("S4"), false);
             Show(guide, true);
             if (engine::Object* zone = Named(guide, kZones[2]))
@@ -155,6 +158,11 @@ void ConGameScene::TeachingStep(const std::string& tmpStr) {
         } else if (step == "6") {
             Show(panel("S5"), false);
             Show(guide, false);
+            // The last panel: the stage is the player's from here. The drag step's input ("1001")
+            // would leave the Tengu untouchable, so the props and the Tengu open as on any stage.
+            teachingInput.clear();
+            tengu(true);
+            ControlRaycaster("1011");
         }
         return;
     }

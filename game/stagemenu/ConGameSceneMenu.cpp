@@ -201,11 +201,13 @@ void ConGameSceneMenu::JudgmentStageLevel() {
             if (auto* menu = self.Get()) menu->StartRoutine("JudgmentStageLevel_Out");
         });
         FadeGraphic(ChildAt(frame, 1), {1, kTitleAlpha, kTitleAlpha, 1}, 2.5f);
+        // The tutorial waits until the title card has gone (JudgmentStageLevel_Out): its panels
+        // never show through the card. The input stays closed until then in any case.
     } else {
         if (title) title->SetActive(false);
         StartRoutine("BeginningAnimation");
+        StartTutorial();
     }
-    StartTutorial();
 }
 
 void ConGameSceneMenu::StartTutorial() const {
@@ -230,6 +232,8 @@ engine::Routine ConGameSceneMenu::JudgmentStageLevel_Out() {
     FadeGraphic(ChildAt(frame, 1), {1, kTitleAlpha, kTitleAlpha, 0}, 2.5f);
     co_await engine::Wait(1.5f);
     StartRoutine("BeginningAnimation");
+    co_await engine::Wait(1.0f);  // the card's fade-out has ended
+    StartTutorial();
 }
 
 engine::Routine ConGameSceneMenu::BeginningAnimation() {

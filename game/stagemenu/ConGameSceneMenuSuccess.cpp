@@ -1,6 +1,7 @@
 // The stage-won presentation: fragment judgement and story progress, the seal, the follow-up
 // buttons, the ending after the last stage, and the notice that closes chapters for "Beta" builds.
 #include <array>
+#include <functional>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
@@ -50,9 +51,18 @@ engine::SaveStore& Store() {
     return *engine::SaveStore::Current();
 }
 
-void Fade(engine::Object* o, engine::Color to, float seconds, engine::Ease ease) {
-    if (auto* g = o ? o->GetComponent<engine::Graphic>() : nullptr)
-        engine::Tweens::Color(*g, to, seconds).SetEase(ease);
+void Fade(engine::Object* o, engine::Color to, float seconds, engine::Ease ease,
+          std::function<void()> done = {}) {
+    if (auto* g = o ? o->GetComponent<engine::Graphic>() : nullptr) {
+        const engine::Tween tween = engine::Tweens::Color(*g, to, seconds).SetEase(ease);
+        if (done) tween.OnComplete(std::move(done));
+    }
+}
+
+// Shows or hides the labels (the children) of a button.
+void ShowLabels(engine::Object* button, bool shown) {
+    for (int i = 0; button && i < button->transform.ChildCount(); ++i)
+        button->transform.GetChild(i)->GetObject().SetActive(shown);
 }
 
 void SetColor(engine::Object* o, engine::Color c) {
@@ -121,7 +131,11 @@ void ConGameSceneMenu::EndAnimSeal() {
         if (!button) continue;
         button->SetActive(true);
         SetColor(button, {1, 1, 1, 0});
-        Fade(button, {1, 1, 1, 1}, 0.5f, engine::Ease::OutQuad);
+        // The label comes only onto the finished frame: never dark ink on a half-drawn plate over
+        // the dark background, where it would not read.
+        ShowLabels(button, false);
+        Fade(button, {1, 1, 1, 1}, 0.5f, engine::Ease::OutQuad,
+             [ref = button->Ref()] { ShowLabels(ref.Get(), true); });
     }
 }
 

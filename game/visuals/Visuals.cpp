@@ -1,11 +1,16 @@
 #include "game/visuals/Visuals.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "engine/core/World.h"
 #include "engine/prefs/SaveStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLanguage.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
@@ -126,6 +131,35 @@ void SettingText::OnEnable() {
     }
 }
 
+bool TutorialPointer::TargetPoint(engine::Vec2& point) const {
+    engine::Object* o = GetWorld()->Find(target);
+    if (!o) return false;
+    if (auto* rect = o->GetComponent<engine::RectTransform>()) {
+        const engine::Camera* camera = engine::Camera::Main();
+        if (!camera) return false;
+        const engine::Vec2 c = rect->GetScreenRect().Center();
+        const engine::Vec3 w = camera->ScreenToWorldPoint({c.x, c.y, 10});
+        point = {w.x, w.y};
+        return true;
+    }
+    if (auto* sprite = o->GetComponent<engine::SpriteRenderer>()) {
+        const auto corners = sprite->WorldCorners();
+        point = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        return true;
+    }
+    const engine::Vec3 p = o->transform.Position();
+    point = {p.x, p.y};
+    return true;
+}
+
+void TutorialPointer::Aim() {
+    engine::Vec2 to;
+    if (!TargetPoint(to)) return;
+    const engine::Vec3 at = GetTransform().Position();
+    const float degrees = std::atan2(to.y - at.y, to.x - at.x) * 180.0f / std::numbers::pi_v<float>;
+    GetTransform().SetRotation(degrees);
+}
+
 void RegisterVisualTypes() {
     auto& types = engine::TypeRegistry::Instance();
     types.Register<SettingText>("SettingText");
@@ -133,6 +167,7 @@ void RegisterVisualTypes() {
     types.Register<CameraFollow>("CameraFollow");
     types.Register<ChangeStageTitle>("ChangeStageTitle");
     types.Register<SettingElement>("SettingElement");
+    types.Register<TutorialPointer>("TutorialPointer");
 }
 
 }  // namespace game

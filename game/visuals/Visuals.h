@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 
 namespace game {
@@ -70,6 +71,26 @@ public:
     int settingType = 0;
     static void Reflect(engine::Reflector<SettingText>& r);
     void OnEnable() override;
+};
+
+/// A tutorial panel's ink arrow: turns its object, every frame, so that the arrow (drawn pointing
+/// along +x) aims at the centre of `target`, an object found by name or path in any loaded scene:
+/// a sprite (the middle of its picture) or an interface control (the middle of its rectangle on
+/// screen, seen in the world). The arrow keeps its place; only its direction follows the target.
+class TutorialPointer : public engine::Component {
+public:
+    std::string target;
+    static void Reflect(engine::Reflector<TutorialPointer>& r) {
+        r.Field("target", &TutorialPointer::target);
+    }
+    void OnEnable() override { Aim(); }
+    void LateUpdate() override { Aim(); }
+
+    /// The world point the arrow aims at; false when the target is not there (inactive or unknown).
+    bool TargetPoint(engine::Vec2& point) const;
+
+private:
+    void Aim();
 };
 
 void RegisterVisualTypes();

@@ -96,6 +96,48 @@ TEST(FontLibrary, MissingFontFallsBackWithOneErrorLine) {
     EXPECT_GT(layout.width, 0);
 }
 
+TEST(FontLibrary, BrushLetteringHasAFaceOfItsOwnPerLanguageDrawingDifferently) {
+    CapturedLog log;
+    FontLibrary fonts;
+    struct Case {
+        Language language;
+        const char* family;
+        const char* sample;
+    };
+    for (const Case& c : {Case{Language::ChineseTraditional, "AR PL UKai TW", "寒山"},
+                          Case{Language::ChineseSimplified, "AR PL UKai CN", "寒山"},
+                          Case{Language::English, "Kaushan Script", "Cold Mountain"},
+                          Case{Language::Japanese, "AoyagiKouzanFontT", "かんざん"}}) {
+        const FontFace brush = fonts.FaceFor(c.language, TextFace::Brush);
+        EXPECT_EQ(brush.family, c.family);
+        EXPECT_NE(brush.file, fonts.FaceFor(c.language).file) << c.family;
+        const TextLayout layout =
+            LayoutText(fonts, c.sample, TextStyle{.language = c.language, .face = TextFace::Brush});
+        EXPECT_FALSE(layout.missingGlyphs) << c.family << " draws " << c.sample;
+        EXPECT_NE(Draw(fonts.Font(c.language, 64, TextFace::Brush), c.sample),
+                  Draw(fonts.Font(c.language, 64), c.sample))
+            << c.family;
+    }
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.others.empty()) << log.others.front();
+}
+
+TEST(FontLibrary, AMissingBrushFamilyFallsBackToThePlainFaceWithOneWarning) {
+    CapturedLog log;
+    FontLibrary::Options options;
+    options.brushFamilies[static_cast<std::size_t>(Language::English)] = {"No Such Brush", "fonts-no-such"};
+    FontLibrary fonts(options);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(fonts.FaceFor(Language::English, TextFace::Brush), fonts.FaceFor(Language::English));
+        EXPECT_EQ(fonts.Font(Language::English, 30, TextFace::Brush), fonts.Font(Language::English, 30));
+    }
+    ASSERT_EQ(log.others.size(), 1u) << "reported once";
+    EXPECT_NE(log.others[0].find("No Such Brush"), std::string::npos) << log.others[0];
+    EXPECT_NE(log.others[0].find("fonts-no-such"), std::string::npos) << log.others[0];
+    EXPECT_NE(fonts.FaceFor(Language::Japanese, TextFace::Brush), fonts.FaceFor(Language::Japanese))
+        << "the other languages keep their brush faces";
+}
+
 TEST(FontLibrary, NoFontAtAllLaysOutNothingAndGoesOn) {
     CapturedLog log;
     FontLibrary fonts(FontLibrary::Options{"/nonexistent/font.ttc", false});

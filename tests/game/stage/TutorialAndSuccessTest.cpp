@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/app/Harness.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Physics2DRaycaster.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/prefs/SaveStore.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
 #include "game/flow/StageLauncher.h"
 #include "game/services/AdManagerAdmob.h"
@@ -48,6 +52,39 @@ protected:
     bool Shown(const std::string& path) { return Part(path) && Part(path)->ActiveInHierarchy(); }
     int Mask() { return engine::Camera::Main()->GetComponent<engine::Physics2DRaycaster>()->GetEventMask(); }
     engine::SaveStore& store() { return *engine::SaveStore::Current(); }
+    engine::InputScript& input() { return game.GetWorld().GetSystem<engine::InputSystem>()->Script(); }
+    // Taps a stage-menu control where the player sees it, then lets its animations play out.
+    void TapControl(const std::string& path, double settle) {
+        const engine::ScreenRect r = game.Get(path).GetComponent<engine::RectTransform>()->GetScreenRect();
+        input().Tap(engine::InputPoint::Screen(r.Center()));
+        game.Advance(settle);
+    }
+    // A point of `o`'s touch box that no stage-menu control covers (where a finger reaches it).
+    engine::Vec2 UncoveredPointOf(engine::Object& o) {
+        auto* box = o.GetComponent<engine::BoxCollider2D>();
+        const engine::Vec3 c = o.transform.Position();
+        const engine::Vec2 half{box->Size().x * 0.45f * std::abs(o.transform.LossyScale().x),
+                                box->Size().y * 0.45f * std::abs(o.transform.LossyScale().y)};
+        for (float fy : {0.0f, -1.0f, 1.0f}) {
+            for (float fx : {0.0f, -1.0f, 1.0f}) {
+                const engine::Vec3 s =
+                    engine::Camera::Main()->WorldToScreenPoint({c.x + fx * half.x, c.y + fy * half.y, c.z});
+                std::vector<engine::RaycastResult> hits;
+                for (auto* r : game.GetWorld().FindObjectsOfType<engine::GraphicRaycaster>()) {
+                    if (r->IsActiveAndEnabled()) r->Raycast({s.x, s.y}, hits);
+                }
+                if (hits.empty()) return {s.x, s.y};
+            }
+        }
+        ADD_FAILURE() << o.name << " lies wholly under the stage menu's controls";
+        return {};
+    }
+    // The lever to Stop, the pause panel down, the lever to Play, the panel up again.
+    void PauseAndResume() {
+        TapControl("Canvas Menu/Lever/Rod A", 1.5);
+        ASSERT_EQ(Mask(), 32) << "paused: only the stage menu";
+        TapControl("Canvas Menu/Lever/Rod C", 1.5);
+    }
 
     engine::Harness game;
     ConGameScene* controller = nullptr;
@@ -56,8 +93,9 @@ protected:
 TEST_F(StagePairTest, TheFirstStagesTutorialStepsFreezeAndFinallyResetTheStage) {
     Open("Chapter 01 1");
     game.Advance(0.2);
-    EXPECT_TRUE(Shown("Panel S0")) << "the stage menu starts step S0 at the opening";
+    EXPECT_FALSE(Shown("Panel S0")) << "the tutorial waits while the chapter's title card is up";
     game.Advance(6.5);  // title card, then the stage's Play animation
+    EXPECT_TRUE(Shown("Panel S0")) << "the stage menu starts step S0 once the card has gone";
     EXPECT_EQ(Mask(), 32) << "the pending tutorial keeps the input to the stage menu";
 
     controller->TeachingStep("Chapter01 1 S1");
@@ -80,6 +118,67 @@ TEST_F(StagePairTest, TheFirstStagesTutorialStepsFreezeAndFinallyResetTheStage) 
     controller->TeachingStep("Chapter01 1 S9");  // unknown steps do nothing
     EXPECT_TRUE(Shown("Panel S5"));
 }
+
+TEST_F(StagePairTest, AfterTheFirstTutorialsLastStepAPauseAndResumeLeavesTheStagePlayable) {
+    Open("Chapter 01 1");
+    game.Advance(7);
+    for (const char* step : {"S1", "S2", "S3", "S4", "S5"})
+        controller->TeachingStep(std::string("Chapter01 1 ") + step);
+    game.Advance(1);
+    ASSERT_EQ(Mask(), 3616);
+    PauseAndResume();
+    EXPECT_EQ(Mask(), 2592) << "props and Tengu open again, as on any stage being set up";
+
+    engine::Object& wind = game.Get("道具 風 (1)");
+    const engine::Vec3 from = wind.transform.Position();
+    input().Drag(engine::InputPoint::World({from.x, from.y}), engine::InputPoint::World({-2.5f, -3}), 20);
+    game.Step(30);
+    EXPECT_NEAR(wind.transform.Position().x, -2.5f, 0.05f) << "the player can drag a prop";
+    EXPECT_NEAR(wind.transform.Position().y, -3.0f, 0.05f);
+
+    input().Tap(engine::InputPoint::Screen(UncoveredPointOf(*controller->tenguPlayer.Get())));
+    game.Step(4);
+    EXPECT_EQ(Mask(), 1056) << "the touched Tengu turns: the roll has begun";
+}
+
+TEST_F(StagePairTest, TheSecondTutorialsLastStepHandsThePropsAndTheTenguToThePlayer) {
+    Open("Chapter 01 2");
+    game.Advance(3);
+    for (const char* step : {"S1", "S2", "S3", "S4", "S5"})
+        controller->TeachingStep(std::string("Chapter01 2 ") + step);
+    game.Step(2);
+    EXPECT_EQ(Mask(), 544) << "the second placement: props only";
+    controller->TeachingStep("Chapter01 2 S6");
+    game.Step(2);
+    EXPECT_EQ(Mask(), 2592) << "props and Tengu";
+    EXPECT_TRUE(controller->tenguPlayer.Get()->GetComponent<engine::BoxCollider2D>()->IsEnabled());
+}
+
+struct ResumeCase {
+    std::vector<const char*> steps;  // of the second stage's tutorial, after S0
+    int mask;                        // the world camera's input mask after pause and resume
+    const char* why;
+};
+
+class TutorialResume : public StagePairTest, public testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(TutorialResume, AResumeGivesTheTutorialStepBackTheInputItHeld) {
+    Open("Chapter 01 2");
+    game.Advance(3);
+    for (const char* step : GetParam().steps) controller->TeachingStep(std::string("Chapter01 2 ") + step);
+    game.Step(2);
+    PauseAndResume();
+    EXPECT_EQ(Mask(), GetParam().mask) << GetParam().why;
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondStage, TutorialResume,
+                         testing::Values(ResumeCase{{}, 32, "step S0 keeps only the stage menu"},
+                                         ResumeCase{{"S1"}, 544, "the drag step keeps the props open"},
+                                         ResumeCase{
+                                             {"S1", "S2"}, 32, "a panel step keeps only the stage menu"},
+                                         ResumeCase{{"S1", "S2", "S3", "S4", "S5", "S6"},
+                                                    2592,
+                                                    "after the last step the stage is the player's"}));
 
 TEST_F(StagePairTest, ATapOnAPanelAsksForTheNextStep) {
     Open("Chapter 01 1");

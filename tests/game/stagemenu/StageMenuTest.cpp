@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/app/Harness.h"
@@ -8,6 +10,7 @@
 #include "engine/prefs/SaveStore.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/stage/ConGameScene.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
@@ -329,6 +332,55 @@ TEST_F(StageMenuTest, AfterTheLastStageTheTitleFollowsSixtyFiveSecondsAfterTheSe
     EXPECT_EQ(CellLib::loadSceneName_A, "1 Logo");
     EXPECT_EQ(CellLib::unLoadSceneName_B, "Chapter 12 5");
     EXPECT_EQ(CellLib::touchMenuButton, "1 Logo");
+}
+
+// WCAG contrast of two opaque colours.
+double Contrast(engine::Color a, engine::Color b) {
+    const auto lum = [](engine::Color c) {
+        const auto lin = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    };
+    const double la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+engine::Color Over(engine::Color top, float alpha, engine::Color below) {
+    return {top.r * alpha + below.r * (1 - alpha), top.g * alpha + below.g * (1 - alpha),
+            top.b * alpha + below.b * (1 - alpha), 1};
+}
+
+TEST_F(StageMenuTest, EverySuccessTextReadsAgainstItsFrameAtEveryMomentOfTheAnimation) {
+    Open("Chapter 03 2");
+    ConGameSceneMenu::eventStr = "Success";
+    const engine::Color washi{0xef / 255.0f, 0xe6 / 255.0f, 0xd2 / 255.0f, 1};  // the button plate's paper
+    double worst = 100;
+    int seen = 0;
+    for (int frame = 0; frame < 60 * 6; ++frame) {
+        game.Step();
+        engine::Object* canvas = game.GetWorld().Find("Canvas Success");
+        if (!canvas) continue;
+        for (auto* text : game.GetWorld().FindObjectsOfType<engine::Text>()) {
+            engine::Object& label = text->GetObject();
+            if (!label.ActiveInHierarchy() || !label.transform.IsChildOf(canvas->transform)) continue;
+            engine::Transform* parent = label.transform.Parent();
+            auto* frameImage = parent ? parent->GetObject().GetComponent<engine::Image>() : nullptr;
+            if (!frameImage) continue;
+            const engine::Color ink = text->GetColor();
+            if (ink.a <= 0) continue;
+            ++seen;
+            // Whatever the background, the plate as far as it is drawn, then the text on it.
+            const engine::Color tint = frameImage->GetColor();
+            const engine::Color paper{washi.r * tint.r, washi.g * tint.g, washi.b * tint.b, 1};
+            for (float grey = 0; grey <= 1.0f; grey += 0.05f) {
+                const engine::Color behind = Over(paper, tint.a, {grey, grey, grey, 1});
+                worst = std::min(worst, Contrast(Over(ink, ink.a, behind), behind));
+            }
+        }
+    }
+    EXPECT_GT(seen, 0) << "the follow-up buttons' labels were shown";
+    EXPECT_GE(worst, 4.5) << "a label is shown before its frame can carry it";
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-// yamakaze-look: opens a stage with its stage menu, headless, and saves a picture at each moment
+// yamakaze-look-drag: opens a stage with its stage menu, headless, and saves a picture at each moment
 // a player meets while arranging props: a prop held mid-drag, held over a locked prop, held over
 // a thunder-out hole (one is added for the picture when the stage has none), held under the
 // control strip, dropped onto the locked prop, and the ball lost in the death zone.
 //
-//   yamakaze-look --stage "Chapter 01 3" --out docs/look
+//   yamakaze-look-drag --stage "Chapter 01 3" --out docs/look
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     try {
         Look(stage, out).Run();
     } catch (const std::exception& e) {
-        std::cerr << "yamakaze-look: " << e.what() << "\n";
+        std::cerr << "yamakaze-look-drag: " << e.what() << "\n";
         return 1;
     }
     return 0;
