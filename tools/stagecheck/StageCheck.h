@@ -43,6 +43,10 @@ struct CheckOptions {
     bool stageAlone = false;
 };
 
+/// The narrowest a control of the stage menu may be, in world units (115 px of the 1080x1920
+/// reference): a finger must hit it.
+inline constexpr float kMinControlWidth = 1.2f;
+
 struct StageResult {
     std::string stage;
     bool won = false;
@@ -60,9 +64,14 @@ struct StageResult {
     std::string seal;
     bool withMenu = false;
     bool progressSaved = false;
+    /// Broken layout rules, one sentence each naming the object (see README.md): a stage object,
+    /// a prop's start or solution position, a revealed figure or the ball's path under a stage-menu
+    /// control; a control narrower than kMinControlWidth; a prop pressed at its drawn centre that
+    /// does not take the press; a revealed figure off screen or over the goal or the Tengu.
+    std::vector<std::string> problems;
 
     bool Passed() const {
-        return error.empty() && won && fragments == expected &&
+        return error.empty() && problems.empty() && won && fragments == expected &&
                (!withMenu || (seal == kSealAll && progressSaved));
     }
     static constexpr const char* kSealAll = "印章_全";
