@@ -93,15 +93,16 @@ bool IsSelfOrAncestor(const Object& ancestor, const Object* o) {
     return false;
 }
 
-// A world point on `target` where a press reaches it first (props lie over each other and over the
-// Tengu, and the topmost collider under the finger takes the press). Tries the centre, then rings.
-std::optional<Vec2> PressPointOn(engine::World& world, const Object& target, std::uint32_t mask) {
-    const auto* physics = world.GetSystem<engine::Physics2D>();
-    if (!physics) return std::nullopt;
+// A world point on `target` where a press reaches it through the event system, as a finger's would
+// (touch areas overlap; the stage menu's controls lie over the stage). Tries the centre, then rings.
+std::optional<Vec2> PressPointOn(engine::World& world, const Object& target) {
+    auto* events = world.GetSystem<engine::EventSystem>();
+    const engine::Camera* camera = engine::Camera::Main(world);
+    if (!events || !camera) return std::nullopt;
     const Vec2 centre = target.transform.Position().XY();
     const auto reaches = [&](Vec2 p) {
-        engine::Collider2D* top = physics->OverlapPoint(p, mask);
-        return top && IsSelfOrAncestor(target, &top->GetObject());
+        const Object* hit = events->RaycastAt(world, camera->WorldToScreenPoint(Vec3{p, 0}).XY()).GetObject();
+        return hit && IsSelfOrAncestor(target, hit);
     };
     if (reaches(centre)) return centre;
     for (float radius = 0.2f; radius <= 3.0f; radius += 0.2f) {
@@ -134,16 +135,17 @@ std::string PathOf(const Object& o) {
     return path;
 }
 
-// What the object draws itself: the world box of its own sprite; without a sprite, its position.
+// What the object draws itself: the world box of its own sprite, upright (the pictures that turn,
+// the ball and the winds, are round); without a sprite, its position.
 Area DrawnArea(const Object& o, const std::string& name) {
-    Area a{name, o.transform.Position().XY(), o.transform.Position().XY()};
+    const Vec2 at = o.transform.Position().XY();
+    Area a{name, at, at};
     if (const auto* sprite = o.GetComponent<engine::SpriteRenderer>(); sprite && sprite->sprite.IsSet()) {
-        const auto corners = sprite->WorldCorners();
-        a.lo = a.hi = corners[0];
-        for (const Vec2 c : corners) {
-            a.lo = {std::min(a.lo.x, c.x), std::min(a.lo.y, c.y)};
-            a.hi = {std::max(a.hi.x, c.x), std::max(a.hi.y, c.y)};
-        }
+        const Vec3 scale = o.transform.LossyScale();
+        const Vec2 size{sprite->sprite.Size().x * std::abs(scale.x), sprite->sprite.Size().y * std::abs(scale.y)};
+        const Vec2 pivot = sprite->sprite.Pivot();
+        a.lo = {at.x - size.x * pivot.x, at.y - size.y * pivot.y};
+        a.hi = {a.lo.x + size.x, a.lo.y + size.y};
     }
     return a;
 }
@@ -271,6 +273,9 @@ public:
             const bool ballShown = ball && ball->ActiveInHierarchy();
             if (ballShown) ballSeen = true;
             if (ballShown && !ballUnderControl_) CheckBall(*ball, result);
+            if (ballShown && options_.recordPath && frame % 3 == 0)
+                result.path.push_back(ball->transform.Position().XY());
+            result.fragmentsPeak = std::max(result.fragmentsPeak, game::CellLib::tmpGetDebrisQuantity);
             if (ballSeen && !ballShown) {
                 result.ending = "reset";
                 break;
@@ -374,7 +379,7 @@ private:
         }
         Object& prop = *named.front();
         if (!game::DragControl::IsMovable(prop)) throw std::runtime_error("\"" + p.name + "\" is locked");
-        const auto press = PressPointOn(world, prop, Mask());
+        const auto press = PressPointOn(world, prop);
         if (!press) throw std::runtime_error("no point of \"" + p.name + "\" can be pressed");
         const int finger = Script().Press(engine::InputPoint::World(*press));
         Script()
@@ -392,7 +397,7 @@ private:
     void TapTengu() {
         Object* tengu = controller_->tenguPlayer.Get();
         if (!tengu) throw std::runtime_error("the stage controller has no Tengu");
-        const auto press = PressPointOn(game_.GetWorld(), *tengu, Mask());
+        const auto press = PressPointOn(game_.GetWorld(), *tengu);
         if (!press) throw std::runtime_error("no point of the Tengu can be tapped");
         Script().Tap(engine::InputPoint::World(*press));
         RunScript();
@@ -672,6 +677,13 @@ std::string ResultJson(const StageResult& r) {
               {"seal", r.seal},
               {"progressSaved", r.progressSaved}};
     if (!r.problems.empty()) j["problems"] = r.problems;
+    if (!r.path.empty()) {
+        Json path = Json::array();
+        for (const Vec2 p : r.path)
+            path.push_back({std::round(static_cast<double>(p.x) * 100) / 100, std::round(static_cast<double>(p.y) * 100) / 100});
+        j["path"] = path;
+        j["fragmentsPeak"] = r.fragmentsPeak;
+    }
     if (!r.error.empty()) j["error"] = r.error;
     if (!r.won && r.error.empty()) j["ending"] = r.ending;
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);

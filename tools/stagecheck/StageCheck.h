@@ -41,6 +41,8 @@ struct CheckOptions {
     /// Play the stage alone, opening its input by hand (the search does, for speed); otherwise the
     /// stage is opened with its stage menu through the loader, as the level select opens it.
     bool stageAlone = false;
+    /// Keep the ball's path (StageResult::path): for tools that look for placements.
+    bool recordPath = false;
 };
 
 /// The narrowest a control of the stage menu may be, in world units (115 px of the 1080x1920
@@ -69,6 +71,10 @@ struct StageResult {
     /// control; a control narrower than kMinControlWidth; a prop pressed at its drawn centre that
     /// does not take the press; a revealed figure off screen or over the goal or the Tengu.
     std::vector<std::string> problems;
+    /// With CheckOptions::recordPath: the ball's centre every 0.05 game seconds while it is shown.
+    std::vector<engine::Vec2> path;
+    /// With CheckOptions::recordPath: the most fragments the ball held at once (a reset drops them).
+    int fragmentsPeak = 0;
 
     bool Passed() const {
         return error.empty() && problems.empty() && won && fragments == expected &&
