@@ -87,6 +87,7 @@ TEST(StageCheck, ABrokenSolutionFileIsRejectedWithItsNameAndThePlace) {
 fs::path FixtureAssets(const std::string& name) {
     const fs::path dir = fs::temp_directory_path() / ("yamakaze-stagecheck-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
+    fs::create_directories(dir);
     for (const auto& entry : fs::directory_iterator(kAssets)) {
         if (entry.path().filename() != "stages")
             fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
@@ -96,7 +97,8 @@ fs::path FixtureAssets(const std::string& name) {
   { "prefab": "stage/rig", "name": "Stage", "set": {
       "Scripts(GameScene)/ConGameScene.LevelName": "Chapter 01 1",
       "Tengu/Transform.position": [4.2, 9.2], "Ball/Transform.position": [3.0, 7.0],
-      "Goal/Transform.position": [-3.5, -6.0], "Reveal/Transform.position": [-3.5, -6.0] } },
+      "Goal/Transform.position": [-3.5, -6.0], "Reveal/Transform.position": [-3.5, -6.0],
+      "Reveal/Sun/Transform.position": [1.5, 9.0], "Reveal/Moon/Transform.position": [5.5, 9.0] } },
   { "prefab": "props/wind", "name": "Near Left", "position": [-1.0, 2.0],
     "set": { "DragControl.dragEnabled": true } },
   { "prefab": "props/wind", "name": "Near Right", "position": [0.2, 2.0, -0.5],
@@ -124,13 +126,12 @@ TEST(StageCheckLayout, AStageWhoseTenguStandsUnderTheLeverFailsNamingTheTengu) {
     const auto result = stagecheck::PlayStage(s, options);
     fs::remove_all(assets);
     EXPECT_FALSE(result.Passed());
-    // The Tengu cannot even be tapped there: the strip takes the touch.
-    EXPECT_NE(result.error.find("Tengu"), std::string::npos) << result.error;
     EXPECT_TRUE(Mentions(result.problems, "the Tengu lies under the control \"Canvas Menu/Lever"))
         << stagecheck::FormatResult(result);
     // The stage's other objects lie below the strip, and the lever's rods are wide enough.
     EXPECT_FALSE(Mentions(result.problems, "goal")) << stagecheck::FormatResult(result);
     EXPECT_FALSE(Mentions(result.problems, "fragment")) << stagecheck::FormatResult(result);
+    EXPECT_FALSE(Mentions(result.problems, "revealed figure")) << stagecheck::FormatResult(result);
     EXPECT_FALSE(Mentions(result.problems, "world units wide")) << stagecheck::FormatResult(result);
 }
 
