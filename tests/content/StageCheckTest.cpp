@@ -53,7 +53,7 @@ TEST(StageCheck, ReportsAPropTheStageDoesNotHaveAndAStageThatDoesNotExist) {
 }
 
 TEST(StageCheck, ABrokenSolutionFileIsRejectedWithItsNameAndThePlace) {
-    const fs::path dir = fs::temp_directory_path() / "yamakaze-stagecheck-test";
+    const fs::path dir = fs::temp_directory_path() / ("yamakaze-stagecheck-test-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const struct {
         const char* text;
