@@ -156,8 +156,9 @@ Area ViewArea(const engine::Camera& camera) {
     return {"the screen", centre - half, centre + half};
 }
 
-// The touch-catching graphics of the stage menu's canvases that take touches (an enabled
-// interface raycaster) and lie on screen, in world units: the controls the stage must keep clear.
+// The graphics of the stage menu's canvases that take touches (an enabled interface raycaster)
+// which catch touches or are drawn (not fully transparent), on screen, in world units: the controls
+// and their frame, which the stage must keep clear.
 std::vector<Area> ControlAreas(engine::World& world, const engine::Camera& camera) {
     std::vector<Area> areas;
     const Area view = ViewArea(camera);
@@ -169,7 +170,7 @@ std::vector<Area> ControlAreas(engine::World& world, const engine::Camera& camer
         std::vector<engine::CanvasItem> items;
         canvas->CollectGraphics(canvas->CanvasToScreen(), items);
         for (const engine::CanvasItem& item : items) {
-            if (!item.graphic->raycastTarget) continue;
+            if (!item.graphic->raycastTarget && item.graphic->color.a <= 0) continue;
             const engine::UiRect& r = item.rect;
             Area a{PathOf(item.graphic->GetObject()), {}, {}};
             bool first = true;
@@ -654,7 +655,6 @@ int Search(const std::string& stage, int tries, const CheckOptions& options,
 std::string FormatResult(const StageResult& r) {
     std::string line = fmt::format("{:<14} {:<4} fragments {}/{}  {:6.2f} s  {:7.1f} ms", r.stage,
                                    r.won ? "won" : "lost", r.fragments, r.expected, r.gameSeconds, r.wallMs);
-    for (const std::string& problem : r.problems) line += "\n    rule: " + problem;
     if (!r.error.empty())
         line += "  error: " + r.error;
     else if (!r.won)
@@ -662,6 +662,7 @@ std::string FormatResult(const StageResult& r) {
     else if (r.withMenu)
         line += fmt::format("  seal {}  progress {}", r.seal.empty() ? "none" : r.seal,
                             r.progressSaved ? "saved" : "NOT saved");
+    for (const std::string& problem : r.problems) line += "\n    rule: " + problem;
     return line;
 }
 
