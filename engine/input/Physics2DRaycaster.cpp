@@ -1,5 +1,7 @@
 #include "engine/input/Physics2DRaycaster.h"
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -23,8 +25,21 @@ void Physics2DRaycaster::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& r
     const Physics2D* physics = world->GetSystem<Physics2D>();
     if (!physics) return;
     const Vec3 point = camera->ScreenToWorldPoint(Vec3{screenPoint, 0});
+    // Touch areas overlap (a wide trigger reaches over its neighbour): the collider whose centre
+    // is nearest the finger comes first; at equal distance the front-most drawn one.
+    struct Hit {
+        Collider2D* collider;
+        float distance;
+    };
+    std::vector<Hit> hits;
     for (Collider2D* collider : physics->OverlapPointAll(point.XY(), eventMask)) {
-        Object& object = collider->GetObject();
+        const Object& object = collider->GetObject();
+        const Vec2 centre = object.transform.TransformPoint(Vec3{collider->Offset(), 0}).XY();
+        hits.push_back({collider, (centre - point.XY()).Length()});
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
+    for (const Hit& hit : hits) {
+        Object& object = hit.collider->GetObject();
         results.push_back({object.Ref(), Vec3{point.XY(), object.transform.Position().z}, screenPoint, this});
     }
 #else

@@ -2,7 +2,10 @@
 // the real input path; and left as it loads, it is not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+
+#include <unistd.h>
 
 #include "tools/stagecheck/StageCheck.h"
 
@@ -50,7 +53,7 @@ TEST(StageCheck, ReportsAPropTheStageDoesNotHaveAndAStageThatDoesNotExist) {
 }
 
 TEST(StageCheck, ABrokenSolutionFileIsRejectedWithItsNameAndThePlace) {
-    const fs::path dir = fs::temp_directory_path() / "yamakaze-stagecheck-test";
+    const fs::path dir = fs::temp_directory_path() / ("yamakaze-stagecheck-test-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const struct {
         const char* text;
@@ -76,6 +79,80 @@ TEST(StageCheck, ABrokenSolutionFileIsRejectedWithItsNameAndThePlace) {
         }
     }
     fs::remove_all(dir);
+}
+
+// A small stage of its own in a copy of the assets: the Tengu under the stage menu's lever, two
+// movable winds whose touch circles overlap (the right one drawn in front), and two more that lie
+// exactly on top of each other. Returns the copy's folder.
+fs::path FixtureAssets(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("yamakaze-stagecheck-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(kAssets)) {
+        if (entry.path().filename() != "stages")
+            fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
+    }
+    fs::create_directories(dir / "stages");
+    std::ofstream(dir / "stages" / "chapter01_1.json") << R"({ "format": 1, "scene": "Chapter 01 1", "objects": [
+  { "prefab": "stage/rig", "name": "Stage", "set": {
+      "Scripts(GameScene)/ConGameScene.LevelName": "Chapter 01 1",
+      "Tengu/Transform.position": [4.2, 9.2], "Ball/Transform.position": [3.0, 7.0],
+      "Goal/Transform.position": [-3.5, -6.0], "Reveal/Transform.position": [-3.5, -6.0],
+      "Reveal/Sun/Transform.position": [1.5, 9.0], "Reveal/Moon/Transform.position": [5.5, 9.0] } },
+  { "prefab": "props/wind", "name": "Near Left", "position": [-1.0, 2.0],
+    "set": { "DragControl.dragEnabled": true } },
+  { "prefab": "props/wind", "name": "Near Right", "position": [0.2, 2.0, -0.5],
+    "set": { "DragControl.dragEnabled": true } },
+  { "prefab": "props/wind", "name": "Hidden", "position": [2.0, -2.0],
+    "set": { "DragControl.dragEnabled": true } },
+  { "prefab": "props/wind", "name": "Cover", "position": [2.0, -2.0, -0.5],
+    "set": { "DragControl.dragEnabled": true } },
+  { "prefab": "props/fragment", "name": "碎片", "position": [0.0, -4.0] } ] })";
+    return dir;
+}
+
+bool Mentions(const std::vector<std::string>& problems, const std::string& a, const std::string& b = "") {
+    return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+        return p.find(a) != std::string::npos && p.find(b) != std::string::npos;
+    });
+}
+
+TEST(StageCheckLayout, AStageWhoseTenguStandsUnderTheLeverFailsNamingTheTengu) {
+    const fs::path assets = FixtureAssets("layout");
+    stagecheck::CheckOptions options;
+    options.assets = assets;
+    stagecheck::Solution s;
+    s.stage = "Chapter 01 1";
+    const auto result = stagecheck::PlayStage(s, options);
+    fs::remove_all(assets);
+    EXPECT_FALSE(result.Passed());
+    EXPECT_TRUE(Mentions(result.problems, "the Tengu lies under the control \"Canvas Menu/Lever"))
+        << stagecheck::FormatResult(result);
+    // The stage's other objects lie below the strip, and the lever's rods are wide enough.
+    EXPECT_FALSE(Mentions(result.problems, "goal")) << stagecheck::FormatResult(result);
+    EXPECT_FALSE(Mentions(result.problems, "fragment")) << stagecheck::FormatResult(result);
+    EXPECT_FALSE(Mentions(result.problems, "revealed figure")) << stagecheck::FormatResult(result);
+    EXPECT_FALSE(Mentions(result.problems, "world units wide")) << stagecheck::FormatResult(result);
+}
+
+TEST(StageCheckLayout, APressAtAPropsCentreReachesThatPropWhereTouchAreasOverlap) {
+    const fs::path assets = FixtureAssets("press");
+    stagecheck::CheckOptions options;
+    options.assets = assets;
+    stagecheck::Solution s;
+    s.stage = "Chapter 01 1";
+    // Drag the left one of the overlapping pair further into its neighbour: still the nearer.
+    s.props.push_back({"Near Left", {-0.3f, 2.0f}});
+    const auto result = stagecheck::PlayStage(s, options);
+    fs::remove_all(assets);
+    EXPECT_EQ(result.error.find("Near Left"), std::string::npos) << result.error;  // it was dragged
+    const std::string report = stagecheck::FormatResult(result);
+    // Overlapping circles: the nearer centre takes the press, although the right one is in front.
+    EXPECT_FALSE(Mentions(result.problems, "a press on \"Near Left\"")) << report;
+    EXPECT_FALSE(Mentions(result.problems, "a press on \"Near Right\"")) << report;
+    // Two props on one spot: the one behind cannot be pressed, and the rule names both.
+    EXPECT_TRUE(Mentions(result.problems, "a press on \"Hidden\"", "reaches \"Cover\"")) << report;
+    EXPECT_FALSE(Mentions(result.problems, "a press on \"Cover\"")) << report;
 }
 
 }  // namespace

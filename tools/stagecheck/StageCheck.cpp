@@ -14,12 +14,18 @@
 #include "engine/app/Harness.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Physics2DRaycaster.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/prefs/SaveStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "game/GameTypes.h"
 #include "game/flow/StageLauncher.h"
@@ -37,6 +43,7 @@ namespace fs = std::filesystem;
 using engine::Json;
 using engine::Object;
 using engine::Vec2;
+using engine::Vec3;
 
 namespace {
 
@@ -47,9 +54,12 @@ constexpr const char* kSolutionSuffix = ".solution.jsonc";
 // What the stage menu opens while the stage is being set up: the menu, the props and the Tengu.
 constexpr const char* kSetUpCode = "1011";
 constexpr int kDragFrames = 20;
-// The playing field random placements are drawn from (the camera shows x +-5.6, y +-10).
+// The playing field random placements are drawn from (the camera shows x +-5.6, y +-10; the
+// stage menu's control strip covers y >= 8.5, and a prop reaches 0.9 from its centre).
 constexpr float kFieldHalfWidth = 5.0f;
-constexpr float kFieldHalfHeight = 8.5f;
+constexpr float kFieldBottom = -8.5f;
+constexpr float kFieldTop = 7.6f;
+constexpr const char* kGoalTag = "Finish";
 constexpr float kPlacementTolerance = 0.05f;
 
 // The world camera mask of a four-digit input code, as the stage menu applies it.
@@ -83,15 +93,16 @@ bool IsSelfOrAncestor(const Object& ancestor, const Object* o) {
     return false;
 }
 
-// A world point on `target` where a press reaches it first (props lie over each other and over the
-// Tengu, and the topmost collider under the finger takes the press). Tries the centre, then rings.
-std::optional<Vec2> PressPointOn(engine::World& world, const Object& target, std::uint32_t mask) {
-    const auto* physics = world.GetSystem<engine::Physics2D>();
-    if (!physics) return std::nullopt;
+// A world point on `target` where a press reaches it through the event system, as a finger's would
+// (touch areas overlap; the stage menu's controls lie over the stage). Tries the centre, then rings.
+std::optional<Vec2> PressPointOn(engine::World& world, const Object& target) {
+    auto* events = world.GetSystem<engine::EventSystem>();
+    const engine::Camera* camera = engine::Camera::Main(world);
+    if (!events || !camera) return std::nullopt;
     const Vec2 centre = target.transform.Position().XY();
     const auto reaches = [&](Vec2 p) {
-        engine::Collider2D* top = physics->OverlapPoint(p, mask);
-        return top && IsSelfOrAncestor(target, &top->GetObject());
+        const Object* hit = events->RaycastAt(world, camera->WorldToScreenPoint(Vec3{p, 0}).XY()).GetObject();
+        return hit && IsSelfOrAncestor(target, hit);
     };
     if (reaches(centre)) return centre;
     for (float radius = 0.2f; radius <= 3.0f; radius += 0.2f) {
@@ -102,6 +113,78 @@ std::optional<Vec2> PressPointOn(engine::World& world, const Object& target, std
         }
     }
     return std::nullopt;
+}
+
+// An axis-aligned world rectangle with the name of what it is.
+struct Area {
+    std::string name;
+    Vec2 lo, hi;
+    bool Valid() const { return hi.x > lo.x && hi.y > lo.y; }
+    bool Overlaps(const Area& o) const {
+        return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
+    }
+    bool Inside(const Area& o) const {
+        return lo.x >= o.lo.x && hi.x <= o.hi.x && lo.y >= o.lo.y && hi.y <= o.hi.y;
+    }
+};
+
+std::string PathOf(const Object& o) {
+    std::string path = o.name;
+    for (const engine::Transform* t = o.transform.Parent(); t; t = t->Parent())
+        path = t->GetObject().name + "/" + path;
+    return path;
+}
+
+// What the object draws itself: the world box of its own sprite, upright (the pictures that turn,
+// the ball and the winds, are round); without a sprite, its position.
+Area DrawnArea(const Object& o, const std::string& name) {
+    const Vec2 at = o.transform.Position().XY();
+    Area a{name, at, at};
+    if (const auto* sprite = o.GetComponent<engine::SpriteRenderer>(); sprite && sprite->sprite.IsSet()) {
+        const Vec3 scale = o.transform.LossyScale();
+        const Vec2 size{sprite->sprite.Size().x * std::abs(scale.x), sprite->sprite.Size().y * std::abs(scale.y)};
+        const Vec2 pivot = sprite->sprite.Pivot();
+        a.lo = {at.x - size.x * pivot.x, at.y - size.y * pivot.y};
+        a.hi = {a.lo.x + size.x, a.lo.y + size.y};
+    }
+    return a;
+}
+
+Area ViewArea(const engine::Camera& camera) {
+    const Vec2 centre = camera.GetObject().transform.Position().XY();
+    const Vec2 half = camera.HalfExtents();
+    return {"the screen", centre - half, centre + half};
+}
+
+// The graphics of the stage menu's canvases that take touches (an enabled interface raycaster)
+// which catch touches or are drawn (not fully transparent), on screen, in world units: the controls
+// and their frame, which the stage must keep clear.
+std::vector<Area> ControlAreas(engine::World& world, const engine::Camera& camera) {
+    std::vector<Area> areas;
+    const Area view = ViewArea(camera);
+    for (engine::Canvas* canvas : engine::Canvas::InDrawOrder(world)) {
+        const Object& root = canvas->GetObject();
+        if (!root.GetScene() || root.GetScene()->Name() != kStageMenuScene) continue;
+        const auto* raycaster = root.GetComponent<engine::GraphicRaycaster>();
+        if (!raycaster || !raycaster->IsActiveAndEnabled()) continue;
+        std::vector<engine::CanvasItem> items;
+        canvas->CollectGraphics(canvas->CanvasToScreen(), items);
+        for (const engine::CanvasItem& item : items) {
+            if (!item.graphic->raycastTarget && item.graphic->color.a <= 0) continue;
+            const engine::UiRect& r = item.rect;
+            Area a{PathOf(item.graphic->GetObject()), {}, {}};
+            bool first = true;
+            for (const Vec2 corner : {r.Min(), Vec2{r.x + r.width, r.y}, r.Max(), Vec2{r.x, r.y + r.height}}) {
+                const Vec2 w = camera.ScreenToWorldPoint(Vec3{item.toScreen.Apply(corner), 0}).XY();
+                if (first) a.lo = a.hi = w;
+                first = false;
+                a.lo = {std::min(a.lo.x, w.x), std::min(a.lo.y, w.y)};
+                a.hi = {std::max(a.hi.x, w.x), std::max(a.hi.y, w.y)};
+            }
+            if (a.Valid() && a.Overlaps(view)) areas.push_back(std::move(a));
+        }
+    }
+    return areas;
 }
 
 std::string Point(Vec2 p) {
@@ -167,12 +250,15 @@ public:
             throw std::runtime_error(
                 fmt::format("the stage holds {} fragments, its count is {}", placed, result.expected));
         }
+        CheckSetUp(result);
         Shot("start");
 
         for (const PropPlacement& p : solution_.props) Place(p);
+        CheckPlaced(result);
         Shot("setup");
 
         TapTengu();
+        CheckFigures(result);
         const double tapTime = world.time.time;
         const int before = game::ConGameScene::successCount;
         const double limit = options_.timeLimit > 0 ? options_.timeLimit : solution_.timeLimit;
@@ -187,6 +273,10 @@ public:
             }
             const bool ballShown = ball && ball->ActiveInHierarchy();
             if (ballShown) ballSeen = true;
+            if (ballShown && !ballUnderControl_) CheckBall(*ball, result);
+            if (ballShown && options_.recordPath && frame % 3 == 0)
+                result.path.push_back(ball->transform.Position().XY());
+            result.fragmentsPeak = std::max(result.fragmentsPeak, game::CellLib::tmpGetDebrisQuantity);
             if (ballSeen && !ballShown) {
                 result.ending = "reset";
                 break;
@@ -290,7 +380,7 @@ private:
         }
         Object& prop = *named.front();
         if (!game::DragControl::IsMovable(prop)) throw std::runtime_error("\"" + p.name + "\" is locked");
-        const auto press = PressPointOn(world, prop, Mask());
+        const auto press = PressPointOn(world, prop);
         if (!press) throw std::runtime_error("no point of \"" + p.name + "\" can be pressed");
         const int finger = Script().Press(engine::InputPoint::World(*press));
         Script()
@@ -308,13 +398,117 @@ private:
     void TapTengu() {
         Object* tengu = controller_->tenguPlayer.Get();
         if (!tengu) throw std::runtime_error("the stage controller has no Tengu");
-        const auto press = PressPointOn(game_.GetWorld(), *tengu, Mask());
+        const auto press = PressPointOn(game_.GetWorld(), *tengu);
         if (!press) throw std::runtime_error("no point of the Tengu can be tapped");
         Script().Tap(engine::InputPoint::World(*press));
         RunScript();
         const auto* animator = tengu->GetComponent<engine::Animator>();
         if (!animator || !animator->GetBool(game::kTurned))
             throw std::runtime_error("the tap at " + Point(*press) + " did not turn the Tengu");
+    }
+
+    // The layout rules at set-up: the controls' widths; the Tengu, the goal, the fragments and the
+    // movable props where the stage puts them clear of every control; each movable prop takes a
+    // press at its drawn centre.
+    void CheckSetUp(StageResult& result) {
+        engine::World& world = game_.GetWorld();
+        const engine::Camera* camera = engine::Camera::Main(world);
+        if (menuLoaded_ && camera) controls_ = ControlAreas(world, *camera);
+        for (const Area& c : controls_) {
+            const Object* o = world.Find(c.name);
+            if (!o || !o->GetComponent<engine::Button>()) continue;
+            const float width = c.hi.x - c.lo.x;
+            if (width < kMinControlWidth) {
+                result.problems.push_back(fmt::format("the control \"{}\" is {:.2f} world units wide (at least {:.1f})",
+                                                      c.name, width, kMinControlWidth));
+            }
+        }
+        if (Object* tengu = controller_->tenguPlayer.Get()) Clear(DrawnArea(*tengu, "the Tengu"), result);
+        for (Object* goal : world.FindGameObjectsWithTag(kGoalTag))
+            Clear(DrawnArea(*goal, "the goal \"" + goal->name + "\""), result);
+        for (Object* fragment : world.FindGameObjectsWithTag(game::tags::kDebris))
+            Clear(DrawnArea(*fragment, "the fragment \"" + fragment->name + "\""), result);
+        for (Object* prop : MovablePropsIn(world)) {
+            Clear(DrawnArea(*prop, "\"" + prop->name + "\" where the stage puts it"), result);
+            CheckPress(*prop, "where the stage puts it", result);
+        }
+    }
+
+    // After the placements: every movable prop clear of the controls and pressable at its centre.
+    void CheckPlaced(StageResult& result) {
+        engine::World& world = game_.GetWorld();
+        for (const PropPlacement& p : solution_.props) {
+            const auto named = ObjectsNamed(world, p.name);
+            if (named.size() != 1) continue;
+            Clear(DrawnArea(*named.front(), "\"" + p.name + "\" at its solution position"), result);
+            CheckPress(*named.front(), "at its solution position", result);
+        }
+    }
+
+    // Once the Tengu is touched: the revealed figures wholly on screen, clear of the controls and
+    // apart from the goal and the Tengu.
+    void CheckFigures(StageResult& result) {
+        engine::World& world = game_.GetWorld();
+        const engine::Camera* camera = engine::Camera::Main(world);
+        Object* reveal = controller_->reveal.Get();
+        if (!reveal || !camera) return;
+        const Area view = ViewArea(*camera);
+        std::vector<Area> avoid;
+        if (Object* tengu = controller_->tenguPlayer.Get()) avoid.push_back(DrawnArea(*tengu, "the Tengu"));
+        for (Object* goal : world.FindGameObjectsWithTag(kGoalTag))
+            avoid.push_back(DrawnArea(*goal, "the goal \"" + goal->name + "\""));
+        for (int i = 0; i < reveal->transform.ChildCount(); ++i) {
+            const Object& figure = reveal->transform.GetChild(i)->GetObject();
+            if (!figure.ActiveInHierarchy()) continue;
+            const Area drawn = DrawnArea(figure, "the revealed figure \"" + PathOf(figure) + "\"");
+            if (!drawn.Inside(view)) result.problems.push_back(drawn.name + " is not wholly on screen");
+            Clear(drawn, result);
+            for (const Area& a : avoid) {
+                if (drawn.Overlaps(a)) result.problems.push_back(drawn.name + " lies over " + a.name);
+            }
+        }
+    }
+
+    // The ball in play: the first frame it rolls under a control is a problem (one per attempt).
+    void CheckBall(const Object& ball, StageResult& result) {
+        const Area drawn = DrawnArea(ball, "the ball");
+        for (const Area& c : controls_) {
+            if (!drawn.Overlaps(c)) continue;
+            const Vec2 at = ball.transform.Position().XY();
+            result.problems.push_back(fmt::format("the ball's path passes under the control \"{}\" at ({:.2f}, {:.2f})",
+                                                  c.name, at.x, at.y));
+            ballUnderControl_ = true;
+            return;
+        }
+    }
+
+    void Clear(const Area& drawn, StageResult& result) {
+        for (const Area& c : controls_) {
+            if (drawn.Overlaps(c)) result.problems.push_back(drawn.name + " lies under the control \"" + c.name + "\"");
+        }
+    }
+
+    // A press at the prop's drawn centre, through the event system as a finger would: the prop (or
+    // a child of it) must take it, not a neighbour, the Tengu or a control.
+    void CheckPress(const Object& prop, const std::string& when, StageResult& result) {
+        engine::World& world = game_.GetWorld();
+        auto* events = world.GetSystem<engine::EventSystem>();
+        const engine::Camera* camera = engine::Camera::Main(world);
+        if (!events || !camera) return;
+        const Vec2 centre = prop.transform.Position().XY();
+        const Vec2 screen = camera->WorldToScreenPoint(Vec3{centre, 0}).XY();
+        const Object* hit = events->RaycastAt(world, screen).GetObject();
+        if (hit && IsSelfOrAncestor(prop, hit)) return;
+        result.problems.push_back(fmt::format("a press on \"{}\" at its centre {} {} reaches {}", prop.name,
+                                              Point(centre), when, hit ? "\"" + PathOf(*hit) + "\"" : "nothing"));
+    }
+
+    static std::vector<Object*> MovablePropsIn(engine::World& world) {
+        std::vector<Object*> props;
+        world.ForEachActive([&](Object& o) {
+            if (game::DragControl::IsMovable(o)) props.push_back(&o);
+        });
+        return props;
     }
 
     void Shot(const char* moment) {
@@ -329,7 +523,9 @@ private:
     const CheckOptions& options_;
     engine::Harness game_;
     bool menuLoaded_ = false;
+    bool ballUnderControl_ = false;
     game::ConGameScene* controller_ = nullptr;
+    std::vector<Area> controls_;  // the stage menu's controls at set-up, in world units
 };
 
 Vec2 ReadPoint(const Json& j, const std::string& where) {
@@ -437,7 +633,7 @@ int Search(const std::string& stage, int tries, const CheckOptions& options,
     alone.stageAlone = true;  // the stage menu's opening would only slow the search down
     std::mt19937_64 random(options.seed);
     std::uniform_real_distribution<float> x(-kFieldHalfWidth, kFieldHalfWidth);
-    std::uniform_real_distribution<float> y(-kFieldHalfHeight, kFieldHalfHeight);
+    std::uniform_real_distribution<float> y(kFieldBottom, kFieldTop);
     int wins = 0;
     for (int i = 0; i < tries; ++i) {
         Solution s;
@@ -466,6 +662,7 @@ std::string FormatResult(const StageResult& r) {
     else if (r.withMenu)
         line += fmt::format("  seal {}  progress {}", r.seal.empty() ? "none" : r.seal,
                             r.progressSaved ? "saved" : "NOT saved");
+    for (const std::string& problem : r.problems) line += "\n    rule: " + problem;
     return line;
 }
 
@@ -480,6 +677,14 @@ std::string ResultJson(const StageResult& r) {
               {"withMenu", r.withMenu},
               {"seal", r.seal},
               {"progressSaved", r.progressSaved}};
+    if (!r.problems.empty()) j["problems"] = r.problems;
+    if (!r.path.empty()) {
+        Json path = Json::array();
+        for (const Vec2 p : r.path)
+            path.push_back({std::round(static_cast<double>(p.x) * 100) / 100, std::round(static_cast<double>(p.y) * 100) / 100});
+        j["path"] = path;
+        j["fragmentsPeak"] = r.fragmentsPeak;
+    }
     if (!r.error.empty()) j["error"] = r.error;
     if (!r.won && r.error.empty()) j["ending"] = r.ending;
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -41,7 +41,13 @@ struct CheckOptions {
     /// Play the stage alone, opening its input by hand (the search does, for speed); otherwise the
     /// stage is opened with its stage menu through the loader, as the level select opens it.
     bool stageAlone = false;
+    /// Keep the ball's path (StageResult::path): for tools that look for placements.
+    bool recordPath = false;
 };
+
+/// The narrowest a control of the stage menu may be, in world units (115 px of the 1080x1920
+/// reference): a finger must hit it.
+inline constexpr float kMinControlWidth = 1.2f;
 
 struct StageResult {
     std::string stage;
@@ -60,9 +66,18 @@ struct StageResult {
     std::string seal;
     bool withMenu = false;
     bool progressSaved = false;
+    /// Broken layout rules, one sentence each naming the object (see README.md): a stage object,
+    /// a prop's start or solution position, a revealed figure or the ball's path under a stage-menu
+    /// control; a control narrower than kMinControlWidth; a prop pressed at its drawn centre that
+    /// does not take the press; a revealed figure off screen or over the goal or the Tengu.
+    std::vector<std::string> problems;
+    /// With CheckOptions::recordPath: the ball's centre every 0.05 game seconds while it is shown.
+    std::vector<engine::Vec2> path;
+    /// With CheckOptions::recordPath: the most fragments the ball held at once (a reset drops them).
+    int fragmentsPeak = 0;
 
     bool Passed() const {
-        return error.empty() && won && fragments == expected &&
+        return error.empty() && problems.empty() && won && fragments == expected &&
                (!withMenu || (seal == kSealAll && progressSaved));
     }
     static constexpr const char* kSealAll = "印章_全";

@@ -4,6 +4,7 @@
 //   yamakaze-stagecheck --all
 //   yamakaze-stagecheck --stage "Chapter 01 2" --json
 //   yamakaze-stagecheck --stage "Chapter 01 3" --search 200 --seed 7
+//   yamakaze-stagecheck --solution try.solution.jsonc --json --path
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     stagecheck::CheckOptions options;
     std::string assets = options.assets.string();
     std::string screenshots;
+    std::string solutionFile;
 
     CLI::App cli{"Plays stages headless with their reference solutions and reports each one"};
     cli.add_option("--stage", stages, "A stage scene name (\"Chapter 01 1\"); may be repeated");
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
                    "Game seconds the ball may roll (default: the solution's)");
     cli.add_option("--assets", assets, "The assets folder");
     cli.add_option("--screenshots", screenshots, "Draw the stages and save pictures into this folder");
+    cli.add_option("--solution", solutionFile, "Play this solution file instead of the stage's own");
+    cli.add_flag("--path", options.recordPath, "With --json: add the ball's path (every 0.05 s)");
     CLI11_PARSE(cli, argc, argv);
     options.assets = assets;
     options.screenshotDir = screenshots;
@@ -39,6 +43,17 @@ int main(int argc, char** argv) {
     try {
         if (all) {
             for (auto& name : stagecheck::StageScenes(options.assets)) stages.push_back(name);
+        }
+        if (!solutionFile.empty()) {
+            stagecheck::StageResult result;
+            try {
+                result = stagecheck::PlayStage(stagecheck::ReadSolution(solutionFile), options);
+            } catch (const std::exception& e) {
+                result.stage = solutionFile;
+                result.error = e.what();
+            }
+            fmt::print("{}\n", json ? stagecheck::ResultJson(result) : stagecheck::FormatResult(result));
+            return result.Passed() ? 0 : 1;
         }
         if (stages.empty()) {
             std::fprintf(stderr, "nothing to check: name a --stage or use --all\n");

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Physics2DRaycaster.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 
@@ -121,6 +122,42 @@ TEST_F(Physics2DRaycasterTest, PointersInTheLetterboxBarsHitNothing) {
     for (int i = 0; i < 4; ++i) world.Tick(1.0f / 60);
     EXPECT_EQ(log, Lines{});
     EXPECT_EQ(Tap({0, 0}), (Lines{"Wind.Down@Wind#0", "Wind.Up@Wind#0", "Wind.Click@Wind#0"}));
+}
+
+TEST_F(Physics2DRaycasterTest, WhereTouchAreasOverlapTheColliderWhoseCentreIsNearestTakesThePress) {
+    // Two round triggers of radius 1.2 whose centres lie 1 apart (x -2 and -1): they overlap
+    // between x -2.2 and -0.8. The right one is drawn in front (smaller z) and its circle sits 0.5
+    // right of its object's origin, so its centre is not its object's position.
+    const auto round = [&](const std::string& name, Vec3 at, Vec2 offset) {
+        Object& o = scene.CreateObject(name);
+        o.SetLayer(9);
+        o.transform.SetPosition(at);
+        auto& circle = o.AddComponent<CircleCollider2D>();
+        circle.SetRadius(1.2f);
+        circle.SetOffset(offset);
+        circle.SetTrigger(true);
+        o.AddComponent<PressRecorder>();
+    };
+    round("Left", {-2, -6, 0}, {0, 0});
+    round("Right", {-1.5f, -6, -1}, {0.5f, 0});
+    worldRaycaster->eventMask = kLayer9;
+    struct Case {
+        float x;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {-3.0f, "Left"},    // inside Left only
+        {-1.75f, "Left"},   // inside both, nearer Left's centre although Right is drawn in front
+        {-1.6f, "Left"},    // nearer Right's object origin, but nearer Left's centre than Right's
+        {-1.5f, "Right"},   // halfway between the centres: the one drawn in front
+        {-1.25f, "Right"},  // inside both, nearer Right's centre
+        {0.0f, "Right"},    // inside Right only
+    };
+    for (const Case& c : cases) {
+        const Lines hit = Tap({c.x, -6});
+        ASSERT_FALSE(hit.empty()) << "x " << c.x;
+        EXPECT_EQ(hit.front(), std::string(c.expected) + ".Down@" + c.expected + "#0") << "x " << c.x;
+    }
 }
 
 }  // namespace
