@@ -102,11 +102,11 @@ std::vector<Expected> ExpectedPictures() {
         {"神獸", 1.4f, 3.0f},
         {"雲", 1.0f, 6.0f},
         {"援軍", 1.0f, 6.0f},
-        // props the player moves, and the holes: 1.6 to 2.0 across; wind, fire and water are drawn on
-        // objects of scale 0.3 (their touch circles match the pictures), so their sprites are 1/0.3 larger
-        {"風", 1.6f / 0.3f, 2.0f / 0.3f},
-        {"火", 1.6f / 0.3f, 2.0f / 0.3f},
-        {"水", 1.6f / 0.3f, 2.0f / 0.3f},
+        // props the player moves, and the holes: 1.6 to 2.0 across on the stage (wind, fire and water
+        // are drawn on objects of scale 0.3, their drawScale)
+        {"風", 1.6f, 2.0f},
+        {"火", 1.6f, 2.0f},
+        {"水", 1.6f, 2.0f},
         {"雷入", 1.6f, 2.0f},
         {"雷出", 1.6f, 2.0f},
         {"水通道", 0.3f, 4.0f},
