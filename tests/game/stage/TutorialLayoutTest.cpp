@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@
 #include "game/state/CellLib.h"
 #include "game/visuals/Visuals.h"
 #include "support/GameRun.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace game;
 
@@ -244,6 +248,29 @@ TEST_P(TutorialLayout, TheFirstStagesPanelsWaitForTheTitleCardAndStandApart) {
         controller->TeachingStep(std::string("Chapter01 1 ") + step);
         game.Step(3);
         CheckShown(step);
+    }
+}
+
+// The second arrangement of the guide line is the one the player is asked to play: laid into its
+// rings, the winds stand where the stage's reference solution puts them (which the stage checker
+// proves wins with the fragment).
+TEST_P(TutorialLayout, TheSecondStagesLastRingsAreItsWinningArrangement) {
+    std::ifstream in(std::string(YAMAKAZE_ASSETS_DIR) + "/stages/chapter01_2.solution.jsonc");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto solution = nlohmann::json::parse(text, nullptr, true, true);
+    Open("Chapter 01 2");
+    game.Step(3);
+    controller->TeachingStep("Chapter01 2 S5");
+    game.Step(3);
+    engine::Transform* guide = Tutorial().transform.Find("引導線");
+    ASSERT_EQ(solution["props"].size(), 3u);
+    for (const auto& prop : solution["props"]) {
+        const std::string name = prop["name"];
+        const std::string zone = "2 (" + name.substr(name.size() - 2, 1) + ")";
+        SCOPED_TRACE(name + " in " + zone);
+        const engine::Vec3 at = guide->Find(zone)->Position();
+        EXPECT_NEAR(at.x, prop["position"][0].get<float>(), 0.02f);
+        EXPECT_NEAR(at.y, prop["position"][1].get<float>(), 0.02f);
     }
 }
 
