@@ -37,7 +37,8 @@ void Physics2DRaycaster::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& r
         const Vec2 centre = object.transform.TransformPoint(Vec3{collider->Offset(), 0}).XY();
         hits.push_back({collider, (centre - point.XY()).Length()});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
     for (const Hit& hit : hits) {
         Object& object = hit.collider->GetObject();
         results.push_back({object.Ref(), Vec3{point.XY(), object.transform.Position().z}, screenPoint, this});

@@ -53,7 +53,8 @@ TEST(StageCheck, ReportsAPropTheStageDoesNotHaveAndAStageThatDoesNotExist) {
 }
 
 TEST(StageCheck, ABrokenSolutionFileIsRejectedWithItsNameAndThePlace) {
-    const fs::path dir = fs::temp_directory_path() / ("yamakaze-stagecheck-test-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("yamakaze-stagecheck-test-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const struct {
         const char* text;
@@ -85,7 +86,8 @@ TEST(StageCheck, ABrokenSolutionFileIsRejectedWithItsNameAndThePlace) {
 // movable winds whose touch circles overlap (the right one drawn in front), and two more that lie
 // exactly on top of each other. Returns the copy's folder.
 fs::path FixtureAssets(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("yamakaze-stagecheck-" + name + "-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("yamakaze-stagecheck-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     for (const auto& entry : fs::directory_iterator(kAssets)) {
@@ -93,7 +95,8 @@ fs::path FixtureAssets(const std::string& name) {
             fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
     }
     fs::create_directories(dir / "stages");
-    std::ofstream(dir / "stages" / "chapter01_1.json") << R"({ "format": 1, "scene": "Chapter 01 1", "objects": [
+    std::ofstream(dir / "stages" / "chapter01_1.json")
+        << R"({ "format": 1, "scene": "Chapter 01 1", "objects": [
   { "prefab": "stage/rig", "name": "Stage", "set": {
       "Scripts(GameScene)/ConGameScene.LevelName": "Chapter 01 1",
       "Tengu/Transform.position": [4.2, 9.2], "Ball/Transform.position": [3.0, 7.0],

@@ -117,7 +117,8 @@ Audio Tone(float hz, float amplitude, double seconds, double silenceAfter = 0.0,
     Audio audio(rate, static_cast<std::size_t>((seconds + silenceAfter) * rate));
     for (std::size_t n = 0; n < static_cast<std::size_t>(seconds * rate); ++n)
         audio.left[n] = audio.right[n] =
-            amplitude * static_cast<float>(std::sin(2.0 * 3.14159265358979 * hz * static_cast<double>(n) / rate));
+            amplitude *
+            static_cast<float>(std::sin(2.0 * 3.14159265358979 * hz * static_cast<double>(n) / rate));
     return audio;
 }
 
@@ -137,7 +138,8 @@ TEST(SynthMeasure, LoudnessAndTimbreMeasureWhatTheySay) {
     const double full = Loudness(Tone(1000.0f, 1.0f, 1.0));
     EXPECT_NEAR(full, -3.0, 1.5);
     EXPECT_NEAR(Loudness(Tone(1000.0f, 0.5f, 1.0)), full - 6.02, 0.05);
-    EXPECT_NEAR(Loudness(Tone(1000.0f, 1.0f, 0.1, 1.9)), full, 1.0) << "the silence after a tick is not counted";
+    EXPECT_NEAR(Loudness(Tone(1000.0f, 1.0f, 0.1, 1.9)), full, 1.0)
+        << "the silence after a tick is not counted";
     EXPECT_LT(RmsDb(Tone(1000.0f, 1.0f, 0.1, 1.9)), RmsDb(Tone(1000.0f, 1.0f, 1.0)) - 10.0);
     EXPECT_LT(Loudness(Tone(40.0f, 1.0f, 1.0)), full - 3.0) << "deep rumble weighs less";
     EXPECT_GT(Loudness(Tone(4000.0f, 1.0f, 1.0)), full + 2.0) << "presence weighs more";
@@ -161,8 +163,8 @@ TEST(SynthLevel, LimiterHoldsTheCeilingAndWrapsRoundALoop) {
         LimitPeaks(audio, kPeakCeiling, loop);
         EXPECT_LE(Peak(audio), kPeakCeiling);
         const std::size_t n = audio.Frames();
-        const float endGain = std::abs(audio.left[n - 10]) /
-                              std::max(1e-6f, std::abs(Tone(200.0f, 0.5f, 0.5).left[n - 10]));
+        const float endGain =
+            std::abs(audio.left[n - 10]) / std::max(1e-6f, std::abs(Tone(200.0f, 0.5f, 0.5).left[n - 10]));
         if (loop) {
             EXPECT_LT(endGain, 0.95f) << "the dip reaches back over the seam";
         } else {

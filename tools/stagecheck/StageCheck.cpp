@@ -142,7 +142,8 @@ Area DrawnArea(const Object& o, const std::string& name) {
     Area a{name, at, at};
     if (const auto* sprite = o.GetComponent<engine::SpriteRenderer>(); sprite && sprite->sprite.IsSet()) {
         const Vec3 scale = o.transform.LossyScale();
-        const Vec2 size{sprite->sprite.Size().x * std::abs(scale.x), sprite->sprite.Size().y * std::abs(scale.y)};
+        const Vec2 size{sprite->sprite.Size().x * std::abs(scale.x),
+                        sprite->sprite.Size().y * std::abs(scale.y)};
         const Vec2 pivot = sprite->sprite.Pivot();
         a.lo = {at.x - size.x * pivot.x, at.y - size.y * pivot.y};
         a.hi = {a.lo.x + size.x, a.lo.y + size.y};
@@ -174,7 +175,8 @@ std::vector<Area> ControlAreas(engine::World& world, const engine::Camera& camer
             const engine::UiRect& r = item.rect;
             Area a{PathOf(item.graphic->GetObject()), {}, {}};
             bool first = true;
-            for (const Vec2 corner : {r.Min(), Vec2{r.x + r.width, r.y}, r.Max(), Vec2{r.x, r.y + r.height}}) {
+            for (const Vec2 corner :
+                 {r.Min(), Vec2{r.x + r.width, r.y}, r.Max(), Vec2{r.x, r.y + r.height}}) {
                 const Vec2 w = camera.ScreenToWorldPoint(Vec3{item.toScreen.Apply(corner), 0}).XY();
                 if (first) a.lo = a.hi = w;
                 first = false;
@@ -419,8 +421,9 @@ private:
             if (!o || !o->GetComponent<engine::Button>()) continue;
             const float width = c.hi.x - c.lo.x;
             if (width < kMinControlWidth) {
-                result.problems.push_back(fmt::format("the control \"{}\" is {:.2f} world units wide (at least {:.1f})",
-                                                      c.name, width, kMinControlWidth));
+                result.problems.push_back(
+                    fmt::format("the control \"{}\" is {:.2f} world units wide (at least {:.1f})", c.name,
+                                width, kMinControlWidth));
             }
         }
         if (Object* tengu = controller_->tenguPlayer.Get()) Clear(DrawnArea(*tengu, "the Tengu"), result);
@@ -475,8 +478,8 @@ private:
         for (const Area& c : controls_) {
             if (!drawn.Overlaps(c)) continue;
             const Vec2 at = ball.transform.Position().XY();
-            result.problems.push_back(fmt::format("the ball's path passes under the control \"{}\" at ({:.2f}, {:.2f})",
-                                                  c.name, at.x, at.y));
+            result.problems.push_back(fmt::format(
+                "the ball's path passes under the control \"{}\" at ({:.2f}, {:.2f})", c.name, at.x, at.y));
             ballUnderControl_ = true;
             return;
         }
@@ -484,7 +487,8 @@ private:
 
     void Clear(const Area& drawn, StageResult& result) {
         for (const Area& c : controls_) {
-            if (drawn.Overlaps(c)) result.problems.push_back(drawn.name + " lies under the control \"" + c.name + "\"");
+            if (drawn.Overlaps(c))
+                result.problems.push_back(drawn.name + " lies under the control \"" + c.name + "\"");
         }
     }
 
@@ -500,7 +504,8 @@ private:
         const Object* hit = events->RaycastAt(world, screen).GetObject();
         if (hit && IsSelfOrAncestor(prop, hit)) return;
         result.problems.push_back(fmt::format("a press on \"{}\" at its centre {} {} reaches {}", prop.name,
-                                              Point(centre), when, hit ? "\"" + PathOf(*hit) + "\"" : "nothing"));
+                                              Point(centre), when,
+                                              hit ? "\"" + PathOf(*hit) + "\"" : "nothing"));
     }
 
     static std::vector<Object*> MovablePropsIn(engine::World& world) {
@@ -681,7 +686,8 @@ std::string ResultJson(const StageResult& r) {
     if (!r.path.empty()) {
         Json path = Json::array();
         for (const Vec2 p : r.path)
-            path.push_back({std::round(static_cast<double>(p.x) * 100) / 100, std::round(static_cast<double>(p.y) * 100) / 100});
+            path.push_back({std::round(static_cast<double>(p.x) * 100) / 100,
+                            std::round(static_cast<double>(p.y) * 100) / 100});
         j["path"] = path;
         j["fragmentsPeak"] = r.fragmentsPeak;
     }

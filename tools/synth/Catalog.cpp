@@ -7,9 +7,9 @@
 #include <exception>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
-#include <system_error>
 
 #include "tools/synth/Ogg.h"
 #include "tools/synth/Wav.h"

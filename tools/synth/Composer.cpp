@@ -321,8 +321,8 @@ Score Compose(const Mood& mood, std::uint64_t seed, float secondsScale) {
                 write.Add(strings, start, length, midi, 1.25f * velocity, -0.2f, 0.004);
             } else {
                 const float leadHeld = lead == Instrument::Bell ? std::max(length, 1.2f) + 1.5f
-                                       : Rings(lead)              ? std::max(length, 1.2f)
-                                                                  : length * 0.95f;
+                                       : Rings(lead)            ? std::max(length, 1.2f)
+                                                                : length * 0.95f;
                 write.Add(lead, start, leadHeld, midi + leadShift, velocity, 0.12f);
                 // The last statement is doubled an octave down on the longer notes in lively pieces.
                 if (s == 3 && mood.motion >= 0.5f && tone.beats >= 1.0)

@@ -34,10 +34,10 @@ inline constexpr DrumTone kFrameDrum{175.0f, 1.35f,   0.014f, 0.16f, 1.63f, 0.3f
                                      0.7f,   1300.0f, 0.8f,   0.02f, 0.7f,  0.7f};
 
 /// Hourglass shoulder drum ("pon"): a high skin whose pitch the player squeezes down.
-inline constexpr DrumTone kTsuzumi{330.0f, 1.5f,    0.05f, 0.14f, 2.1f, 0.2f, 0.04f,
+inline constexpr DrumTone kTsuzumi{330.0f, 1.5f,    0.05f, 0.14f,  2.1f, 0.2f, 0.04f,
                                    0.35f,  1800.0f, 1.2f,  0.008f, 0.7f, 0.55f};
 /// Wooden clappers: two hard blocks, a high dry knock.
-inline constexpr DrumTone kClappers{1250.0f, 1.05f,   0.002f, 0.025f, 2.7f, 0.4f, 0.012f,
+inline constexpr DrumTone kClappers{1250.0f, 1.05f,   0.002f, 0.025f, 2.7f,  0.4f, 0.012f,
                                     0.9f,    3200.0f, 1.4f,   0.004f, 0.15f, 0.45f};
 
 /// Adds one stroke at `start` seconds, `velocity` 0 … 1, `pan` −1 … 1 (clipped to the buffer).

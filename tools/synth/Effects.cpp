@@ -431,8 +431,8 @@ Audio TenguMiss(int rate) {
         const float hz = 784.0f * std::exp2(-1.4f * std::pow(u, 1.3f)) * (1.0f + shake);
         phase += PhaseStep(hz, static_cast<float>(rate));
         const float tone = sine.At(phase) + 0.3f * sine.At(2 * phase) + 0.08f * sine.At(3 * phase);
-        const float envelope = std::min(t / 0.012f, 1.0f) * std::clamp((slide + 0.08f - t) / 0.12f, 0.0f, 1.0f) *
-                               (1.0f - 0.35f * u);
+        const float envelope = std::min(t / 0.012f, 1.0f) *
+                               std::clamp((slide + 0.08f - t) / 0.12f, 0.0f, 1.0f) * (1.0f - 0.35f * u);
         const float v = (tone + 0.25f * breath.Band(noise.Next())) * envelope * 0.5f;
         return Pan{v * pan.left, v * pan.right};
     });
@@ -446,7 +446,7 @@ using Maker = Audio (*)(int);
 constexpr std::array<Maker, kEffectCount> kMakers{
     TouchButton,    FragmentUnlock,  TouchLever, TenguWind,  TenguFire,     TenguWater,
     TenguThunderIn, TenguThunderOut, TenguStake, SpareBell,  TenguFragment, PlainTenguCall,
-    CrowTenguCall,  SuccessA,        SuccessB,   StoryTengu, StoryButton, TenguMiss,
+    CrowTenguCall,  SuccessA,        SuccessB,   StoryTengu, StoryButton,   TenguMiss,
 };
 
 }  // namespace

@@ -42,9 +42,9 @@ void LimitPeaks(Audio& audio, float ceiling, bool loop) {
     double sum = 0.0;
     const auto at = [&](std::ptrdiff_t i) -> float {
         if (loop)
-            return gain[static_cast<std::size_t>((i % static_cast<std::ptrdiff_t>(frames) +
-                                                  static_cast<std::ptrdiff_t>(frames)) %
-                                                 static_cast<std::ptrdiff_t>(frames))];
+            return gain[static_cast<std::size_t>(
+                (i % static_cast<std::ptrdiff_t>(frames) + static_cast<std::ptrdiff_t>(frames)) %
+                static_cast<std::ptrdiff_t>(frames))];
         return i < 0 || i >= static_cast<std::ptrdiff_t>(frames) ? 1.0f : gain[static_cast<std::size_t>(i)];
     };
     const auto width = static_cast<std::ptrdiff_t>(2 * half + 1);

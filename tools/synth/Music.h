@@ -17,7 +17,6 @@ inline constexpr int kMusicSampleRate = 44100;
 /// Seconds rendered past the loop's end before folding: the longest voice plus the room's tail.
 inline constexpr double kFoldSeconds = 13.0;
 
-
 /// Renders `score` at `sampleRate` Hz into exactly one loop, levelled to kMusicLoudness.
 Audio RenderScore(const Score& score, int sampleRate);
 

@@ -22,7 +22,8 @@ const Wavetable& SourceTable(ReedSource source) {
         for (int h = 1; h <= 16; ++h) v += std::sin(h * x) / h;
         return 0.6 * v;
     });
-    static const Wavetable pure([](double x) { return std::sin(x) + 0.06 * std::sin(2 * x) + 0.02 * std::sin(3 * x); });
+    static const Wavetable pure(
+        [](double x) { return std::sin(x) + 0.06 * std::sin(2 * x) + 0.02 * std::sin(3 * x); });
     switch (source) {
         case ReedSource::Buzz:
             return buzz;

@@ -28,14 +28,16 @@ struct ReedTone {
 };
 
 /// Double reed: loud, nasal, bends up into each note and swells.
-inline constexpr ReedTone kHichiriki{ReedSource::Buzz, 0.06f, 0.12f, 0.35f, 950.0f, 2.5f, 2600.0f, 4.0f,
-                                     0.15f, 0.04f, 0.006f, 5.5f, 0.35f, 140.0f, 0.34f};
+inline constexpr ReedTone kHichiriki{
+    ReedSource::Buzz, 0.06f, 0.12f, 0.35f,  950.0f, 2.5f, 2600.0f, 4.0f, 0.15f, 0.04f,
+    0.006f,           5.5f,  0.35f, 140.0f, 0.34f};
 /// Bowed fiddle: slow bow, wide late vibrato, a wooden body.
-inline constexpr ReedTone kKokyu{ReedSource::Saw, 0.14f, 0.22f, 0.1f, 520.0f, 1.6f, 1700.0f, 2.2f,
-                                 0.25f, 0.05f, 0.011f, 5.8f, 0.25f, 25.0f, 0.38f};
+inline constexpr ReedTone kKokyu{ReedSource::Saw, 0.14f, 0.22f,  0.1f, 520.0f, 1.6f,  1700.0f, 2.2f,
+                                 0.25f,           0.05f, 0.011f, 5.8f, 0.25f,  25.0f, 0.38f};
 /// Clay whistle: round and pure, a breath at the start and a slow, shallow vibrato.
-inline constexpr ReedTone kWhistle{ReedSource::Pure, 0.05f, 0.2f, 0.0f, 1200.0f, 0.8f, 3200.0f, 1.0f,
-                                   0.8f, 0.02f, 0.003f, 4.0f, 0.3f, 15.0f, 0.45f};
+inline constexpr ReedTone kWhistle{
+    ReedSource::Pure, 0.05f, 0.2f, 0.0f,  1200.0f, 0.8f, 3200.0f, 1.0f, 0.8f, 0.02f,
+    0.003f,           4.0f,  0.3f, 15.0f, 0.45f};
 
 /// Adds one note to `out` (clipped to the buffer). The same seed gives the same note.
 void AddReed(Audio& out, const Note& note, const ReedTone& tone, std::uint32_t seed);

@@ -18,8 +18,8 @@ void Report(const synth::GenerateOptions& options) {
     std::printf("%-34s %9s %9s %9s\n", "effect", "loudness", "rms", "peak");
     for (std::size_t i = 0; i < kEffectCount; ++i) {
         const Audio audio = MakeEffect(i, options.effectSampleRate);
-        std::printf("%-34s %9.1f %9.1f %9.1f\n", std::string(EffectEntries()[i].file).c_str(), Loudness(audio),
-                    RmsDb(audio), PeakDb(audio));
+        std::printf("%-34s %9.1f %9.1f %9.1f\n", std::string(EffectEntries()[i].file).c_str(),
+                    Loudness(audio), RmsDb(audio), PeakDb(audio));
     }
     std::vector<Timbre> timbres;
     std::printf("%-34s %9s %9s %9s\n", "music", "loudness", "rms", "peak");
