@@ -449,7 +449,7 @@ private:
     }
 
     // Once the Tengu is touched: the revealed figures wholly on screen, clear of the controls and
-    // apart from the goal and the Tengu.
+    // apart from the goal, the Tengu, the fragments and the props where the player put them.
     void CheckFigures(StageResult& result) {
         engine::World& world = game_.GetWorld();
         const engine::Camera* camera = engine::Camera::Main(world);
@@ -460,6 +460,11 @@ private:
         if (Object* tengu = controller_->tenguPlayer.Get()) avoid.push_back(DrawnArea(*tengu, "the Tengu"));
         for (Object* goal : world.FindGameObjectsWithTag(kGoalTag))
             avoid.push_back(DrawnArea(*goal, "the goal \"" + goal->name + "\""));
+        // A figure over a prop the player has just placed would hide it and reset the ball there.
+        for (Object* prop : MovablePropsIn(world))
+            avoid.push_back(DrawnArea(*prop, "\"" + prop->name + "\" where the player put it"));
+        for (Object* fragment : world.FindGameObjectsWithTag(game::tags::kDebris))
+            avoid.push_back(DrawnArea(*fragment, "the fragment \"" + fragment->name + "\""));
         for (int i = 0; i < reveal->transform.ChildCount(); ++i) {
             const Object& figure = reveal->transform.GetChild(i)->GetObject();
             if (!figure.ActiveInHierarchy()) continue;
