@@ -101,7 +101,7 @@ fs::path FixtureAssets(const std::string& name) {
       "Scripts(GameScene)/ConGameScene.LevelName": "Chapter 01 1",
       "Tengu/Transform.position": [4.2, 9.2], "Ball/Transform.position": [3.0, 7.0],
       "Goal/Transform.position": [-3.5, -6.0], "Reveal/Transform.position": [-3.5, -6.0],
-      "Reveal/Sun/Transform.position": [1.5, 9.0], "Reveal/Moon/Transform.position": [5.5, 9.0] } },
+      "Reveal/Sun/Transform.position": [0.5, 3.0], "Reveal/Moon/Transform.position": [5.5, 9.0] } },
   { "prefab": "props/wind", "name": "Near Left", "position": [-1.0, 2.0],
     "set": { "DragControl.dragEnabled": true } },
   { "prefab": "props/wind", "name": "Near Right", "position": [0.2, 2.0, -0.5],
