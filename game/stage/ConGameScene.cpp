@@ -82,6 +82,7 @@ void ConGameScene::Reflect(engine::Reflector<ConGameScene>& r) {
         .Routine("SettingWaterTimer", &ConGameScene::SettingWaterTimer)
         .Routine("SettingBallPlayerPos", &ConGameScene::SettingBallPlayerPos)
         .Routine("TenguMiss", &ConGameScene::TenguMiss)
+        .Routine("WatchTheBall", &ConGameScene::WatchTheBall)
         .Routine("SuccessIEnumerator", &ConGameScene::SuccessIEnumerator)
         .Routine("DelayTea", &ConGameScene::DelayTea);
 }

@@ -99,6 +99,13 @@ public:
     /// reset after kMissSeconds (started by name).
     engine::Routine TenguMiss();
     static constexpr float kMissSeconds = 0.5f;
+    /// Runs while the ball rolls (started by ForceTheBall): the attempt times out, with the same
+    /// cue as a loss, when the ball has lain still for kStillSeconds or rolled for kRollSeconds of
+    /// game time without reaching the goal, so that a stuck ball never leaves the player waiting.
+    engine::Routine WatchTheBall();
+    static constexpr float kStillSeconds = 4.0f;
+    static constexpr float kStillSpeed = 0.15f;  // world units per second
+    static constexpr float kRollSeconds = 60.0f;
 
     // --- Stage won ----------------------------------------------------------------------------
     /// The goal was reached: starts the success sequence (and counts successCount, which tests and

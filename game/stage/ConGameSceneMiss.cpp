@@ -1,5 +1,6 @@
-// The stage controller: the ball lost in a death zone. An ink splash bursts where the ball ended
-// and the failure sound plays, then the stage resets.
+// The stage controller: the ball lost in a death zone, or an attempt that timed out (the ball stuck
+// or rolling on without end). An ink splash bursts where the ball ended and the failure sound
+// plays, then the stage resets.
 #include <algorithm>
 #include <cmath>
 
@@ -84,6 +85,29 @@ engine::Routine ConGameScene::TenguMiss() {
     PlayStageSound(kMissSound);
     co_await engine::Wait(kMissSeconds);
     Init();
+}
+
+engine::Routine ConGameScene::WatchTheBall() {
+    const int wins = successCount;
+    float still = 0;
+    float rolled = 0;
+    while (true) {
+        co_await engine::NextFrame{};
+        if (successCount != wins || tmpMissing) co_return;
+        engine::Object* ball = Ball();
+        auto* body = ball ? ball->GetComponent<engine::Rigidbody2D>() : nullptr;
+        if (!body || !ball->ActiveInHierarchy()) co_return;
+        const float dt = GetWorld()->time.deltaTime;
+        rolled += dt;
+        // A ball held by a prop (a thunder hole's second, frozen) is not stuck.
+        const bool free = body->Constraints() == engine::RigidbodyConstraints2D::None;
+        const engine::Vec2 v = body->Velocity();
+        still = free && std::sqrt(v.x * v.x + v.y * v.y) < kStillSpeed ? still + dt : 0;
+        if (still >= kStillSeconds || rolled >= kRollSeconds) {
+            StartRoutine("TenguMiss");
+            co_return;
+        }
+    }
 }
 
 }  // namespace game

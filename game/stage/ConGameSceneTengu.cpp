@@ -75,6 +75,7 @@ void ConGameScene::ForceTheBall() {
         body->SetVelocity({-6, 0});
         body->AddTorque(8, engine::ForceMode2D::Impulse);
     }
+    StartRoutine("WatchTheBall");
 }
 
 void ConGameScene::TouchTheRevea() {

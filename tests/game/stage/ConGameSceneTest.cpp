@@ -338,6 +338,56 @@ TEST_F(StageController, ABallLostInTheDeathZoneShowsASplashAndSoundsTheMissBefor
     EXPECT_EQ(ConGameSceneMenu::eventStr, "ControlRaycaster(1111)");
 }
 
+// An attempt that can no longer reach the goal times out with the same cue as a lost ball: a
+// ball lying still, or one that rolls on and on; a ball held by a prop is not stuck.
+TEST_F(StageController, AStuckOrEndlessRollTimesOutWithTheMissCueAndResets) {
+    struct Case {
+        const char* what;
+        bool stop;          // the ball is brought to rest right after the launch
+        float holdFor;      // game seconds it is held frozen first (a thunder hole's hold)
+        double expectedAt;  // game seconds from the launch to the cue
+    } cases[] = {
+        {"lies still", true, 0, ConGameScene::kStillSeconds},
+        {"is held, then lies still", true, 2, 2 + ConGameScene::kStillSeconds},
+        {"rolls on", false, 0, ConGameScene::kRollSeconds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageRig w;
+        w.BuildRig();
+        w.Begin();
+        w.Release();
+        engine::World& world = w.game.GetWorld();
+        const double launchedAt = world.time.time;
+        if (c.holdFor > 0) {
+            w.body->SetConstraints(engine::RigidbodyConstraints2D::FreezeAll);
+            w.game.Advance(c.holdFor);
+            w.body->SetConstraints(engine::RigidbodyConstraints2D::None);
+        }
+        if (c.stop) {
+            w.body->SetVelocity({0, 0});
+            w.body->SetAngularVelocity(0);
+        }
+        w.sounds.clear();
+        ASSERT_TRUE(w.game.RunUntil([&] { return world.Find("Tengu Miss Splash") != nullptr; }, 70));
+        EXPECT_NEAR(world.time.time - launchedAt, c.expectedAt, 0.1);
+        EXPECT_EQ(w.sounds, (std::vector<std::string>{"Tengu失敗"}));
+        ASSERT_TRUE(w.game.RunUntil([&] { return !w.ball->ActiveSelf(); }, 2));
+        EXPECT_EQ(w.ball->transform.LocalPosition(), w.con->tmpballPlayerPos);
+    }
+}
+
+// A ball that reaches the goal is never timed out afterwards.
+TEST_F(StageController, AWonAttemptDoesNotTimeOut) {
+    BuildRig();
+    Begin();
+    Release();
+    body->SetVelocity({0, 0});
+    con->Success();
+    game.Advance(ConGameScene::kStillSeconds + 1);
+    EXPECT_EQ(game.GetWorld().Find("Tengu Miss Splash"), nullptr);
+}
+
 TEST_F(StageController, GoalContactThroughTheRelayCountsASuccess) {
     BuildRig();
     auto& relay = Root("Goal Relay").AddComponent<GetScripts>();
