@@ -116,7 +116,7 @@ void ConGameScene::Start() {
     ShowChildren(reveal.Get(), false);
     if (engine::Scene* scene = GetObject().GetScene(); scene && !feedback_) {
         engine::Object& feedback = scene->CreateObject("Prop Feedback");
-        feedback.AddComponent<PropFeedback>();
+        feedback.AddComponent<PropFeedback>().stage = GetObject().Ref();
         feedback_ = feedback.Ref();
     }
 }

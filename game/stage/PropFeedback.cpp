@@ -21,12 +21,6 @@ constexpr engine::Color kShadowInk{0.169f, 0.149f, 0.133f, 0.45f};
 constexpr engine::Vec2 kShadowOffset{0.18f, -0.32f};
 // A landing ring is this much wider than the lying prop, so that it shows around the lifted one.
 constexpr float kMarkOverProp = 1.3f;
-constexpr float kRadiansToDegrees = 57.29578f;
-
-ConGameScene* Controller(engine::World& world) {
-    engine::Object* scripts = world.Find(kGameSceneScripts);
-    return scripts ? scripts->GetComponent<ConGameScene>() : nullptr;
-}
 
 engine::Vec3 Times(engine::Vec3 a, float s) {
     return {a.x * s, a.y * s, a.z};
@@ -150,7 +144,8 @@ void PropFeedback::Follow(Held& h) {
     }
 
     // The mark: only while held, at the spot the drop would give the prop.
-    const ConGameScene* con = GetWorld() ? Controller(*GetWorld()) : nullptr;
+    const engine::Object* scripts = stage.Get();
+    const ConGameScene* con = scripts ? scripts->GetComponent<ConGameScene>() : nullptr;
     mark->SetActive(shown && h.held && con);
     if (!mark->ActiveSelf()) return;
     const PropDrop drop = con->DropOf(*prop);
@@ -175,7 +170,7 @@ void PropFeedback::Follow(Held& h) {
         // The arrow's tail is the drop spot, its head the ring where the prop will glide to.
         const engine::Vec2 way = target.XY() - at.XY();
         mark->transform.SetPosition({target.x, target.y, at.z + 0.02f});
-        mark->transform.SetLocalRotation(std::atan2(way.y, way.x) * kRadiansToDegrees);
+        mark->transform.SetLocalRotation(std::atan2(way.y, way.x) * engine::kRad2Deg);
     } else if (drop.kind == PropDrop::Kind::Refused) {
         mark->transform.SetPosition({at.x, at.y, at.z + 0.02f});
         mark->transform.SetLocalRotation(0);

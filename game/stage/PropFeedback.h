@@ -27,6 +27,7 @@ inline constexpr const char* kSpriteRefused = "落點_拒絕";
 
 class PropFeedback final : public engine::Component {
 public:
+    engine::Handle<engine::Object> stage;  // the stage controller's object, which asks where drops land
     static void Reflect(engine::Reflector<PropFeedback>& r);
 
     static constexpr float kLift = 1.15f;           // scale of a held prop over its resting scale

@@ -1,7 +1,6 @@
 #include "game/visuals/Visuals.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/World.h"
 #include "engine/prefs/SaveStore.h"
@@ -156,7 +155,7 @@ void TutorialPointer::Aim() {
     engine::Vec2 to;
     if (!TargetPoint(to)) return;
     const engine::Vec3 at = GetTransform().Position();
-    const float degrees = std::atan2(to.y - at.y, to.x - at.x) * 180.0f / std::numbers::pi_v<float>;
+    const float degrees = std::atan2(to.y - at.y, to.x - at.x) * engine::kRad2Deg;
     GetTransform().SetRotation(degrees);
 }
 

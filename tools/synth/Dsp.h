@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/synth/Audio.h"
+#include "tools/synth/Note.h"
 #include "tools/synth/Random.h"
 
 namespace synth {
@@ -126,6 +127,37 @@ inline float TailGain(std::size_t n, std::size_t frames, std::size_t fadeFrames)
     if (n + fadeFrames < frames) return 1.0f;
     const std::size_t left = frames > n ? frames - n - 1 : 0;
     return 0.5f - 0.5f * std::cos(kPi * static_cast<float>(left) / static_cast<float>(fadeFrames));
+}
+
+/// Where a blown or bowed voice's note sounds in a buffer: it is held at least `attack` seconds,
+/// then released over `release` seconds; `frames` is cut at the buffer's end (0 when the note
+/// starts past it) and `heldFrames` is where the release begins.
+struct SustainedSpan {
+    std::size_t begin = 0;
+    std::size_t frames = 0;
+    std::size_t heldFrames = 0;
+    float held = 0;  ///< seconds before the release
+};
+inline SustainedSpan SpanOf(const Audio& out, const Note& note, float attack, float release) {
+    SustainedSpan span;
+    span.begin = out.FrameAt(note.start);
+    if (span.begin >= out.Frames()) return span;
+    const auto rate = static_cast<float>(out.sampleRate);
+    span.held = std::max(note.held, attack);
+    span.frames =
+        std::min(static_cast<std::size_t>((span.held + release) * rate) + 1, out.Frames() - span.begin);
+    span.heldFrames = static_cast<std::size_t>(span.held * rate);
+    return span;
+}
+
+/// The envelope of a sustained note at frame `n` (`t` seconds in): a raised-cosine rise over
+/// `attack`, full until the release, then a raised-cosine fall to the end of the span.
+inline float SustainEnvelope(const SustainedSpan& span, std::size_t n, float t, float attack) {
+    if (t < attack) return RaisedCosine(t / attack);
+    if (n < span.heldFrames) return 1.0f;
+    const float r =
+        static_cast<float>(n - span.heldFrames) / static_cast<float>(span.frames - span.heldFrames);
+    return 1.0f - RaisedCosine(std::min(r, 1.0f));
 }
 
 /// Per-sample factor of an exponential decay that falls by 1/e in `seconds`.

@@ -39,13 +39,12 @@ const Wavetable& SourceTable(ReedSource source) {
 
 void AddReed(Audio& out, const Note& note, const ReedTone& tone, std::uint32_t seed) {
     const auto rate = static_cast<float>(out.sampleRate);
-    const std::size_t begin = out.FrameAt(note.start);
-    if (begin >= out.Frames()) return;
+    const SustainedSpan span = SpanOf(out, note, tone.attack, tone.release);
+    if (span.frames == 0) return;
+    const std::size_t begin = span.begin;
+    const std::size_t frames = span.frames;
+    const float held = span.held;
     const float hz = MidiToHz(note.midi);
-    const float held = std::max(note.held, tone.attack);
-    const std::size_t frames =
-        std::min(static_cast<std::size_t>((held + tone.release) * rate) + 1, out.Frames() - begin);
-    const auto heldFrames = static_cast<std::size_t>(held * rate);
     const Pan pan = PanGains(note.pan);
     const Wavetable& table = SourceTable(tone.source);
     const Wavetable& sine = SineTable();
@@ -75,15 +74,7 @@ void AddReed(Audio& out, const Note& note, const ReedTone& tone, std::uint32_t s
         scoop *= scoopDecay;
         phase += static_cast<std::uint32_t>(baseStep * bend * 4294967296.0);
 
-        float envelope;
-        if (t < tone.attack) {
-            envelope = RaisedCosine(t / tone.attack);
-        } else if (n < heldFrames) {
-            envelope = 1.0f;
-        } else {
-            const float r = static_cast<float>(n - heldFrames) / static_cast<float>(frames - heldFrames);
-            envelope = 1.0f - RaisedCosine(std::min(r, 1.0f));
-        }
+        float envelope = SustainEnvelope(span, n, t, tone.attack);
         envelope *= 1.0f + tone.swell * std::min(t, held) + 0.06f * wobble;
 
         const float x = table.At(phase);
