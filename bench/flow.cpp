@@ -14,7 +14,7 @@ namespace {
 class Starter : public engine::Component {
 public:
     static void Reflect(engine::Reflector<Starter>&) {}
-    void Awake() override { game::CellFun::InitTheScene(); }
+    void Awake() override { game::CellFun::InitTheScene(*GetWorld()); }
 };
 
 void SceneTransition(benchmark::State& state) {
@@ -31,9 +31,9 @@ void SceneTransition(benchmark::State& state) {
         // Swap the sandbox scene in and out, as a menu would swap front scenes.
         there = !there;
         if (there)
-            game::CellFun::LoadingScene("Engine Sandbox", "", "", "");
+            game::CellFun::LoadingScene(harness.GetWorld(), "Engine Sandbox", "", "", "");
         else
-            game::CellFun::LoadingScene("", "", "Engine Sandbox", "");
+            game::CellFun::LoadingScene(harness.GetWorld(), "", "", "Engine Sandbox", "");
         const auto start = std::chrono::steady_clock::now();
         const double gameStart = harness.GetWorld().time.time;
         harness.RunUntil([] { return game::CellLib::animOnComplete; }, 5.0);

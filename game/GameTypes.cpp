@@ -7,14 +7,46 @@
 #include "game/flow/StageLauncher.h"
 #include "game/props/PropTypes.h"
 #include "game/services/AdManagerAdmob.h"
+#include "game/stage/ConGameScene.h"
 #include "game/stage/StageTypes.h"
 #include "game/stage/SuccessRelays.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
 #include "game/stagemenu/EndAnim.h"
 #include "game/state/CellFun.h"
+#include "game/state/CellLib.h"
 #include "game/visuals/Visuals.h"
 
 namespace game {
+
+void ResetForFreshRun() {
+    CellLib::touchMenuButton.clear();
+    CellLib::gradientSecPara = 0.3f;
+    CellLib::gradientInColor = {0, 0, 0, 0};
+    CellLib::gradientOutColor = {0, 0, 0, 1};
+    CellLib::switchScene = false;
+    CellLib::loadSceneName_A.clear();
+    CellLib::loadSceneName_B.clear();
+    CellLib::unLoadSceneName_A.clear();
+    CellLib::unLoadSceneName_B.clear();
+    CellLib::animOnComplete = false;
+    CellLib::tmpProps = {};
+    CellLib::tmpPropsCollider = {};
+    CellLib::tmpGetDebrisQuantity = 0;
+    CellLib::mineOutProps = {};
+    CellLib::mineOutInitRotationZ = {};
+    CellLib::propsMoveNumber = 0;
+    ConGameScene::eventStr.clear();
+    ConGameScene::successCount = 0;
+    ConGameSceneMenu::eventStr.clear();
+    ConGameSceneMenu::mainCameraEventMask = 1011;
+    TeachingFun::correctA = false;
+    TeachingFun::correctB = false;
+    TeachingFun::correctC = false;
+    ConLoading::imageTransitions = {};
+    ConAudio::audioBGM.clear();
+    ConAudio::soundEffect.clear();
+    ConAudio::tmpMusicSource = {};
+}
 
 void RegisterGameTypes() {
     engine::RegisterEngineTypes();

@@ -9,4 +9,9 @@ inline constexpr const char* kFirstScene = "Engine Sandbox";
 /// Registers every game component type with the engine's type registry (once).
 void RegisterGameTypes();
 
+/// Puts the game's state that outlives a world (CellLib's shared fields, the scene mailboxes, the
+/// success count and relays, the audio and transition holders) back as a fresh start of the
+/// program leaves it. Call before each run in one process (tests, the stage checker, tools).
+void ResetForFreshRun();
+
 }  // namespace game

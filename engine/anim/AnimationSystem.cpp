@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorLibrary.h"
 
 namespace engine {
 
 AnimatorLibrary* AnimationSystem::Library() const {
-    return library_ ? library_ : AnimatorLibrary::Default();
+    if (library_) return library_;
+    return world_ ? world_->Service<AnimatorLibrary>() : nullptr;
 }
 
 std::size_t AnimationSystem::Count() const {

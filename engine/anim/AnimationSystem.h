@@ -15,7 +15,7 @@ class AnimatorLibrary;
 class AnimationSystem final : public WorldSystem {
 public:
     /// Add once per world at set-up: world.AddSystem<AnimationSystem>(&library). Without a library the
-    /// animators load from AnimatorLibrary::Default(). The library must outlive the world.
+    /// animators load from the world's AnimatorLibrary service. The library must outlive the world.
     explicit AnimationSystem(AnimatorLibrary* library = nullptr) : library_(library) {}
 
     /// Where this world's animators read their controllers; may be nullptr.
@@ -23,6 +23,7 @@ public:
     /// Animators bound to this system and not destroyed yet.
     std::size_t Count() const;
 
+    void Attached(World& world) override { world_ = &world; }
     void Animate(World& world) override;
 
 private:
@@ -30,6 +31,7 @@ private:
     void Add(Animator& animator);
 
     AnimatorLibrary* library_;
+    World* world_ = nullptr;
     std::vector<Handle<Animator>> animators_;
 };
 

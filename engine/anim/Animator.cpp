@@ -34,7 +34,7 @@ void FieldCodec<AnimatorControllerName>::Read(const Json& j, AnimatorControllerN
         return;
     }
     FieldCodec<std::string>::Read(j, v.name, s);
-    AnimatorLibrary* library = AnimatorLibrary::Default();
+    AnimatorLibrary* library = s.Service<AnimatorLibrary>();
     if (!library || v.name.empty()) return;
     try {
         library->Load(v.name);
@@ -99,7 +99,7 @@ void Animator::Bind() {
     };
     if (world && !system) report(who + ": the world has no AnimationSystem, so it will not play");
     if (controller.name.empty()) return;
-    AnimatorLibrary* library = system ? system->Library() : AnimatorLibrary::Default();
+    AnimatorLibrary* library = system ? system->Library() : world ? world->Service<AnimatorLibrary>() : nullptr;
     if (!library) {
         report(who + ": no animator library to load \"" + controller.name + "\" from");
         return;

@@ -42,7 +42,7 @@ namespace engine {
 void RegisterAnimTypes();
 
 /// The name of a controller in the animators folder ("tengu" for tengu.json). In a scene file it is
-/// checked while the file loads, against AnimatorLibrary::Default() when one is set: the controller
+/// checked while the file loads, against the reader's AnimatorLibrary service when it has one: the controller
 /// must load and its curves' paths, components and events' methods must exist on the object.
 struct AnimatorControllerName {
     std::string name;

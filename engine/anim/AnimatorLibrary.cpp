@@ -228,25 +228,10 @@ AnimatorTransition ReadTransition(const AnimatorController& controller, const Js
     return t;
 }
 
-AnimatorLibrary*& DefaultLibrary() {
-    static AnimatorLibrary* library = nullptr;
-    return library;
-}
-
 }  // namespace
 
 AnimatorLibrary::AnimatorLibrary(std::filesystem::path root) : root_(std::move(root)) {}
-AnimatorLibrary::~AnimatorLibrary() {
-    if (DefaultLibrary() == this) DefaultLibrary() = nullptr;
-}
-
-void AnimatorLibrary::SetDefault(AnimatorLibrary* library) {
-    DefaultLibrary() = library;
-}
-
-AnimatorLibrary* AnimatorLibrary::Default() {
-    return DefaultLibrary();
-}
+AnimatorLibrary::~AnimatorLibrary() = default;
 
 std::filesystem::path AnimatorLibrary::FileOf(std::string_view name, const std::filesystem::path& folder,
                                               std::string_view what) const {

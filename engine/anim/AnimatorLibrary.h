@@ -37,11 +37,6 @@ public:
     /// Every controller file under the root (clips/ excepted), by name, sorted: for asset lints.
     std::vector<std::string> ControllerNames() const;
 
-    /// The library animators use when their world's AnimationSystem names none, and that scene
-    /// files are checked against while they load; nullptr (the default) skips those checks.
-    static void SetDefault(AnimatorLibrary* library);
-    static AnimatorLibrary* Default();
-
 private:
     std::filesystem::path FileOf(std::string_view name, const std::filesystem::path& folder,
                                  std::string_view what) const;

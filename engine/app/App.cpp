@@ -47,9 +47,9 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file before quitting");
 }
 
-fs::path AtlasDirFor(const AppOptions& options) {
+fs::path AtlasDirFor(const AppOptions& options, const Settings& settings) {
     if (!options.atlasOverride.empty()) return options.atlasOverride;
-    if (const std::string fromSettings = Settings::Get("atlasDir"); !fromSettings.empty())
+    if (const std::string fromSettings = settings.Get("atlasDir"); !fromSettings.empty())
         return fromSettings;
     return options.atlasDir;
 }
@@ -95,24 +95,24 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         Log::Error("{}", e.what());
         return 1;
     }
-    Resources::SetDatabase(assets.get());
-    Settings::Load(dataDir);
-    DeviceServices services(dataDir);
+    EngineServices services(dataDir);
     int exitCode = 0;
     {
         EngineSettings settings;
         settings.assetsDir = options_.assetsDir;
         settings.dataDir = dataDir;
         settings.audioFolders = options_.audioFolders;
-        settings.atlasDir = AtlasDirFor(options_);
+        settings.atlasDir = AtlasDirFor(options_, services.GetSettings());
         settings.svgAtRuntime = options_.svgAtRuntime;
         settings.openAudioDevice = true;  // headless runs get the dummy driver
         settings.renderer = screen.Renderer();
         screen.OutputSize(settings.screenWidth, settings.screenHeight, settings.pixelsPerPoint);
 
+        services.OpenLibraries(settings);
         World world;
         world.random.Seed(options_.seed);
         world.SetSceneSource(assets.get());
+        InstallServices(world, services, assets.get());
         InstallEngineSystems(world, settings);
         if (onStart) onStart(world, *assets);
         std::shared_ptr<SceneOperation> first;
@@ -129,10 +129,10 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
                     world.CollectUnused();
                 }
 #ifdef YAMAKAZE_HAS_INPUT
-                Input::HandleEvent(event);
+                Input::HandleEvent(world, event);
 #endif
 #ifdef YAMAKAZE_HAS_UI
-                Ui::HandleEvent(event);
+                Ui::HandleEvent(world, event);
 #endif
             }
 #ifdef YAMAKAZE_HAS_INPUT
@@ -172,8 +172,6 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
             SDL_RenderPresent(screen.Renderer());
         }
     }
-    ReleaseEngineGlobals();
-    Resources::SetDatabase(nullptr);
     return exitCode;
 }
 

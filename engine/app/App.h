@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Settings;
+
 struct AppOptions {
     bool headless = false;   ///< offscreen video, dummy audio, fixed 1/60 s frames, no sleeping
     std::string scene;       ///< the first scene to load
@@ -35,7 +37,7 @@ struct AppOptions {
 void AddAppOptions(CLI::App& cli, AppOptions& options);
 /// The sprite atlases a run draws from: --atlas, else "atlasDir" in the loaded settings (or
 /// YAMAKAZE_ATLASDIR), else options.atlasDir (the build's own).
-std::filesystem::path AtlasDirFor(const AppOptions& options);
+std::filesystem::path AtlasDirFor(const AppOptions& options, const Settings& settings);
 /// The default data folder: $XDG_DATA_HOME/yamakaze, else ~/.local/share/yamakaze.
 std::filesystem::path DefaultDataDir();
 

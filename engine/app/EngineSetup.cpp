@@ -1,9 +1,11 @@
 #include "engine/app/EngineSetup.h"
 
-#include <map>
 #include <string>
 
+#include "engine/app/Settings.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/DeviceStore.h"
 #include "engine/prefs/SaveStore.h"
 #ifdef YAMAKAZE_HAS_TWEEN
 #include "engine/tween/TweenSystem.h"
@@ -94,18 +96,85 @@ void RegisterEngineTypes() {
     (void)registered;
 }
 
-namespace {
+struct EngineServices::State {
+    explicit State(const std::filesystem::path& dir)
+        : dataDir(dir), device(dir / "device.sqlite"), save(device, dir / "keys") {
+        settings.Load(dir);
+    }
+    std::filesystem::path dataDir;
+    Settings settings;
+    DeviceStore device;
+    SaveStore save;
+    bool librariesOpen = false;
+#ifdef YAMAKAZE_HAS_ANIM
+    std::unique_ptr<AnimatorLibrary> animators;
+#endif
+#ifdef YAMAKAZE_HAS_RENDER
+    std::unique_ptr<SpriteLibrary> sprites;
+    MaterialLibrary materials;
+#endif
+};
 
-// Libraries shared by every world of the run, one per folder, made on first use.
-template <class T, class... A>
-T& Shared(const std::string& key, A&&... args) {
-    static std::map<std::string, std::unique_ptr<T>> libraries;
-    auto& slot = libraries[key];
-    if (!slot) slot = std::make_unique<T>(std::forward<A>(args)...);
-    return *slot;
+EngineServices::EngineServices(const std::filesystem::path& dataDir)
+    : state_(std::make_unique<State>(dataDir)) {}
+EngineServices::~EngineServices() = default;
+
+Settings& EngineServices::GetSettings() {
+    return state_->settings;
 }
 
-}  // namespace
+SaveStore& EngineServices::Save() {
+    return state_->save;
+}
+
+void EngineServices::OpenLibraries(const EngineSettings& settings) {
+    if (state_->librariesOpen) return;
+    state_->librariesOpen = true;
+#ifdef YAMAKAZE_HAS_ANIM
+    state_->animators = std::make_unique<AnimatorLibrary>(settings.assetsDir / "animators");
+#endif
+#ifdef YAMAKAZE_HAS_RENDER
+#if YAMAKAZE_SVG_AT_RUNTIME
+    if (settings.svgAtRuntime) {
+        const auto cache =
+            settings.dataDir.empty() ? std::filesystem::path{} : SpriteLibrary::CacheDirIn(settings.dataDir);
+        state_->sprites = std::make_unique<SpriteLibrary>(settings.assetsDir / "art", cache);
+    }
+#else
+    if (settings.svgAtRuntime) {
+        Log::Warning(
+            "this build reads only the cooked atlas (configure with -DYAMAKAZE_SVG_AT_RUNTIME=ON for SVG "
+            "at run time); using {}",
+            settings.atlasDir.string());
+    }
+#endif
+    if (!state_->sprites) state_->sprites = std::make_unique<SpriteLibrary>(settings.atlasDir);
+    // Shared materials that scene files name (colours, clip rectangles), before any scene loads.
+    const auto materials = settings.assetsDir / "materials.json";
+    if (std::filesystem::is_regular_file(materials)) state_->materials.LoadDefinitions(materials);
+#endif
+    (void)settings;
+}
+
+void InstallServices(World& world, EngineServices& services, AssetDatabase* assets) {
+    EngineServices::State& s = *services.state_;
+    world.SetService<Settings>(&s.settings);
+    world.SetService<DeviceStore>(&s.device);
+    world.SetService<SaveStore>(&s.save);
+    world.SetService<AssetDatabase>(assets);
+    ServiceSet none;
+    ServiceSet& readers = assets ? assets->ReaderServices() : none;
+#ifdef YAMAKAZE_HAS_ANIM
+    world.SetService<AnimatorLibrary>(s.animators.get());
+    readers.Set<AnimatorLibrary>(s.animators.get());
+#endif
+#ifdef YAMAKAZE_HAS_RENDER
+    world.SetService<SpriteLibrary>(s.sprites.get());
+    world.SetService<MaterialLibrary>(&s.materials);
+    readers.Set<SpriteLibrary>(s.sprites.get());
+    readers.Set<MaterialLibrary>(&s.materials);
+#endif
+}
 
 void InstallEngineSystems(World& world, const EngineSettings& settings) {
     // Systems run in the order added within each phase of the frame.
@@ -123,10 +192,7 @@ void InstallEngineSystems(World& world, const EngineSettings& settings) {
     world.AddSystem<TweenSystem>(world);
 #endif
 #ifdef YAMAKAZE_HAS_ANIM
-    const auto animators = settings.assetsDir / "animators";
-    auto& animatorLibrary = Shared<AnimatorLibrary>(animators.string(), animators);
-    AnimatorLibrary::SetDefault(&animatorLibrary);
-    world.AddSystem<AnimationSystem>(&animatorLibrary);
+    world.AddSystem<AnimationSystem>(world.Service<AnimatorLibrary>());
 #endif
 #ifdef YAMAKAZE_HAS_AUDIO
     AudioSettings audio;
@@ -136,27 +202,7 @@ void InstallEngineSystems(World& world, const EngineSettings& settings) {
     world.AddSystem<AudioSystem>(audio);
 #endif
 #ifdef YAMAKAZE_HAS_RENDER
-#if YAMAKAZE_SVG_AT_RUNTIME
-    const auto art = settings.assetsDir / "art";
-    const auto cache =
-        settings.dataDir.empty() ? std::filesystem::path{} : SpriteLibrary::CacheDirIn(settings.dataDir);
-    auto& sprites = settings.svgAtRuntime
-                        ? Shared<SpriteLibrary>(art.string() + "|" + cache.string(), art, cache)
-                        : Shared<SpriteLibrary>(settings.atlasDir.string(), settings.atlasDir);
-#else
-    if (settings.svgAtRuntime) {
-        Log::Warning(
-            "this build reads only the cooked atlas (configure with -DYAMAKAZE_SVG_AT_RUNTIME=ON for SVG "
-            "at run time); using {}",
-            settings.atlasDir.string());
-    }
-    auto& sprites = Shared<SpriteLibrary>(settings.atlasDir.string(), settings.atlasDir);
-#endif
-    SpriteLibrary::SetCurrent(&sprites);
-    // Shared materials that scene files name (colours, clip rectangles), before any scene loads.
-    const auto materials = settings.assetsDir / "materials.json";
-    if (std::filesystem::is_regular_file(materials)) MaterialLibrary::Current().LoadDefinitions(materials);
-    if (settings.renderer) world.AddSystem<RenderSystem>(settings.renderer, &sprites);
+    if (settings.renderer) world.AddSystem<RenderSystem>(settings.renderer, world.Service<SpriteLibrary>());
     world.AddSystem<TextSystem>();
 #endif
 #ifdef YAMAKAZE_HAS_UI
@@ -168,30 +214,5 @@ void InstallEngineSystems(World& world, const EngineSettings& settings) {
     (void)world;
     (void)settings;
 }
-
-void ReleaseEngineGlobals() {
-#ifdef YAMAKAZE_HAS_ANIM
-    AnimatorLibrary::SetDefault(nullptr);
-#endif
-#ifdef YAMAKAZE_HAS_RENDER
-    SpriteLibrary::SetCurrent(nullptr);
-#endif
-}
-
-struct DeviceServices::State {
-    explicit State(const std::filesystem::path& dir)
-        : device(dir / "device.sqlite"), save(device, dir / "keys") {
-        SaveStore::SetCurrent(&save);
-    }
-    ~State() {
-        if (SaveStore::Current() == &save) SaveStore::SetCurrent(nullptr);
-    }
-    DeviceStore device;
-    SaveStore save;
-};
-
-DeviceServices::DeviceServices(const std::filesystem::path& dataDir)
-    : state_(std::make_unique<State>(dataDir)) {}
-DeviceServices::~DeviceServices() = default;
 
 }  // namespace engine

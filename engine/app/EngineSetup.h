@@ -1,6 +1,6 @@
 #pragma once
-// Wires the engine modules together: their component types, their per-frame systems and the
-// libraries (sprites, animators) that outlive the worlds that use them.
+// Wires the engine modules together: their component types, the services a world is given (stores,
+// settings, libraries) and its per-frame systems.
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -34,24 +34,40 @@ struct EngineSettings {
     float pixelsPerPoint = 1;
 };
 
-/// Adds the engine systems to a world in frame order: input, physics, pointer events, tweens,
-/// animators, audio, drawing.
-void InstallEngineSystems(World& world, const EngineSettings& settings);
-/// Forgets the libraries InstallEngineSystems made current (call once the world is gone).
-void ReleaseEngineGlobals();
+class AssetDatabase;
+class SaveStore;
+class Settings;
 
-/// The services that live on the device for the whole run (the save store), opened in a data folder
-/// and made current while this object lives.
-class DeviceServices {
+/// What a run hands to its world as services (world.Service<T>()): the device and save stores
+/// opened in a data folder, the settings read from it, and the sprite, material and animator
+/// libraries. The app and the harness each own one for the whole run; their world must go first.
+class EngineServices {
 public:
-    explicit DeviceServices(const std::filesystem::path& dataDir);
-    ~DeviceServices();
-    DeviceServices(const DeviceServices&) = delete;
-    DeviceServices& operator=(const DeviceServices&) = delete;
+    /// Opens the stores in `dataDir` and reads its settings file.
+    explicit EngineServices(const std::filesystem::path& dataDir);
+    ~EngineServices();
+    EngineServices(const EngineServices&) = delete;
+    EngineServices& operator=(const EngineServices&) = delete;
+
+    Settings& GetSettings();
+    SaveStore& Save();
+    /// Makes the libraries the settings name (sprites from the atlas or the SVG art, animators,
+    /// materials with assets/materials.json); the first call counts, later ones keep them.
+    void OpenLibraries(const EngineSettings& settings);
 
 private:
+    friend void InstallServices(World& world, EngineServices& services, AssetDatabase* assets);
     struct State;
     std::unique_ptr<State> state_;
 };
+
+/// The one place a world gets its services: every service of `services` (libraries once
+/// OpenLibraries ran) and the asset database, which also reads names in its files through the
+/// libraries. The world does not own them. Call before InstallEngineSystems.
+void InstallServices(World& world, EngineServices& services, AssetDatabase* assets);
+
+/// Adds the engine systems to a world in frame order: input, physics, pointer events, tweens,
+/// animators, audio, drawing. The animation and drawing systems use the world's libraries.
+void InstallEngineSystems(World& world, const EngineSettings& settings);
 
 }  // namespace engine

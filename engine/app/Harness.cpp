@@ -25,9 +25,8 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
         ownsDataDir_ = true;
     }
     std::filesystem::create_directories(dataDir_);
-    services_ = std::make_unique<DeviceServices>(dataDir_);
+    services_ = std::make_unique<EngineServices>(dataDir_);
     assets_ = std::make_unique<AssetDatabase>(options_.assets);
-    Resources::SetDatabase(assets_.get());
     EngineSettings settings;
     settings.assetsDir = options_.assets;
     settings.dataDir = dataDir_;
@@ -41,17 +40,18 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
         if (!screen_->Ok()) throw std::runtime_error("no offscreen screen to draw on: " + screen_->Error());
         settings.renderer = screen_->Renderer();
     }
+    services_->OpenLibraries(settings);
     world_ = std::make_unique<World>();
     world_->random.Seed(options_.seed);
     world_->SetSceneSource(assets_.get());
+    InstallServices(*world_, *services_, assets_.get());
     InstallEngineSystems(*world_, settings);
 }
 
 Harness::~Harness() {
-    world_.reset();
-    ReleaseEngineGlobals();
+    world_.reset();  // first: its components may use the services below until they are gone
     screen_.reset();
-    if (Resources::Database() == assets_.get()) Resources::SetDatabase(nullptr);
+    assets_.reset();
     services_.reset();
     std::error_code ec;
     if (ownsDataDir_) std::filesystem::remove_all(dataDir_, ec);

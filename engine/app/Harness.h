@@ -48,6 +48,8 @@ public:
     World& GetWorld() { return *world_; }
     const std::filesystem::path& DataDir() const { return dataDir_; }
     AssetDatabase& Assets() { return *assets_; }
+    /// What the world was given (stores, settings, libraries); the world reaches them by type.
+    EngineServices& Services() { return *services_; }
 
     /// Runs `frames` frames of frameSeconds real time each.
     void Step(int frames = 1);
@@ -66,7 +68,7 @@ private:
     HarnessOptions options_;
     std::filesystem::path dataDir_;
     bool ownsDataDir_ = false;
-    std::unique_ptr<DeviceServices> services_;
+    std::unique_ptr<EngineServices> services_;
     std::unique_ptr<class Screen> screen_;
     std::unique_ptr<AssetDatabase> assets_;
     std::unique_ptr<World> world_;

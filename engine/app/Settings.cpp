@@ -8,11 +8,6 @@
 
 namespace engine {
 
-std::map<std::string, std::string, std::less<>>& Settings::Values() {
-    static std::map<std::string, std::string, std::less<>> values;
-    return values;
-}
-
 void Settings::Load(const std::filesystem::path& dataDir) {
     const auto file = dataDir / "settings.json";
     if (!std::filesystem::exists(file)) return;
@@ -21,27 +16,27 @@ void Settings::Load(const std::filesystem::path& dataDir) {
         if (!j.is_object()) throw LoadError(file.string() + ": expected an object of settings");
         for (const auto& [key, value] : j.items()) {
             if (!value.is_string()) throw LoadError(file.string() + ": /" + key + ": expected a string");
-            Values()[key] = value.get<std::string>();
+            values_[key] = value.get<std::string>();
         }
     } catch (const LoadError& e) {
         Log::Error("{} (settings ignored)", e.what());
     }
 }
 
-std::string Settings::Get(std::string_view name) {
+std::string Settings::Get(std::string_view name) const {
     std::string env = "YAMAKAZE_";
     for (char c : name) env += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (const char* value = std::getenv(env.c_str()); value && *value) return value;
-    auto it = Values().find(name);
-    return it == Values().end() ? std::string{} : it->second;
+    auto it = values_.find(name);
+    return it == values_.end() ? std::string{} : it->second;
 }
 
 void Settings::Set(std::string name, std::string value) {
-    Values()[std::move(name)] = std::move(value);
+    values_[std::move(name)] = std::move(value);
 }
 
 void Settings::Clear() {
-    Values().clear();
+    values_.clear();
 }
 
 }  // namespace engine

@@ -52,7 +52,7 @@ public:
         : db_(db), file_(std::move(file)), scene_(scene) {}
 
     ReadScope Scope(const std::string& pointer, Object* self) {
-        return ReadScope(file_, pointer, self, this);
+        return ReadScope(file_, pointer, self, this, &db_.ReaderServices());
     }
 
     void Queue(std::string path, Object* self, std::string pointer, ReadScope::Assign assign) override {
@@ -199,7 +199,7 @@ private:
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
         if (!type) at.At("type").Fail("unknown component type " + Quote(typeName));
         auto component = type->create();
-        const ReadScope self(at.File(), at.Pointer(), &object, this);
+        const ReadScope self(at.File(), at.Pointer(), &object, this, &db_.ReaderServices());
         for (const auto& [key, value] : spec.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
@@ -252,7 +252,8 @@ private:
                 one[it->second] = value;
                 // Point errors at the override itself rather than at a made-up key.
                 try {
-                    ApplyObjectFields(target, one, ReadScope(at.File(), "", &target, this));
+                    ApplyObjectFields(target, one,
+                                      ReadScope(at.File(), "", &target, this, &db_.ReaderServices()));
                 } catch (const LoadError&) {
                     here.Fail("bad value " + value.dump() + " for " + typeName + "." + fieldName);
                 }
@@ -277,7 +278,8 @@ private:
             }
             const FieldInfo* field = type->FindField(fieldName);
             if (!field) here.Fail("component " + typeName + " has no field " + Quote(fieldName));
-            field->read(*component, value, ReadScope(at.File(), here.Pointer(), &target, this));
+            field->read(*component, value,
+                        ReadScope(at.File(), here.Pointer(), &target, this, &db_.ReaderServices()));
         }
     }
 
@@ -291,6 +293,7 @@ private:
 // --- AssetDatabase -------------------------------------------------------------------------------
 
 AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {
+    readerServices_.Set<AssetDatabase>(this);
     for (const char* tag : kBuiltInTags) tags_.insert(tag);
     layers_ = kBuiltInLayers;
     if (!fs::is_directory(root_)) throw LoadError(root_.string() + ": the assets folder does not exist");
@@ -356,9 +359,7 @@ AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {
     }
 }
 
-AssetDatabase::~AssetDatabase() {
-    if (Resources::Database() == this) Resources::SetDatabase(nullptr);
-}
+AssetDatabase::~AssetDatabase() = default;
 
 bool AssetDatabase::HasScene(std::string_view name) const {
     return scenes_.contains(name);
@@ -380,7 +381,7 @@ std::unique_ptr<Scene> AssetDatabase::BuildScene(const std::string& name) {
     if (path.empty()) throw LoadError("no scene named " + Quote(name));
     const Json doc = ReadJsonFile(path);
     const std::string file = path.string();
-    const ReadScope at(file, "", nullptr, nullptr);
+    const ReadScope at(file, "", nullptr, nullptr, &readerServices_);
     if (!doc.is_object()) at.Fail("expected a scene object");
     CheckKeys(doc, at, {"format", "scene", "objects"});
     if (!doc.contains("format") || doc["format"] != kFormat) {
@@ -430,7 +431,7 @@ const Object& AssetDatabase::LoadPrefab(std::string_view name) {
 
     const Json doc = ReadJsonFile(path);
     const std::string file = path.string();
-    const ReadScope at(file, "", nullptr, nullptr);
+    const ReadScope at(file, "", nullptr, nullptr, &readerServices_);
     if (!doc.is_object()) at.Fail("expected a prefab object");
     CheckKeys(doc, at, {"format", "object"});
     if (!doc.contains("format") || doc["format"] != kFormat) {
@@ -472,22 +473,8 @@ int AssetDatabase::LayerNamed(std::string_view name) const {
 
 // --- Resources -----------------------------------------------------------------------------------
 
-namespace {
-AssetDatabase*& CurrentDatabase() {
-    static AssetDatabase* db = nullptr;
-    return db;
-}
-}  // namespace
-
-void Resources::SetDatabase(AssetDatabase* db) {
-    CurrentDatabase() = db;
-}
-AssetDatabase* Resources::Database() {
-    return CurrentDatabase();
-}
-
-const Object* Resources::Load(std::string_view name) {
-    AssetDatabase* db = CurrentDatabase();
+const Object* Resources::Load(const World& world, std::string_view name) {
+    AssetDatabase* db = world.Service<AssetDatabase>();
     if (!db) {
         Log::Error("Resources::Load(\"{}\"): no asset database", name);
         return nullptr;

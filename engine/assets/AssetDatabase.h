@@ -42,6 +42,10 @@ public:
     const Object* TryLoadPrefab(std::string_view name);
     std::vector<std::string> PrefabNames() const;
 
+    /// What field readers of this database's files look names up in (the sprite, material and
+    /// animator libraries; InstallServices fills it). Holds the database itself from the start.
+    ServiceSet& ReaderServices() { return readerServices_; }
+
     bool IsTag(std::string_view tag) const;
     /// The layer number of a layer name from project.json, or -1.
     int LayerNamed(std::string_view name) const;
@@ -51,6 +55,7 @@ private:
     std::filesystem::path PrefabPath(std::string_view name) const;
 
     std::filesystem::path root_;
+    ServiceSet readerServices_;
     std::map<std::string, std::filesystem::path, std::less<>> scenes_;
     std::map<std::string, std::filesystem::path, std::less<>> prefabs_;
     std::set<std::string, std::less<>> tags_;
@@ -60,13 +65,12 @@ private:
     std::set<std::string, std::less<>> loadingPrefabs_;  // catches prefabs that contain themselves
 };
 
-/// Templates by name from the asset database of the running game.
+/// Templates by name from the asset database of a world (its AssetDatabase service).
 class Resources {
 public:
-    static void SetDatabase(AssetDatabase* db);
-    static AssetDatabase* Database();
-    /// The template named `name`, or nullptr (logged) when there is none.
-    static const Object* Load(std::string_view name);
+    /// The template named `name`, or nullptr (logged) when there is none or the world has no
+    /// asset database.
+    static const Object* Load(const World& world, std::string_view name);
 };
 
 /// Reads a JSON file that may contain // and /* */ comments; throws LoadError naming the file.

@@ -4,10 +4,10 @@
 
 namespace engine {
 
-Prefab Prefab::Named(const std::string& name) {
+Prefab Prefab::Named(const World& world, const std::string& name) {
     Prefab p;
     p.name_ = name;
-    p.template_ = Resources::Load(name);
+    p.template_ = Resources::Load(world, name);
     return p;
 }
 
@@ -17,7 +17,7 @@ void FieldCodec<Prefab>::Read(const Json& j, Prefab& v, const ReadScope& s) {
         return;
     }
     if (!j.is_string()) s.Fail("expected the name of a prefab, got " + JsonTypeName(j));
-    AssetDatabase* db = Resources::Database();
+    AssetDatabase* db = s.Service<AssetDatabase>();
     if (!db) s.Fail("prefabs cannot be named here: no asset database");
     v.name_ = j.get<std::string>();
     try {

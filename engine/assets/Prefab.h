@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class World;
+
 class Prefab {
 public:
     Prefab() = default;
@@ -18,8 +20,8 @@ public:
     const Object* Get() const { return template_; }
     explicit operator bool() const { return template_ != nullptr; }
 
-    /// Looks a template up in the running game's asset database; an empty Prefab when there is none.
-    static Prefab Named(const std::string& name);
+    /// Looks a template up in the world's asset database; an empty Prefab when there is none.
+    static Prefab Named(const World& world, const std::string& name);
 
 private:
     friend struct FieldCodec<Prefab>;

@@ -75,11 +75,18 @@ void Object::SetSceneRecursive(Scene* scene) {
 }
 
 void Object::SetWorldRecursive(World* world) {
+    // Leaving or joining a world counts as a move in both: their systems see the pose anew.
+    if (world_) ++world_->transformChanges_;
+    if (world) ++world->transformChanges_;
     world_ = world;
     for (auto& child : transform.children_) child->SetWorldRecursive(world);
 }
 
 // --- Transform ---------------------------------------------------------------------------------
+
+void Transform::Touched() {
+    if (World* world = owner_->world_) ++world->transformChanges_;
+}
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p = local;
@@ -114,7 +121,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    ++changes_;
+    Touched();
 }
 
 float Transform::Rotation() const {
@@ -151,7 +158,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 Object& Transform::AddChild(std::unique_ptr<Object> child) {
     Object& ref = *child;
     ref.transform.parent_ = this;
-    ++changes_;
+    Touched();
     children_.push_back(std::move(child));
     ref.SetSceneRecursive(owner_->scene_);
     ref.SetWorldRecursive(owner_->world_);
@@ -198,7 +205,7 @@ void Transform::SetSiblingIndex(int index) {
     const int from = GetSiblingIndex();
     if (from < 0) return;
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
-    ++changes_;
+    Touched();
     auto item = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + index, std::move(item));
@@ -230,7 +237,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (!self) return;  // not owned by anything we know: leave it alone
 
     parent_ = parent;
-    ++changes_;
+    Touched();
     Scene* scene = parent ? parent->owner_->scene_ : owner_->scene_;
     if (parent)
         parent->children_.push_back(std::move(self));

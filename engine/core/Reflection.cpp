@@ -66,11 +66,11 @@ ReadScope ReadScope::At(std::string_view key) const {
         else
             escaped += c;
     }
-    return ReadScope(file_, pointer_ + "/" + escaped, self_, resolver_);
+    return ReadScope(file_, pointer_ + "/" + escaped, self_, resolver_, services_);
 }
 
 ReadScope ReadScope::At(std::size_t index) const {
-    return ReadScope(file_, pointer_ + "/" + std::to_string(index), self_, resolver_);
+    return ReadScope(file_, pointer_ + "/" + std::to_string(index), self_, resolver_, services_);
 }
 
 void ReadScope::Fail(std::string_view message) const {

@@ -24,6 +24,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -55,14 +56,26 @@ public:
         virtual void Queue(std::string path, Object* self, std::string pointer, Assign assign) = 0;
     };
 
-    ReadScope(std::string file, std::string pointer, Object* self, Resolver* resolver)
-        : file_(std::move(file)), pointer_(std::move(pointer)), self_(self), resolver_(resolver) {}
+    ReadScope(std::string file, std::string pointer, Object* self, Resolver* resolver,
+              const ServiceSet* services = nullptr)
+        : file_(std::move(file)),
+          pointer_(std::move(pointer)),
+          self_(self),
+          resolver_(resolver),
+          services_(services) {}
 
     ReadScope At(std::string_view key) const;
     ReadScope At(std::size_t index) const;
     const std::string& File() const { return file_; }
     const std::string& Pointer() const { return pointer_; }
     Object* Self() const { return self_; }
+    /// A service of the reader (the sprite, material or animator library names are read
+    /// through), or nullptr when the reader has none.
+    template <class T>
+    T* Service() const {
+        return services_ ? services_->Get<T>() : nullptr;
+    }
+    const ServiceSet* Services() const { return services_; }
     [[noreturn]] void Fail(std::string_view message) const;
     /// Queues the object path `path` ("." = the object holding the field) to be resolved later.
     void Reference(const std::string& path, Assign assign) const;
@@ -72,6 +85,7 @@ private:
     std::string pointer_;
     Object* self_;
     Resolver* resolver_;
+    const ServiceSet* services_;
 };
 
 /// Maps the objects of an original tree to their copies, so copied references point into the copy.

@@ -16,7 +16,7 @@ Object& Scene::CreateObject(std::string name) {
 Object& Scene::AddRoot(std::unique_ptr<Object> object) {
     Object& ref = *object;
     ref.transform.parent_ = nullptr;
-    ++Transform::changes_;
+    if (world_) ++world_->transformChanges_;
     roots_.push_back(std::move(object));
     ref.SetSceneRecursive(this);
     if (world_) {

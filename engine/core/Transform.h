@@ -19,25 +19,21 @@ public:
 
     Object& GetObject() const { return *owner_; }
 
-    /// Counts every change made to any transform; equal counts mean no pose changed in between
-    /// (lets systems skip work when nothing moved).
-    static std::uint64_t ChangeCount() { return changes_; }
-
     Vec3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++changes_;
+        Touched();
     }
     /// Degrees counter-clockwise about z, as set (not wrapped), relative to the parent.
     float LocalRotation() const { return localRotation_; }
     void SetLocalRotation(float degrees) {
         localRotation_ = degrees;
-        ++changes_;
+        Touched();
     }
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        ++changes_;
+        Touched();
     }
 
     Vec3 Position() const;
@@ -79,7 +75,9 @@ private:
     friend class Scene;
     friend class World;
 
-    static inline std::uint64_t changes_ = 0;
+    // Counts the change in the world of the owner (World::TransformChangeCount).
+    void Touched();
+
     Object* owner_;
     Transform* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;

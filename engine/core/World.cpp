@@ -8,26 +8,15 @@
 namespace engine {
 
 namespace {
-World*& CurrentWorld() {
-    static World* current = nullptr;
-    return current;
-}
 constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 }  // namespace
 
-World::World() : previous_(CurrentWorld()) {
-    CurrentWorld() = this;
-}
+World::World() = default;
 
 World::~World() {
     // Unload everything with the usual hooks so components can let go of engine resources.
     while (!scenes_.empty()) UnloadNow(*scenes_.back());
     systems_.clear();
-    if (CurrentWorld() == this) CurrentWorld() = previous_;
-}
-
-World* World::Current() {
-    return CurrentWorld();
 }
 
 void World::ReportError(std::string message) {

@@ -5,6 +5,7 @@
 // One frame: input -> fixed steps (FixedUpdate, physics step, contacts) -> pointer events ->
 // Start / Update -> routines -> tweens -> animators -> LateUpdate -> pending scene loads and
 // unloads, destroys -> render.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/RoutineRunner.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -24,6 +26,7 @@ namespace engine {
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    virtual void Attached(World&) {}         ///< once, when added to its world
     virtual void BeginFrame(World&) {}       ///< input
     virtual void FixedStep(World&) {}        ///< after FixedUpdate: physics step and contacts
     virtual void AfterFixedSteps(World&) {}  ///< pointer events
@@ -65,9 +68,6 @@ public:
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-
-    /// The world being run (the most recently created one still alive).
-    static World* Current();
 
     Time time;
     Random random;
@@ -134,6 +134,7 @@ public:
         auto system = std::make_unique<S>(std::forward<A>(args)...);
         S& ref = *system;
         systems_.push_back(std::move(system));
+        ref.Attached(*this);
         return ref;
     }
     template <class S>
@@ -148,6 +149,40 @@ public:
     void CollectUnused() {
         for (auto& s : systems_) s->CollectUnused(*this);
     }
+
+    // --- Services ------------------------------------------------------------------------------
+    /// The service of type T this world was given (InstallServices in engine/app), or nullptr.
+    /// Components reach the save store, the libraries and the rest through here.
+    template <class T>
+    T* Service() const {
+        return services_.Get<T>();
+    }
+    /// Gives the world a service it does not own (nullptr takes it away); the caller keeps it
+    /// alive for as long as the world may use it.
+    template <class T>
+    void SetService(T* service) {
+        services_.Set<T>(service);
+    }
+    const ServiceSet& Services() const { return services_; }
+    /// The world's own instance of T (per-world registries such as the enabled cameras), made on
+    /// first use and destroyed with the world, after its scenes are unloaded.
+    template <class T>
+    T& LocalService() {
+        if (T* found = locals_.Get<T>()) return *found;
+        auto made = std::make_shared<T>();
+        locals_.Set<T>(made.get());
+        ownedLocals_.push_back(made);
+        return *made;
+    }
+    /// The world's own instance of T if it was made, else nullptr.
+    template <class T>
+    T* FindLocalService() const {
+        return locals_.Get<T>();
+    }
+
+    /// Counts every change to the pose of a transform in this world (and every object that joins
+    /// it); equal counts mean nothing moved in between, which lets systems skip work.
+    std::uint64_t TransformChangeCount() const { return transformChanges_; }
 
     RoutineRunner& Routines() { return routines_; }
     /// Errors raised by routines and hooks so far ("routine \"X\" on Obj: what"); tests check it.
@@ -186,6 +221,12 @@ private:
     static void RemapTree(Object& copy, const CloneMap& map);
     Scene& PersistentScene();
 
+    // First members, so destroyed last: components may reach them while the rest is torn down.
+    ServiceSet services_;
+    ServiceSet locals_;
+    std::vector<std::shared_ptr<void>> ownedLocals_;
+    std::uint64_t transformChanges_ = 0;
+
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<std::unique_ptr<Object>> detachedRoots_;
     Scene* activeScene_ = nullptr;
@@ -201,7 +242,6 @@ private:
     RoutineRunner routines_{*this};
     double fixedAccumulator_ = 0;
     bool needsCompact_ = false;
-    World* previous_ = nullptr;
 };
 
 }  // namespace engine

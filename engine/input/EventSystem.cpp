@@ -131,8 +131,8 @@ RaycastResult EventSystem::RaycastAt(World& world, Vec2 screenPoint) {
 
 std::vector<Raycaster*> EventSystem::SortedRaycasters(World& world) const {
     std::vector<Raycaster*> out;
-    for (Raycaster* r : Raycaster::Enabled()) {
-        if (r->GetWorld() == &world && r->IsActiveAndEnabled()) out.push_back(r);
+    for (Raycaster* r : Raycaster::Enabled(world)) {
+        if (r->IsActiveAndEnabled()) out.push_back(r);
     }
     std::stable_sort(out.begin(), out.end(), [](const Raycaster* a, const Raycaster* b) {
         if (a->IsInterface() != b->IsInterface()) return a->IsInterface();

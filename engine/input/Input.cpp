@@ -4,52 +4,51 @@
 
 namespace engine {
 
-InputSystem* Input::System() {
-    World* world = World::Current();
-    return world ? world->GetSystem<InputSystem>() : nullptr;
+InputSystem* Input::System(const World& world) {
+    return world.GetSystem<InputSystem>();
 }
 
-void Input::HandleEvent(const SDL_Event& event) {
-    if (InputSystem* input = System()) input->Feed(event);
+void Input::HandleEvent(const World& world, const SDL_Event& event) {
+    if (InputSystem* input = System(world)) input->Feed(event);
 }
 
-int Input::TouchCount() {
-    const InputSystem* input = System();
+int Input::TouchCount(const World& world) {
+    const InputSystem* input = System(world);
     return input ? input->TouchCount() : 0;
 }
 
-Touch Input::GetTouch(int index) {
-    const InputSystem* input = System();
+Touch Input::GetTouch(const World& world, int index) {
+    const InputSystem* input = System(world);
     return input ? input->GetTouch(index) : Touch{};
 }
 
-Vec2 Input::MousePosition() {
-    const InputSystem* input = System();
+Vec2 Input::MousePosition(const World& world) {
+    const InputSystem* input = System(world);
     return input ? input->MousePosition() : Vec2{};
 }
 
-bool Input::GetMouseButton(int button) {
-    const InputSystem* input = System();
+bool Input::GetMouseButton(const World& world, int button) {
+    const InputSystem* input = System(world);
     return input && input->GetMouseButton(button);
 }
 
-bool Input::GetMouseButtonDown(int button) {
-    const InputSystem* input = System();
+bool Input::GetMouseButtonDown(const World& world, int button) {
+    const InputSystem* input = System(world);
     return input && input->GetMouseButtonDown(button);
 }
 
-bool Input::GetMouseButtonUp(int button) {
-    const InputSystem* input = System();
+bool Input::GetMouseButtonUp(const World& world, int button) {
+    const InputSystem* input = System(world);
     return input && input->GetMouseButtonUp(button);
 }
 
-int Input::ScreenWidth() {
-    const InputSystem* input = System();
+int Input::ScreenWidth(const World& world) {
+    const InputSystem* input = System(world);
     return input ? input->ScreenWidth() : Camera::kReferenceWidth;
 }
 
-int Input::ScreenHeight() {
-    const InputSystem* input = System();
+int Input::ScreenHeight(const World& world) {
+    const InputSystem* input = System(world);
     return input ? input->ScreenHeight() : Camera::kReferenceHeight;
 }
 

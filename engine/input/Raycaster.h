@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/World.h"
 #include "engine/input/PointerEvent.h"
 
 namespace engine {
@@ -19,14 +20,22 @@ public:
     /// Appends what lies under `screenPoint` (pixels, origin bottom-left), front-most first.
     virtual void Raycast(Vec2 screenPoint, std::vector<RaycastResult>& results) = 0;
 
-    void OnEnable() override { Enabled().push_back(this); }
-    void OnDisable() override { std::erase(Enabled(), this); }
-    /// Every raycaster between OnEnable and OnDisable, in the order they were enabled (all worlds;
-    /// saves the event system a walk over every object each frame).
-    static std::vector<Raycaster*>& Enabled() {
-        static std::vector<Raycaster*> enabled;
-        return enabled;
+    void OnEnable() override {
+        listedIn_ = GetWorld();
+        if (listedIn_) Enabled(*listedIn_).push_back(this);
     }
+    void OnDisable() override {
+        if (listedIn_) std::erase(Enabled(*listedIn_), this);
+        listedIn_ = nullptr;
+    }
+    /// The world's raycasters between OnEnable and OnDisable, in the order they were enabled
+    /// (saves the event system a walk over every object each frame).
+    static std::vector<Raycaster*>& Enabled(World& world) {
+        return world.LocalService<EnabledList<Raycaster>>().items;
+    }
+
+private:
+    World* listedIn_ = nullptr;  // the world whose list holds this raycaster
 };
 
 }  // namespace engine

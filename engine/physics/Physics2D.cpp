@@ -409,7 +409,7 @@ void Physics2D::FlushShapes() {
 
 void Physics2D::SyncPoses() {
     // Nothing has touched a transform since the last look: every pose is still in step.
-    if (Transform::ChangeCount() == syncedChanges_) return;
+    if (world_ && world_->TransformChangeCount() == syncedChanges_) return;
     for (auto* list : {&staticBodies_, &movingBodies_}) {
         for (detail::SyncRecord& r : *list) {
             Vec2 position, scale;
@@ -449,7 +449,7 @@ void Physics2D::SyncPoses() {
             MarkDirty(*c);
         }
     }
-    syncedChanges_ = Transform::ChangeCount();
+    if (world_) syncedChanges_ = world_->TransformChangeCount();
 }
 
 void Physics2D::BuildCollider(Collider2D& c) {
@@ -629,7 +629,7 @@ void Physics2D::FixedStep(World& world) {
     native_->world.Step(world.time.fixedDeltaTime, kVelocityIterations, kPositionIterations);
     FixFrozen();
     WriteBack();
-    syncedChanges_ = Transform::ChangeCount();  // the write-back's own changes are no moves by code
+    syncedChanges_ = world.TransformChangeCount();  // the write-back's own changes are no moves by code
     FindOwnOverlaps();
     ReadBox2DContacts();
     CollectEvents();

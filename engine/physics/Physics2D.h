@@ -62,6 +62,7 @@ public:
     /// this themselves; call it only to read bodies right after moving transforms.
     void SyncTransforms() const;
 
+    void Attached(World& world) override { world_ = &world; }
     void FixedStep(World& world) override;
 
 private:
@@ -116,8 +117,9 @@ private:
 
     std::unique_ptr<Native> native_;
     std::uint32_t stamp_ = 1;  // number of the coming step; "moved" marks carry it
+    World* world_ = nullptr;  // the world whose transforms the bodies follow
     std::uint64_t syncedChanges_ =
-        ~std::uint64_t{0};  // Transform::ChangeCount() when poses were last in step
+        ~std::uint64_t{0};  // the world's TransformChangeCount() when poses were last in step
     std::uint32_t nextId_ = 1;
     bool flushing_ = false;
     bool dispatching_ = false;

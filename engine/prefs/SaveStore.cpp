@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -83,22 +84,10 @@ bool LoadMaterial(const fs::path& file, std::array<unsigned char, kMaterialSize>
     return written && !ec;
 }
 
-SaveStore*& CurrentStore() {
-    static SaveStore* store = nullptr;
-    return store;
-}
-
 }  // namespace
 
 SaveStore::SaveStore(DeviceStore& device, fs::path keyDir) : device_(device), keyDir_(std::move(keyDir)) {
     if (sodium_init() < 0) Log::Error("libsodium could not start: the save store cannot sign values");
-}
-
-SaveStore* SaveStore::Current() {
-    return CurrentStore();
-}
-void SaveStore::SetCurrent(SaveStore* store) {
-    CurrentStore() = store;
 }
 
 void SaveStore::ReceiveKeys(const std::vector<std::string>& names) {
@@ -226,7 +215,7 @@ void SaveStore::Flush() {
 }
 
 void SaveKeyHolder::Awake() {
-    if (SaveStore* store = SaveStore::Current())
+    if (SaveStore* store = GetWorld() ? GetWorld()->Service<SaveStore>() : nullptr)
         store->ReceiveKeys(keys);
     else
         Log::Error("a key holder was created but the game has no save store");

@@ -45,10 +45,6 @@ public:
 
     DeviceStore& Device() { return device_; }
 
-    /// The store of the running game (set by the app or the test harness).
-    static SaveStore* Current();
-    static void SetCurrent(SaveStore* store);
-
 private:
     enum class Kind : char { String = 's', Int = 'i', Bool = 'b', IntArray = 'a', Vector3 = 'v' };
     void Put(std::string_view key, Kind kind, std::string_view payload);

@@ -16,33 +16,25 @@ void Camera::Reflect(Reflector<Camera>& r) {
         .Field("depth", &Camera::depth);
 }
 
-Camera* Camera::Main() {
-    const World* world = World::Current();
-    return world ? Main(*world) : nullptr;
-}
-
-namespace {
-// Cameras between OnEnable and OnDisable, of every world: Main() is asked many times a frame.
-std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-}  // namespace
-
+// Cameras between OnEnable and OnDisable, kept by the world they were enabled in: Main() is asked
+// many times a frame. (An object moved out of its world is disabled after it left.)
 void Camera::OnEnable() {
-    EnabledCameras().push_back(this);
+    listedIn_ = GetWorld();
+    if (listedIn_) listedIn_->LocalService<EnabledList<Camera>>().items.push_back(this);
 }
 
 void Camera::OnDisable() {
-    std::erase(EnabledCameras(), this);
+    if (listedIn_) std::erase(listedIn_->LocalService<EnabledList<Camera>>().items, this);
+    listedIn_ = nullptr;
 }
 
 Camera* Camera::Main(const World& world) {
     Camera* found = nullptr;
     int count = 0;
-    for (Camera* camera : EnabledCameras()) {
-        if (camera->GetWorld() == &world && camera->GetObject().CompareTag(kMainCameraTag) &&
-            camera->IsActiveAndEnabled()) {
+    const auto* enabled = world.FindLocalService<EnabledList<Camera>>();
+    if (!enabled) return nullptr;
+    for (Camera* camera : enabled->items) {
+        if (camera->GetObject().CompareTag(kMainCameraTag) && camera->IsActiveAndEnabled()) {
             found = camera;
             ++count;
         }
@@ -59,7 +51,7 @@ Camera* Camera::Main(const World& world) {
 
 Vec2 Camera::ScreenSize() const {
 #if YAMAKAZE_HAS_INPUT
-    const World* world = GetWorld() ? GetWorld() : World::Current();
+    const World* world = GetWorld();
     if (const InputSystem* input = world ? world->GetSystem<InputSystem>() : nullptr) {
         return {static_cast<float>(input->ScreenWidth()), static_cast<float>(input->ScreenHeight())};
     }

@@ -37,9 +37,6 @@ public:
     int depth = 0;  ///< cameras with a higher depth draw later (on top)
     static void Reflect(Reflector<Camera>& r);
 
-    /// The first active, enabled camera on an object tagged "MainCamera" in the current world, or
-    /// nullptr. Looked up on every call.
-    static Camera* Main();
     /// The first (in hierarchy order) enabled camera on an active object tagged "MainCamera", or nullptr.
     static Camera* Main(const World& world);
 
@@ -67,6 +64,9 @@ public:
     /// The largest centred rectangle of the reference shape (9:16) inside a screen of `screenSize`
     /// pixels. A screen with no area (a minimised window) counts as the reference resolution.
     static ScreenRect LetterboxRect(Vec2 screenSize);
+
+private:
+    World* listedIn_ = nullptr;  // the world whose enabled cameras list this one
 };
 
 /// Registers Camera with the type registry (for scene files).

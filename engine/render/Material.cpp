@@ -7,13 +7,6 @@
 
 namespace engine {
 
-namespace {
-MaterialLibrary*& CurrentLibrary() {
-    static MaterialLibrary* library = nullptr;
-    return library;
-}
-}  // namespace
-
 std::optional<Vec4> Material::GetVector(std::string_view name) const {
     auto it = vectors_.find(name);
     if (it == vectors_.end()) return std::nullopt;
@@ -41,20 +34,6 @@ std::optional<ClipRect> Material::WorldClipRect() const {
     }
     // A turned mask may hand over its corners in any order; they still span one rectangle.
     return ClipRect::FromCorners({v->x, v->y}, {v->z, v->w});
-}
-
-MaterialLibrary& MaterialLibrary::Current() {
-    if (MaterialLibrary* set = CurrentLibrary()) return *set;
-    static MaterialLibrary shared;
-    return shared;
-}
-
-void MaterialLibrary::SetCurrent(MaterialLibrary* library) {
-    CurrentLibrary() = library;
-}
-
-MaterialLibrary::~MaterialLibrary() {
-    if (CurrentLibrary() == this) CurrentLibrary() = nullptr;
 }
 
 std::shared_ptr<Material> MaterialLibrary::Get(std::string_view name) {
@@ -122,7 +101,9 @@ void FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<
         return;
     }
     if (!j.is_string() || j.get<std::string>().empty()) s.Fail("expected the name of a material");
-    v = MaterialLibrary::Current().Get(j.get<std::string>());
+    // Without a library (a reader outside any game) the name gets a material of its own.
+    MaterialLibrary* library = s.Service<MaterialLibrary>();
+    v = library ? library->Get(j.get<std::string>()) : std::make_shared<Material>(j.get<std::string>());
 }
 
 }  // namespace engine

@@ -76,12 +76,8 @@ private:
 ///     "Window":    { "vectors": { "_ClipRect": [-2, -1, 2, 1] } } }
 class MaterialLibrary {
 public:
-    /// The library scene files read material names through: the one set, else a process-wide one.
-    static MaterialLibrary& Current();
-    static void SetCurrent(MaterialLibrary* library);
-
     MaterialLibrary() = default;
-    ~MaterialLibrary();
+    ~MaterialLibrary() = default;
     MaterialLibrary(const MaterialLibrary&) = delete;
     MaterialLibrary& operator=(const MaterialLibrary&) = delete;
 
@@ -99,7 +95,7 @@ private:
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
 };
 
-/// Materials in scene files are names, looked up in MaterialLibrary::Current(); null = none.
+/// Materials in scene files are names, looked up in the reader's MaterialLibrary service; null = none.
 template <>
 struct FieldCodec<std::shared_ptr<Material>> {
     static void Read(const Json& j, std::shared_ptr<Material>& v, const ReadScope& s);

@@ -29,13 +29,14 @@ public:
     /// The colour of the bars around the viewport (and of the whole screen without a camera).
     static constexpr Color kLetterboxInk{0.067f, 0.063f, 0.075f, 1};
 
-    /// `renderer` must outlive this system. Sprites are looked up in `sprites`, or in
-    /// SpriteLibrary::Current() at draw time when null.
+    /// `renderer` must outlive this system. Sprites are looked up in `sprites`, or in the world's
+    /// SpriteLibrary service at draw time when null.
     explicit RenderSystem(SDL_Renderer* renderer, SpriteLibrary* sprites = nullptr);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
+    void Attached(World& world) override { world_ = &world; }
     void EndFrame(World& world) override { Render(world); }
 
     /// Draws one frame of `world` into the renderer's current target (not presented).
@@ -54,7 +55,9 @@ public:
 
     SDL_Renderer* Renderer() const { return renderer_; }
     /// The sprite library drawing uses now (may be null: every sprite is then the placeholder).
-    SpriteLibrary* Sprites() const { return sprites_ ? sprites_ : SpriteLibrary::Current(); }
+    SpriteLibrary* Sprites() const {
+        return sprites_ ? sprites_ : world_ ? world_->Service<SpriteLibrary>() : nullptr;
+    }
     /// Where `sprite` is drawn from when one unit of its own size covers `pixelsPerUnit` screen
     /// pixels: its rect on a page of the full or (on small screens) the half atlas set, resolving
     /// its name first; the placeholder when it has none. Pages become textures when first needed.
@@ -85,6 +88,7 @@ private:
 
     SDL_Renderer* renderer_;
     SpriteLibrary* sprites_;
+    World* world_ = nullptr;
     const SpriteLibrary* pagesOf_ = nullptr;                         // the library pages_ were made from
     std::map<std::pair<int, int>, Texture> pages_;                   // (set, page)
     std::map<std::pair<const SpriteAsset*, int>, Texture> rasters_;  // (asset, set), run-time SVG

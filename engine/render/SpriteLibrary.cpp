@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-SpriteLibrary*& CurrentLibrary() {
-    static SpriteLibrary* library = nullptr;
-    return library;
-}
-
 // The half set is used once the screen shows at most this share of the full set's pixels.
 constexpr float kHalfSetBelow = 0.55f;
 
@@ -56,7 +51,7 @@ void FieldCodec<Sprite>::Read(const Json& j, Sprite& v, const ReadScope& s) {
     }
     if (!j.is_string()) s.Fail("expected the name of a sprite, got " + JsonTypeName(j));
     const auto name = j.get<std::string>();
-    SpriteLibrary* library = SpriteLibrary::Current();
+    SpriteLibrary* library = s.Service<SpriteLibrary>();
     if (!library || name.empty()) {
         v = Sprite(name);
         return;
@@ -71,17 +66,7 @@ SpriteLibrary::SpriteLibrary(fs::path atlasDir) : dir_(std::move(atlasDir)) {
     ReadIndex();
 }
 
-SpriteLibrary::~SpriteLibrary() {
-    if (CurrentLibrary() == this) CurrentLibrary() = nullptr;
-}
-
-SpriteLibrary* SpriteLibrary::Current() {
-    return CurrentLibrary();
-}
-
-void SpriteLibrary::SetCurrent(SpriteLibrary* library) {
-    CurrentLibrary() = library;
-}
+SpriteLibrary::~SpriteLibrary() = default;
 
 std::string SpriteLibrary::Source() const {
     return svgMode_ ? dir_.string() : (dir_ / atlas::kIndexFile).string();

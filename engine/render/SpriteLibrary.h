@@ -51,10 +51,6 @@ public:
         return dataDir / "cache" / "sprites";
     }
 
-    /// The library scene files and SpriteRenderer::SetSprite resolve names through (may be null).
-    static SpriteLibrary* Current();
-    static void SetCurrent(SpriteLibrary* library);
-
     bool Has(std::string_view name) const;
     std::vector<std::string> Names() const;
     /// The sprite named `name`. An unknown name (or a file that cannot be read) logs one error line

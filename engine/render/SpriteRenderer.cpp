@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/render/SpriteLibrary.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ void SpriteRenderer::Reflect(Reflector<SpriteRenderer>& r) {
 void SpriteRenderer::SetSprite(std::string_view name) {
     if (name.empty()) {
         sprite = Sprite();
-    } else if (SpriteLibrary* library = SpriteLibrary::Current()) {
+    } else if (SpriteLibrary* library = GetWorld() ? GetWorld()->Service<SpriteLibrary>() : nullptr) {
         sprite = library->Get(name);
     } else {
         sprite = Sprite(std::string(name));

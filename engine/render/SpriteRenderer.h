@@ -26,7 +26,7 @@ public:
     std::shared_ptr<Material> material;  ///< shared with every renderer naming it; may be empty
     static void Reflect(Reflector<SpriteRenderer>& r);
 
-    /// Shows the sprite named `name` (resolved through SpriteLibrary::Current() when there is one,
+    /// Shows the sprite named `name` (resolved through the world's SpriteLibrary when there is one,
     /// otherwise when drawn); an unknown name logs an error and draws the placeholder.
     void SetSprite(std::string_view name);
     Color GetColor() const { return color; }

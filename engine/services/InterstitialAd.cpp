@@ -36,11 +36,6 @@ AdRequestBuilder& AdRequestBuilder::AddExtra(std::string key, std::string value)
 }
 
 namespace {
-AdClient*& CurrentClient() {
-    static AdClient* client = nullptr;
-    return client;
-}
-
 constexpr int kOverlayOrder = 900;  // over the game's canvases, under the transition cover
 
 RectTransform& Stretch(Object& o) {
@@ -52,12 +47,6 @@ RectTransform& Stretch(Object& o) {
 }
 }  // namespace
 
-AdClient* AdClient::Current() {
-    return CurrentClient();
-}
-void AdClient::SetCurrent(AdClient* client) {
-    CurrentClient() = client;
-}
 
 class LocalAdService::LocalAd final : public InterstitialAd {
 public:
@@ -169,12 +158,12 @@ private:
 };
 
 LocalAdService::LocalAdService(World& world) : world_(world) {
-    if (!AdClient::Current()) AdClient::SetCurrent(this);
+    if (!world_.Service<AdClient>()) world_.SetService<AdClient>(this);
 }
 
 LocalAdService::~LocalAdService() {
     for (LocalAd* ad : ads_) ad->Detach();
-    if (AdClient::Current() == this) AdClient::SetCurrent(nullptr);
+    if (world_.Service<AdClient>() == this) world_.SetService<AdClient>(nullptr);
 }
 
 std::unique_ptr<InterstitialAd> LocalAdService::CreateInterstitial(const std::string& adUnitId) {

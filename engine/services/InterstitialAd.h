@@ -54,15 +54,12 @@ public:
     virtual void Destroy() = 0;
 };
 
-/// Makes interstitial ads for an ad unit identifier.
+/// Makes interstitial ads for an ad unit identifier. A world's client is its AdClient service
+/// (world.Service<AdClient>()): the local one unless another was installed first.
 class AdClient {
 public:
     virtual ~AdClient() = default;
     virtual std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) = 0;
-
-    /// The client of the running game (the local one unless another is installed).
-    static AdClient* Current();
-    static void SetCurrent(AdClient* client);
 };
 
 /// House ads of our own: "loads" after a short real-time delay, shows a full-screen overlay with a

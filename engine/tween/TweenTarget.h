@@ -38,6 +38,8 @@ public:
     bool Matches(const TweenTarget& query) const {
         return query.wholeObject_ ? object_ != nullptr && object_ == query.object_ : key_ == query.key_;
     }
+    /// The object the target belongs to (nullptr for shared resources); read only while alive.
+    const Object* GetObject() const { return object_; }
     /// For messages: the object's path, or "a shared resource".
     std::string Describe() const;
 

@@ -10,10 +10,17 @@ namespace Tweens {
 
 namespace {
 
+// The world a target belongs to: that of its object (none for shared resources and for objects
+// outside every world).
+World* WorldOf(const TweenTarget& target) {
+    const Object* object = target.Alive() ? target.GetObject() : nullptr;
+    return object ? object->GetWorld() : nullptr;
+}
+
 // The system a new tween goes to; logs why there is none.
 TweenSystem* Starting(World* world) {
     if (!world) {
-        Log::Error("tween not started: no world is running");
+        Log::Error("tween not started: its target is in no world");
         return nullptr;
     }
     TweenSystem* system = SystemOf(*world);
@@ -32,7 +39,7 @@ Tween Move(World& world, Transform& transform, Vec3 to, float duration) {
     return s ? s->Move(transform, to, duration) : Tween{};
 }
 Tween Move(Transform& transform, Vec3 to, float duration) {
-    auto* s = Starting(World::Current());
+    auto* s = Starting(transform.GetObject().GetWorld());
     return s ? s->Move(transform, to, duration) : Tween{};
 }
 
@@ -41,7 +48,7 @@ Tween MoveLocal(World& world, Transform& transform, Vec3 to, float duration) {
     return s ? s->MoveLocal(transform, to, duration) : Tween{};
 }
 Tween MoveLocal(Transform& transform, Vec3 to, float duration) {
-    auto* s = Starting(World::Current());
+    auto* s = Starting(transform.GetObject().GetWorld());
     return s ? s->MoveLocal(transform, to, duration) : Tween{};
 }
 
@@ -50,7 +57,7 @@ Tween MoveLocalX(World& world, Transform& transform, float x, float duration) {
     return s ? s->MoveLocalX(transform, x, duration) : Tween{};
 }
 Tween MoveLocalX(Transform& transform, float x, float duration) {
-    auto* s = Starting(World::Current());
+    auto* s = Starting(transform.GetObject().GetWorld());
     return s ? s->MoveLocalX(transform, x, duration) : Tween{};
 }
 
@@ -59,7 +66,7 @@ Tween RotateLocal(World& world, Transform& transform, float degrees, float durat
     return s ? s->RotateLocal(transform, degrees, duration) : Tween{};
 }
 Tween RotateLocal(Transform& transform, float degrees, float duration) {
-    auto* s = Starting(World::Current());
+    auto* s = Starting(transform.GetObject().GetWorld());
     return s ? s->RotateLocal(transform, degrees, duration) : Tween{};
 }
 
@@ -70,7 +77,7 @@ Tween Color(World& world, const TweenTarget& target, std::function<engine::Color
 }
 Tween Color(const TweenTarget& target, std::function<engine::Color()> get,
             std::function<void(engine::Color)> set, engine::Color to, float duration) {
-    auto* s = Starting(World::Current());
+    auto* s = Starting(WorldOf(target));
     return s ? s->Color(target, std::move(get), std::move(set), to, duration) : Tween{};
 }
 
@@ -81,7 +88,7 @@ Tween Float(World& world, const TweenTarget& target, std::function<float()> get,
 }
 Tween Float(const TweenTarget& target, std::function<float()> get, std::function<void(float)> set, float to,
             float duration) {
-    auto* s = Starting(World::Current());
+    auto* s = Starting(WorldOf(target));
     return s ? s->Float(target, std::move(get), std::move(set), to, duration) : Tween{};
 }
 
@@ -90,7 +97,7 @@ int Kill(World& world, const TweenTarget& target, bool complete) {
     return s ? s->Kill(target, complete) : 0;
 }
 int Kill(const TweenTarget& target, bool complete) {
-    World* world = World::Current();
+    World* world = WorldOf(target);
     return world ? Kill(*world, target, complete) : 0;
 }
 
@@ -99,7 +106,7 @@ bool IsTweening(World& world, const TweenTarget& target) {
     return s && s->IsTweening(target);
 }
 bool IsTweening(const TweenTarget& target) {
-    World* world = World::Current();
+    World* world = WorldOf(target);
     return world && IsTweening(*world, target);
 }
 

@@ -5,9 +5,9 @@
 //   engine::Tweens::RotateLocal(transform, -360, speed).SetEase(Ease::Linear).SetLoops(-1);
 //   engine::Tweens::Kill(gameObject);  // every tween on the object, its transform and components
 //
-// Each function reaches the TweenSystem of World::Current() (the world being run), or of the world
-// given. Without such a world or system, starting a tween logs an error and returns an empty
-// handle; Kill and IsTweening do nothing.
+// Each function reaches the TweenSystem of the world given, or of the world the target's object is
+// in. Without such a world or system, starting a tween logs an error and returns an empty handle;
+// Kill and IsTweening do nothing.
 #include <functional>
 
 #include "engine/core/Math.h"

@@ -36,7 +36,7 @@ void Canvas::FollowCamera() {
 }
 
 Vec2 Canvas::ScreenSize() const {
-    const World* world = GetWorld() ? GetWorld() : World::Current();
+    const World* world = GetWorld();
     if (const InputSystem* input = world ? world->GetSystem<InputSystem>() : nullptr) {
         return {static_cast<float>(input->ScreenWidth()), static_cast<float>(input->ScreenHeight())};
     }

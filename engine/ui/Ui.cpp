@@ -2,9 +2,8 @@
 
 namespace engine {
 
-void Ui::HandleEvent(const SDL_Event& event) {
-    World* world = World::Current();
-    if (UiInputSystem* ui = world ? world->GetSystem<UiInputSystem>() : nullptr) ui->Feed(event);
+void Ui::HandleEvent(const World& world, const SDL_Event& event) {
+    if (UiInputSystem* ui = world.GetSystem<UiInputSystem>()) ui->Feed(event);
 }
 
 void InstallUiSystems(World& world, SDL_Renderer* renderer) {

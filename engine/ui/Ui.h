@@ -7,7 +7,8 @@
 //   world.AddSystem<engine::EventSystem>();
 //   world.AddSystem<engine::RenderSystem>(renderer);
 //   world.AddSystem<engine::CanvasSystem>();    // after the RenderSystem: draws over the world
-//   // each frame, for every SDL event: engine::Input::HandleEvent(e); engine::Ui::HandleEvent(e);
+//   // each frame, for every SDL event: engine::Input::HandleEvent(world, e);
+//   //                                   engine::Ui::HandleEvent(world, e);
 #include <SDL2/SDL_events.h>
 
 #include "engine/ui/Button.h"
@@ -26,8 +27,8 @@ namespace engine {
 class Ui {
 public:
     Ui() = delete;
-    /// Queues text, key and mouse-wheel events for the current world's UiInputSystem (if any).
-    static void HandleEvent(const SDL_Event& event);
+    /// Queues text, key and mouse-wheel events for the world's UiInputSystem (if any).
+    static void HandleEvent(const World& world, const SDL_Event& event);
 };
 
 /// Adds the interface systems to a world: the UiInputSystem (typing, the wheel; headless worlds

@@ -38,8 +38,8 @@ constexpr std::array<SoundName, 17> kSounds = {{
     {"Tengu失敗", 17, nullptr},
 }};
 
-bool Flag(const char* key) {
-    const engine::SaveStore* store = engine::SaveStore::Current();
+bool Flag(const engine::World* world, const char* key) {
+    const engine::SaveStore* store = world ? world->Service<engine::SaveStore>() : nullptr;
     return store && store->GetBool(key);
 }
 
@@ -57,8 +57,8 @@ void ConAudio::Awake() {
     soundEffect = _soundEffect;
 }
 
-engine::Routine ConAudio::PlayBGM(int tmpBGM) {
-    const bool music = Flag(save::kMusic);
+engine::Routine ConAudio::PlayBGM(const engine::World& world, int tmpBGM) {
+    const bool music = Flag(&world, save::kMusic);
     if (tmpBGM == -1 && !music) {
         if (auto* source = tmpMusicSource.Get()) source->Stop();
         co_return;
@@ -99,16 +99,14 @@ int ConAudio::SoundIndex(const std::string& tmpStr) {
     return -1;
 }
 
-void ConAudio::PlaySoundEffect(const std::string& tmpStr) {
-    if (!Flag(save::kSoundEffect) || tmpStr.empty()) return;
-    engine::World* world = engine::World::Current();
-    if (!world) return;
+void ConAudio::PlaySoundEffect(engine::World& world, const std::string& tmpStr) {
+    if (!Flag(&world, save::kSoundEffect) || tmpStr.empty()) return;
     for (const auto& s : kSounds) {
         if (tmpStr != s.name) continue;
-        if (s.onlyOneOf && world->Find(s.onlyOneOf)) return;
+        if (s.onlyOneOf && world.Find(s.onlyOneOf)) return;
         const auto index = static_cast<std::size_t>(s.index);
         if (index >= soundEffect.size() || !soundEffect[index]) return;
-        world->Instantiate(*soundEffect[index].Get());
+        world.Instantiate(*soundEffect[index].Get());
         return;
     }
 }
@@ -119,12 +117,12 @@ void PlaySound::Reflect(engine::Reflector<PlaySound>& r) {
 }
 
 void PlaySound::PlaySoundAnimation() {
-    if (!Flag(save::kSoundEffect)) return;
+    if (!Flag(GetWorld(), save::kSoundEffect)) return;
     if (auto* source = GetComponent<engine::AudioSource>()) source->Play();
 }
 
 void PlaySound::PlaySoundTouch(engine::Object* audioSource) {
-    if (!Flag(save::kSoundEffect) || !audioSource) return;
+    if (!Flag(GetWorld(), save::kSoundEffect) || !audioSource) return;
     if (auto* source = audioSource->GetComponent<engine::AudioSource>()) source->Play();
 }
 

@@ -31,9 +31,9 @@ public:
 
     /// Switches the music to clip `tmpBGM` with a fade-out and (but for 0) a fade-in, in 0.1 s
     /// steps of game time; -1 stops it (at once when music is off). Run it on the caller's component.
-    static engine::Routine PlayBGM(int tmpBGM);
+    static engine::Routine PlayBGM(const engine::World& world, int tmpBGM);
     /// Makes one instance of the sound-effect template named `tmpStr` (when sound effects are on).
-    static void PlaySoundEffect(const std::string& tmpStr);
+    static void PlaySoundEffect(engine::World& world, const std::string& tmpStr);
     /// The template index a sound name selects, or -1 for a name not in the table.
     static int SoundIndex(const std::string& tmpStr);
 };

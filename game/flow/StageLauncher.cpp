@@ -11,8 +11,8 @@ constexpr const char* kStageMenuScene = "4 Game Scene Menu";
 }
 
 void StageLauncher::Awake() {
-    CellFun::KeyHolderStep(engine::Resources::Load("state/save_keys_holder"));
-    CellFun::InitTheScene();
+    CellFun::KeyHolderStep(*GetWorld(), engine::Resources::Load(*GetWorld(), "state/save_keys_holder"));
+    CellFun::InitTheScene(*GetWorld());
 }
 
 void StageLauncher::Update() {
@@ -21,7 +21,7 @@ void StageLauncher::Update() {
     CellLib::animOnComplete = false;
     requested_ = true;
     CellLib::touchMenuButton = stage;
-    CellFun::LoadingScene(stage, kStageMenuScene, kStageLauncherScene, "");
+    CellFun::LoadingScene(*GetWorld(), stage, kStageMenuScene, kStageLauncherScene, "");
 }
 
 void StageLauncher::Install(engine::World& world, const std::string& stage) {

@@ -18,9 +18,10 @@ void AdManagerAdmob::OnDestroy() {
 void AdManagerAdmob::RequestInterstitial() {
     if (interstitial) interstitial->Destroy();
     interstitial.reset();
-    engine::AdClient* client = engine::AdClient::Current();
+    engine::AdClient* client = GetWorld()->Service<engine::AdClient>();
     if (!client) return;
-    const std::string unit = engine::Settings::Get(kAdUnitSetting);
+    const engine::Settings* settings = GetWorld()->Service<engine::Settings>();
+    const std::string unit = settings ? settings->Get(kAdUnitSetting) : std::string{};
     static bool toldNoUnit = false;
     if (unit.empty() && !toldNoUnit) {
         toldNoUnit = true;

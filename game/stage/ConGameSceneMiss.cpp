@@ -82,7 +82,7 @@ engine::Routine ConGameScene::TenguMiss() {
         if (engine::Scene* scene = GetObject().GetScene())
             Splash(*GetWorld(), *scene, ball->transform.Position());
     }
-    PlayStageSound(kMissSound);
+    PlayStageSound(*GetWorld(), kMissSound);
     co_await engine::Wait(kMissSeconds);
     Init();
 }

@@ -48,9 +48,10 @@ void ConGameScene::PointDownProps(engine::Object* props) {
 
 void ConGameScene::MoveProps(engine::Object* props) {
     if (!props || !DragControl::IsMovable(*props)) return;
-    const engine::Vec2 screen = engine::Input::TouchCount() > 0 ? engine::Input::GetTouch(0).position
-                                                                : engine::Input::MousePosition();
-    const engine::Camera* camera = engine::Camera::Main(*GetWorld());
+    const engine::World& here = *GetWorld();
+    const engine::Vec2 screen = engine::Input::TouchCount(here) > 0 ? engine::Input::GetTouch(here, 0).position
+                                                                    : engine::Input::MousePosition(here);
+    const engine::Camera* camera = engine::Camera::Main(here);
     if (!camera) return;
     const engine::Vec3 at = props->transform.Position();
     // The depth handed to the camera is the prop's distance in front of it, so the prop keeps its

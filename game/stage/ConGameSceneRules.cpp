@@ -70,7 +70,7 @@ void ConGameScene::CollisionProps(std::string strProps) {
                     if (setting) SettingWindForce(w->transform.Rotation(), setting->ForceValue);
                 });
         }
-        PlayStageSound("Tengu風");
+        PlayStageSound(*GetWorld(), "Tengu風");
     } else if (strProps == tags::kMineIn) {
         engine::Object* effect = ChildAt(*prop, 0);
         SetActive(effect, true);
@@ -80,9 +80,9 @@ void ConGameScene::CollisionProps(std::string strProps) {
             .SetAutoKill(true);
         if (body) body->SetConstraints(engine::RigidbodyConstraints2D::FreezePosition);
         StartRoutine(kThunderTransfer);
-        PlayStageSound("Tengu雷入");
+        PlayStageSound(*GetWorld(), "Tengu雷入");
     } else if (strProps == tags::kMineOut) {
-        PlayStageSound("Tengu雷出");
+        PlayStageSound(*GetWorld(), "Tengu雷出");
     } else if (strProps == tags::kWater) {
         UseUpProp(*prop, 2);
         SetActive(ChildAt(*prop, 1), false);
@@ -99,7 +99,7 @@ void ConGameScene::CollisionProps(std::string strProps) {
                 setting->ForceValue = setting->forceValueTmp;
             }
         }
-        PlayStageSound("Tengu水");
+        PlayStageSound(*GetWorld(), "Tengu水");
     } else if (strProps == tags::kWaterAisleWind) {
         const auto* part = prop->GetComponent<SettingWaterWind>();
         if (body && part) body->SetVelocity(UpOf(prop->transform.Rotation()) * part->ForceValue);
@@ -107,7 +107,7 @@ void ConGameScene::CollisionProps(std::string strProps) {
             SetBallStatus(kBallStandby);
             SetFireObstaclesTrigger(false);
         }
-        PlayStageSound("Tengu風");
+        PlayStageSound(*GetWorld(), "Tengu風");
     } else if (strProps == tags::kWaterAisleStay) {
         if (BallIsInState(kBallWater)) {
             if (body) {
@@ -147,24 +147,24 @@ void ConGameScene::CollisionProps(std::string strProps) {
         SetFireObstaclesTrigger(true);
         SetWaterAislesEnabled(true);
         StopRoutine(kWaterTimer);
-        PlayStageSound("Tengu火");
+        PlayStageSound(*GetWorld(), "Tengu火");
     } else if (strProps == tags::kFireObstacle) {
         if (!BallIsInState(kBallFire)) return;
         SetFireObstaclesTrigger(false);
         EnableOn<engine::BoxCollider2D>(prop, false);
         SetTrigger(prop, "FireObstacle_Broken");
         SetBallStatus(kBallStandby);
-        PlayStageSound("Tengu木樁");
+        PlayStageSound(*GetWorld(), "Tengu木樁");
     } else if (strProps == tags::kDebris) {
         ++CellLib::tmpGetDebrisQuantity;
         EnableOn<engine::CircleCollider2D>(prop, false);
         SetTrigger(prop, "DebrisRun");
         SetOrder(prop, 38);
         SetOrder(ChildAt(*prop, 0), 37);
-        PlayStageSound("Tengu碎片");
+        PlayStageSound(*GetWorld(), "Tengu碎片");
     } else if (strProps == tags::kDeathZone) {
         if (tmpMissing) return;  // the ball is already lost; the reset is on its way
-        const engine::SaveStore* store = engine::SaveStore::Current();
+        const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
         if (store && store->GetBool(save::kSoundEffect)) {
             if (auto* source = prop->GetComponent<engine::AudioSource>()) source->Play();
         }

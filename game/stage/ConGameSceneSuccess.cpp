@@ -62,7 +62,7 @@ const char* SuccessAnimControl::SoundOf(int tenguType) {
 void ConGameScene::Success() {
     ++successCount;
     StartRoutine("SuccessIEnumerator");
-    const engine::SaveStore* store = engine::SaveStore::Current();
+    const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
     if (!store || store->GetString(save::kAdsSwitch) != "true") return;
     engine::Object* scripts = GetWorld()->Find(kScriptsObjectName);
     if (auto* ads = scripts ? scripts->GetComponent<AdManagerAdmob>() : nullptr) ads->RequestInterstitial();
@@ -80,7 +80,7 @@ engine::Routine ConGameScene::SuccessIEnumerator() {
     }
     FadeSprite(figure);
     if (const char* sound = SuccessAnimControl::SoundOf(ReinforcementsType(reinforcements)))
-        PlayStageSound(sound);
+        PlayStageSound(*GetWorld(), sound);
     if (engine::Object* cloud = clound.Get()) {
         cloud->SetActive(true);
         if (auto* animator = cloud->GetComponent<engine::Animator>()) animator->SetTrigger("Run");
@@ -88,7 +88,7 @@ engine::Routine ConGameScene::SuccessIEnumerator() {
     ControlRaycaster("0000");
 
     // Progress: a stage counts once, in order; "Beta" builds stop at 29 stages.
-    if (engine::SaveStore* store = engine::SaveStore::Current()) {
+    if (engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>()) {
         const int n = CellLib::StageNumber(CellLib::touchMenuButton);
         const int cleared = store->GetInt(save::kSaveStage);
         const std::string version = store->GetString(save::kVersion);
@@ -119,7 +119,7 @@ void ConGameScene::CloundAnimEnd() {
 
 void ConGameScene::ReinforcementsAnimEnd() {
     ConGameSceneMenu::eventStr = "Success";
-    PlayStageSound("Success A");
+    PlayStageSound(*GetWorld(), "Success A");
 }
 
 void EndAnimGameScene::Start() {
@@ -145,7 +145,7 @@ void EndAnimGameScene::FinishAnim(const std::string& tmpStr) {
         } else {
             // These two stages' tutorials keep the input to themselves while they are pending and
             // their current step still holds it; after their last step the stage opens as usual.
-            const engine::SaveStore* store = engine::SaveStore::Current();
+            const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
             const std::string& stageName = CellLib::touchMenuButton;
             const bool pending =
                 store && ((stageName == "Chapter 01 1" && store->GetBool("teaching_Game[1-1]")) ||

@@ -195,7 +195,7 @@ void TeachingFun::Reflect(engine::Reflector<TeachingFun>& r) {
 }
 
 bool TeachingFun::Active() const {
-    const engine::SaveStore* store = engine::SaveStore::Current();
+    const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
     return CellLib::touchMenuButton == "Chapter 01 2" && store && store->GetBool("teaching_Game[1-2]");
 }
 

@@ -4,9 +4,9 @@
 
 namespace game {
 
-void PlayStageSound(const std::string& name) {
+void PlayStageSound(engine::World& world, const std::string& name) {
     if (stageSoundListener) stageSoundListener(name);
-    ConAudio::PlaySoundEffect(name);
+    ConAudio::PlaySoundEffect(world, name);
 }
 
 }  // namespace game

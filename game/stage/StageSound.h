@@ -4,11 +4,15 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 inline std::function<void(const std::string&)> stageSoundListener;
 
-/// Plays the sound effect `name` (when sound effects are on) and tells the listener.
-void PlayStageSound(const std::string& name);
+/// Plays the sound effect `name` in `world` (when sound effects are on) and tells the listener.
+void PlayStageSound(engine::World& world, const std::string& name);
 
 }  // namespace game

@@ -95,8 +95,8 @@ void ConGameSceneMenu::Reflect(engine::Reflector<ConGameSceneMenu>& r) {
 }
 
 void ConGameSceneMenu::Awake() {
-    CellFun::KeyHolderStep(saveKeysHolder.Get());
-    CellFun::InitTheScene();
+    CellFun::KeyHolderStep(*GetWorld(), saveKeysHolder.Get());
+    CellFun::InitTheScene(*GetWorld());
 }
 
 void ConGameSceneMenu::Start() {
@@ -110,7 +110,7 @@ void ConGameSceneMenu::Start() {
     SetGraphicColor(frame, {1, 1, 1, 0});
     SetGraphicColor(ChildAt(frame, 0), {1, 1, 1, 0});
     SetGraphicColor(ChildAt(frame, 1), {1, kTitleAlpha, kTitleAlpha, 0});
-    const engine::SaveStore* store = engine::SaveStore::Current();
+    const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
     if (auto* image = SoundButtonImage()) {
         image->SetSprite(store && store->GetBool(save::kSoundEffect) ? musicOpen : musicClose);
     }
@@ -167,7 +167,7 @@ void ConGameSceneMenu::TouchSetPlay() {
     Trigger(rodsC, "Up");
     Trigger(panelMenu, "Up");
     ConGameScene::eventStr = "Play";
-    ConAudio::PlaySoundEffect("Touch拉桿");
+    ConAudio::PlaySoundEffect(*GetWorld(), "Touch拉桿");
 }
 
 void ConGameSceneMenu::TouchSetStop() {
@@ -184,7 +184,7 @@ void ConGameSceneMenu::TouchSetStop() {
     ConGameScene::eventStr = "Stop";
     // A frozen tutorial step keeps its 0.0001 across the pause.
     if (GetWorld()->time.timeScale != 0.0001f) GetWorld()->time.timeScale = 0;
-    ConAudio::PlaySoundEffect("Touch拉桿");
+    ConAudio::PlaySoundEffect(*GetWorld(), "Touch拉桿");
 }
 
 void ConGameSceneMenu::JudgmentStageLevel() {
@@ -212,7 +212,7 @@ void ConGameSceneMenu::JudgmentStageLevel() {
 
 void ConGameSceneMenu::StartTutorial() const {
     engine::Object* scripts = GetWorld()->Find(kStageScripts);
-    const engine::SaveStore* store = engine::SaveStore::Current();
+    const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
     if (!scripts || !store) return;
     for (const auto& t : kTutorials) {
         if (CellLib::touchMenuButton == t.stage && store->GetBool(t.flag)) {

@@ -28,19 +28,19 @@ std::string Backdrop(int chapter) {
     return fmt::format("Chapter {:02}", chapter);
 }
 
-engine::SaveStore& Store() {
-    return *engine::SaveStore::Current();
+engine::SaveStore& Store(const engine::World& world) {
+    return *world.Service<engine::SaveStore>();
 }
 
 }  // namespace
 
 void ConGameSceneMenu::RequestChange(const std::string& a, const std::string& b, const std::string& c,
                                      const std::string& d) const {
-    CellFun::LoadingScene(a, b, c, d);
+    CellFun::LoadingScene(*GetWorld(), a, b, c, d);
 }
 
 void ConGameSceneMenu::ShowInterstitialIfDue() const {
-    if (Store().GetString(save::kAdsSwitch) != "true") return;
+    if (Store(*GetWorld()).GetString(save::kAdsSwitch) != "true") return;
     for (const char* stage : kNoAdStages) {
         if (CellLib::touchMenuButton == stage) return;
     }
@@ -65,7 +65,7 @@ void ConGameSceneMenu::TouchButton(const std::string& str) {
             RequestChange("2 Menu", "", kStageMenuScene, stage);
             CellLib::touchMenuButton = "2 Menu";
         }
-        ConAudio::PlaySoundEffect("TouchButton");
+        ConAudio::PlaySoundEffect(*GetWorld(), "TouchButton");
         return;
     }
 
@@ -74,11 +74,11 @@ void ConGameSceneMenu::TouchButton(const std::string& str) {
         if (!image) return;
         if (image->sprite == musicOpen) {
             image->SetSprite(musicClose);
-            Store().SetBool(save::kSoundEffect, false);  // no click: sound effects are off now
+            Store(*GetWorld()).SetBool(save::kSoundEffect, false);  // no click: sound effects are off now
         } else if (image->sprite == musicClose) {
             image->SetSprite(musicOpen);
-            Store().SetBool(save::kSoundEffect, true);
-            ConAudio::PlaySoundEffect("TouchButton");
+            Store(*GetWorld()).SetBool(save::kSoundEffect, true);
+            ConAudio::PlaySoundEffect(*GetWorld(), "TouchButton");
         }
         return;
     }
@@ -93,19 +93,19 @@ void ConGameSceneMenu::TouchButton(const std::string& str) {
 
     if (str == "SuccessNext") {
         ShowInterstitialIfDue();
-        ConAudio::PlaySoundEffect("TouchButton");
+        ConAudio::PlaySoundEffect(*GetWorld(), "TouchButton");
         closeSuccessInput();
         for (int c = 1; c <= 11; ++c) {
             if (!world.IsSceneLoaded(fmt::format("Chapter {:02} 5", c))) continue;
             const int next = chapter + 1;
-            const std::string version = Store().GetString(save::kVersion);
+            const std::string version = Store(*GetWorld()).GetString(save::kVersion);
             if (version.rfind("Beta", 0) == 0 && next > 6) {
                 StartRoutine("DelayToHome");
             } else {
                 RequestChange(Backdrop(next), kLevelSelectScene, kStageMenuScene, stage);
                 CellLib::touchMenuButton = Backdrop(next);
             }
-            Store().SetVector3(save::kMenuTargetPos, {-1000.0f * static_cast<float>(next), 0, 0});
+            Store(*GetWorld()).SetVector3(save::kMenuTargetPos, {-1000.0f * static_cast<float>(next), 0, 0});
             return;
         }
         if (world.IsSceneLoaded("Chapter 12 5")) return;
@@ -118,7 +118,7 @@ void ConGameSceneMenu::TouchButton(const std::string& str) {
         ShowInterstitialIfDue();
         RequestChange(kStageMenuScene, stage, kStageMenuScene, stage);
         closeSuccessInput();
-        ConAudio::PlaySoundEffect("TouchButton");
+        ConAudio::PlaySoundEffect(*GetWorld(), "TouchButton");
     }
 }
 

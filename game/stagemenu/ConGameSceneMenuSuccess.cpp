@@ -47,8 +47,8 @@ engine::Object* Descendant(engine::Object* root, std::string_view name) {
     return nullptr;
 }
 
-engine::SaveStore& Store() {
-    return *engine::SaveStore::Current();
+engine::SaveStore& Store(const engine::World& world) {
+    return *world.Service<engine::SaveStore>();
 }
 
 void Fade(engine::Object* o, engine::Color to, float seconds, engine::Ease ease,
@@ -92,7 +92,7 @@ void ConGameSceneMenu::RunSuccess() {
     if (auto* animator = seal ? seal->GetComponent<engine::Animator>() : nullptr) animator->SetTrigger("Run");
 
     for (const auto& t : kRetired) {
-        if (stage == t.stage) Store().SetBool(t.flag, false);
+        if (stage == t.stage) Store(*GetWorld()).SetBool(t.flag, false);
     }
 }
 
@@ -108,16 +108,16 @@ void ConGameSceneMenu::InspectTheDebris() {
         if (sealImage) sealImage->SetSprite(sealFailed);
         return;
     }
-    auto story = Store().GetIntArray(save::kSaveStory);
+    auto story = Store(*GetWorld()).GetIntArray(save::kSaveStory);
     story.resize(save::kStoryLength, 0);  // a damaged or missing array reads as empty
     const auto index = static_cast<std::size_t>((c - 1) * CellLib::kStagesPerChapter + (s - 1));
     if (story[index] == 0) {
         story[index] = 2;
-        Store().SetIntArray(save::kSaveStory, story);
+        Store(*GetWorld()).SetIntArray(save::kSaveStory, story);
     }
     if (sealImage) sealImage->SetSprite(sealSuccess);
     const auto collected = std::count_if(story.begin(), story.end(), [](int v) { return v == 1 || v == 2; });
-    if (collected >= kStoriesForNoAds) Store().SetString(save::kAdsSwitch, "false");
+    if (collected >= kStoriesForNoAds) Store(*GetWorld()).SetString(save::kAdsSwitch, "false");
 }
 
 void ConGameSceneMenu::EndAnimSeal() {
@@ -144,7 +144,7 @@ engine::Routine ConGameSceneMenu::StartEndAnimation() {
     if (engine::Object* ending = Descendant(GetWorld()->Find(kSuccessCanvasName), "ImageEndGame"))
         ending->SetActive(true);
     co_await engine::Wait(62.0f);
-    CellFun::LoadingScene("1 Logo", "", "4 Game Scene Menu", CellLib::touchMenuButton);
+    CellFun::LoadingScene(*GetWorld(), "1 Logo", "", "4 Game Scene Menu", CellLib::touchMenuButton);
     CellLib::touchMenuButton = "1 Logo";
 }
 
@@ -160,7 +160,7 @@ engine::Routine ConGameSceneMenu::DelayToHome() {
     Fade(veil, {0, 0, 0, 0}, 1.0f, engine::Ease::Linear);
     Fade(notice, {1, 1, 1, 0}, 1.0f, engine::Ease::Linear);
     co_await engine::Wait(1.0f);
-    CellFun::LoadingScene("2 Menu", "", "4 Game Scene Menu", CellLib::touchMenuButton);
+    CellFun::LoadingScene(*GetWorld(), "2 Menu", "", "4 Game Scene Menu", CellLib::touchMenuButton);
     CellLib::touchMenuButton = "2 Menu";
 }
 

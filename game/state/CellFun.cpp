@@ -11,24 +11,26 @@
 namespace game {
 
 namespace {
-engine::SaveStore& Store() {
-    // The app and the test harness open the store before any scene exists.
-    return *engine::SaveStore::Current();
+engine::SaveStore* Store(engine::World& world) {
+    // The app and the test harness give the world its store before any scene exists.
+    engine::SaveStore* store = world.Service<engine::SaveStore>();
+    if (!store) engine::Log::Error("the world has no save store: the save data is left alone");
+    return store;
 }
 }  // namespace
 
-void CellFun::InitTheScene() {
-    engine::World* world = engine::World::Current();
+void CellFun::InitTheScene(engine::World& world) {
     // A load already under way counts as loaded: two controllers may be created in one frame.
-    if (!world || world->IsSceneLoaded(kLoaderScene) || world->IsSceneLoading(kLoaderScene)) return;
-    world->LoadSceneAsync(kLoaderScene);
+    if (world.IsSceneLoaded(kLoaderScene) || world.IsSceneLoading(kLoaderScene)) return;
+    world.LoadSceneAsync(kLoaderScene);
     CellLib::animOnComplete = true;
-    SaveDefaults();
+    SaveDefaults(world);
 }
 
-void CellFun::LoadingScene(const std::string& loadSceneName_A, const std::string& loadSceneName_B,
-                           const std::string& unLoadSceneName_A, const std::string& unLoadSceneName_B) {
-    if (engine::World* world = engine::World::Current()) world->CollectUnused();
+void CellFun::LoadingScene(engine::World& world, const std::string& loadSceneName_A,
+                           const std::string& loadSceneName_B, const std::string& unLoadSceneName_A,
+                           const std::string& unLoadSceneName_B) {
+    world.CollectUnused();
     CellLib::loadSceneName_A = loadSceneName_A;
     CellLib::loadSceneName_B = loadSceneName_B;
     CellLib::unLoadSceneName_A = unLoadSceneName_A;
@@ -36,8 +38,8 @@ void CellFun::LoadingScene(const std::string& loadSceneName_A, const std::string
     CellLib::switchScene = true;
 }
 
-void CellFun::SetTimeScaleZero(bool tmpBool) {
-    if (engine::World* world = engine::World::Current()) world->time.timeScale = tmpBool ? 0.0f : 1.0f;
+void CellFun::SetTimeScaleZero(engine::World& world, bool tmpBool) {
+    world.time.timeScale = tmpBool ? 0.0f : 1.0f;
 }
 
 engine::Vec2 CellFun::Vector2FromAngle(float a) {
@@ -45,8 +47,10 @@ engine::Vec2 CellFun::Vector2FromAngle(float a) {
     return {std::cos(r), std::sin(r)};
 }
 
-void CellFun::SaveDefaults() {
-    auto& store = Store();
+void CellFun::SaveDefaults(engine::World& world) {
+    engine::SaveStore* saved = Store(world);
+    if (!saved) return;
+    auto& store = *saved;
     if (store.GetString(save::kVersion).empty()) {
         store.DeleteAll();
         store.Flush();
@@ -61,34 +65,37 @@ void CellFun::SaveDefaults() {
     store.SetString(save::kVersion, CellLib::version);
 }
 
-void CellFun::ResetFromSettings() {
-    auto& store = Store();
+void CellFun::ResetFromSettings(engine::World& world) {
+    engine::SaveStore* saved = Store(world);
+    if (!saved) return;
+    auto& store = *saved;
     const std::string ads = store.GetString(save::kAdsSwitch);
     store.DeleteAll();
     store.Flush();
-    SaveDefaults();
+    SaveDefaults(world);
     store.SetString(save::kAdsSwitch, ads);
-    LoadingScene("1 Logo", "", "2 Menu", "");
+    LoadingScene(world, "1 Logo", "", "2 Menu", "");
 }
 
-void CellFun::ResetFromDeveloper() {
-    auto& store = Store();
+void CellFun::ResetFromDeveloper(engine::World& world) {
+    engine::SaveStore* saved = Store(world);
+    if (!saved) return;
+    auto& store = *saved;
     const std::string ads = store.GetString(save::kAdsSwitch);
     store.DeleteAll();
-    SaveDefaults();
+    SaveDefaults(world);
     store.SetString(save::kAdsSwitch, ads);
 }
 
-void CellFun::KeyHolderStep(const engine::Object* saveKeysHolder) {
-    engine::World* world = engine::World::Current();
-    if (!world || world->Find(kKeyHolderName)) return;
+void CellFun::KeyHolderStep(engine::World& world, const engine::Object* saveKeysHolder) {
+    if (world.Find(kKeyHolderName)) return;
     if (!saveKeysHolder) {
         engine::Log::Error("no key-holder template: the save store gets no keys");
         return;
     }
-    engine::Object& holder = world->Instantiate(*saveKeysHolder, engine::Vec3{0, 0, 0}, 0);
+    engine::Object& holder = world.Instantiate(*saveKeysHolder, engine::Vec3{0, 0, 0}, 0);
     holder.name = kKeyHolderName;
-    world->DontDestroyOnLoad(holder);
+    world.DontDestroyOnLoad(holder);
 }
 
 }  // namespace game

@@ -107,7 +107,7 @@ void SettingText::Reflect(engine::Reflector<SettingText>& r) {
 }
 
 void SettingText::OnEnable() {
-    const engine::SaveStore* store = engine::SaveStore::Current();
+    const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
     const std::string language = store ? store->GetString(save::kLanguage) : std::string();
     const std::string* label = language == "ChineseTraditional"  ? &text_ChineseTraditional
                                : language == "ChineseSimplified" ? &text_ChineseSimplified
@@ -134,7 +134,7 @@ bool TutorialPointer::TargetPoint(engine::Vec2& point) const {
     engine::Object* o = GetWorld()->Find(target);
     if (!o) return false;
     if (auto* rect = o->GetComponent<engine::RectTransform>()) {
-        const engine::Camera* camera = engine::Camera::Main();
+        const engine::Camera* camera = engine::Camera::Main(*GetWorld());
         if (!camera) return false;
         const engine::Vec2 c = rect->GetScreenRect().Center();
         const engine::Vec3 w = camera->ScreenToWorldPoint({c.x, c.y, 10});

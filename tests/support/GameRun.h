@@ -11,10 +11,7 @@ namespace testing_support {
 
 inline engine::HarnessOptions FreshGameRun() {
     game::RegisterGameTypes();
-    game::CellLib::animOnComplete = false;
-    game::CellLib::switchScene = false;
-    game::ConGameScene::eventStr = "";
-    game::ConGameSceneMenu::eventStr = "";
+    game::ResetForFreshRun();
     engine::HarnessOptions options;
     options.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
     return options;

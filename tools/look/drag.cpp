@@ -140,7 +140,7 @@ private:
         engine::World& world = game_.GetWorld();
         game::StageLauncher::Install(world, stage_);
         game_.Load(game::kStageLauncherScene);
-        if (engine::SaveStore* store = engine::SaveStore::Current()) {
+        if (engine::SaveStore* store = world.Service<engine::SaveStore>()) {
             store->SetInt(game::save::kSaveStage, game::CellLib::StageNumber(stage_) - 1);
             for (const char* key : game::save::kTrueByDefault) {
                 if (std::string_view(key).rfind("teaching_Game", 0) == 0) store->SetBool(key, false);
@@ -161,7 +161,7 @@ private:
 
     void AddHole(Vec2 at) {
         engine::World& world = game_.GetWorld();
-        const Object* hole = engine::Resources::Load("props/thunder_out");
+        const Object* hole = engine::Resources::Load(world, "props/thunder_out");
         if (!hole) throw std::runtime_error("no prefab \"props/thunder_out\"");
         Object* any = world.FindGameObjectsWithTag(game::tags::kWind).front();
         engine::Transform* parent = any->transform.Parent();

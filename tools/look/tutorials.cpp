@@ -57,8 +57,8 @@ public:
     game::ConGameScene* Open(const std::string& stage, const std::string& prefix) {
         game::StageLauncher::Install(game().GetWorld(), stage);
         game().Load(game::kStageLauncherScene);
-        game().RunUntil([&] { return engine::SaveStore::Current() != nullptr; }, 10);
-        if (engine::SaveStore* store = engine::SaveStore::Current()) store->SetString("language", language_);
+        game().RunUntil([&] { return game().GetWorld().Service<engine::SaveStore>() != nullptr; }, 10);
+        if (engine::SaveStore* store = game().GetWorld().Service<engine::SaveStore>()) store->SetString("language", language_);
         bool faded = false;
         game().RunUntil(
             [&] {

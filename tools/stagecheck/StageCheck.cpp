@@ -198,18 +198,6 @@ std::string StemOf(const std::string& stage, const fs::path& assets) {
     return file.empty() ? stage : file.stem().string();
 }
 
-// The game statics that outlive a world: cleared so that each attempt starts as a fresh run.
-void ResetRunState() {
-    game::ConGameScene::eventStr.clear();
-    game::ConGameSceneMenu::eventStr.clear();
-    game::CellLib::tmpProps = {};
-    game::CellLib::tmpPropsCollider = {};
-    game::CellLib::tmpGetDebrisQuantity = 0;
-    game::CellLib::propsMoveNumber = 0;
-    game::CellLib::mineOutProps = {};
-    game::CellLib::mineOutInitRotationZ = {};
-}
-
 // One attempt: a headless game with the loader scene and the stage, and the stage menu's part
 // played by the checker while that scene is not there.
 class Attempt {
@@ -230,7 +218,7 @@ public:
         }
         menuLoaded_ = world.IsSceneLoaded(kStageMenuScene);
         if (!engine::Camera::Main(world)) {
-            const Object* camera = engine::Resources::Load(kCameraPrefab);
+            const Object* camera = engine::Resources::Load(world, kCameraPrefab);
             if (!camera) throw std::runtime_error("no main camera and no prefab \"stage/camera\"");
             world.Instantiate(*camera);
         }
@@ -302,7 +290,7 @@ private:
         engine::World& world = game_.GetWorld();
         game::StageLauncher::Install(world, solution_.stage);
         game_.Load(game::kStageLauncherScene);
-        if (engine::SaveStore* store = engine::SaveStore::Current()) {
+        if (engine::SaveStore* store = world.Service<engine::SaveStore>()) {
             store->SetInt(game::save::kSaveStage, game::CellLib::StageNumber(solution_.stage) - 1);
             for (const char* key : game::save::kTrueByDefault) {
                 if (std::string_view(key).rfind("teaching_Game", 0) == 0) store->SetBool(key, false);
@@ -324,7 +312,7 @@ private:
         if (engine::Object* seal = world.Find("Canvas Success/Seal")) {
             if (auto* image = seal->GetComponent<engine::Image>()) result.seal = image->sprite.Name();
         }
-        const engine::SaveStore* store = engine::SaveStore::Current();
+        const engine::SaveStore* store = world.Service<engine::SaveStore>();
         if (!store) return;
         const int n = game::CellLib::StageNumber(solution_.stage);
         const auto story = store->GetIntArray(game::save::kSaveStory);
@@ -609,7 +597,7 @@ StageResult PlayStage(const Solution& solution, const CheckOptions& options) {
     StageResult result;
     result.stage = solution.stage;
     game::RegisterGameTypes();
-    ResetRunState();
+    game::ResetForFreshRun();
     try {
         Attempt attempt(solution, options);
         attempt.Run(result);
@@ -623,7 +611,7 @@ StageResult PlayStage(const Solution& solution, const CheckOptions& options) {
 
 std::vector<std::string> MovableProps(const std::string& stage, const CheckOptions& options) {
     game::RegisterGameTypes();
-    ResetRunState();
+    game::ResetForFreshRun();
     engine::HarnessOptions h;
     h.assets = options.assets;
     h.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};

@@ -149,7 +149,7 @@ TEST_F(AnimatorLibraryTest, SceneFileWhoseAnimatorDoesNotFitItsObjectFailsToLoad
         << R"J({ "format": 1, "scene": "Fine", "objects": [ )J" + object(R"J({ "name": "Body" })J") + " ] }";
     AssetDatabase db(assets);
     world.SetSceneSource(&db);
-    AnimatorLibrary::SetDefault(&library);
+    db.ReaderServices().Set<AnimatorLibrary>(&library);  // scene files are checked against it
 
     auto broken = world.LoadSceneAsync("Broken");
     auto fine = world.LoadSceneAsync("Fine");
@@ -167,7 +167,6 @@ TEST_F(AnimatorLibraryTest, SceneFileWhoseAnimatorDoesNotFitItsObjectFailsToLoad
     EXPECT_EQ(body->transform.LocalScale().z, 1);
     EXPECT_EQ(world.Find("Seal")->GetComponent<animtest::Listener>()->heard,
               std::vector<std::string>{"SealEnd@61"});
-    AnimatorLibrary::SetDefault(nullptr);
 }
 
 }  // namespace

@@ -26,17 +26,16 @@ TEST(AppOptions, TheAtlasComesFromTheCommandLineElseTheSettingsElseTheBuild) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Settings::Clear();
-        if (c.setting) Settings::Set("atlasDir", c.setting);
+        Settings settings;
+        if (c.setting) settings.Set("atlasDir", c.setting);
         AppOptions options;
         options.atlasDir = "/build/atlas";
         CLI::App cli;
         AddAppOptions(cli, options);
         std::vector<std::string> reversed(c.arguments.rbegin(), c.arguments.rend());
         ASSERT_NO_THROW(cli.parse(reversed));
-        EXPECT_EQ(AtlasDirFor(options), c.atlas);
+        EXPECT_EQ(AtlasDirFor(options, settings), c.atlas);
     }
-    Settings::Clear();
 
     // A folder that is not there is refused on the command line.
     AppOptions options;

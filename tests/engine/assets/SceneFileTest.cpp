@@ -145,17 +145,17 @@ TEST_F(SceneFileTest, BuildsObjectsFieldsReferencesEventsAndPrefabInstances) {
 
 TEST_F(SceneFileTest, InstantiatedTemplatesPointIntoTheirOwnCopy) {
     AssetDatabase db(dir);
-    Resources::SetDatabase(&db);
     World world;
+    world.SetService<AssetDatabase>(&db);
     world.CreateScene("Main");
-    const Object* wind = Resources::Load("wind");  // by file name alone
+    const Object* wind = Resources::Load(world, "wind");  // by file name alone
     ASSERT_NE(wind, nullptr);
     Object& a = world.Instantiate(*wind);
     Object& b = world.Instantiate(*wind);
     EXPECT_EQ(a.name, "Wind(Clone)");
     EXPECT_EQ(a.GetComponent<Gust>()->partner.Get(), &a);
     EXPECT_EQ(b.transform.Find("Vane")->GetObject().GetComponent<Vane>()->gust.Get(), b.GetComponent<Gust>());
-    EXPECT_EQ(Resources::Load("nothing"), nullptr);
+    EXPECT_EQ(Resources::Load(world, "nothing"), nullptr);
 }
 
 TEST_F(SceneFileTest, BadFilesAreRejectedWithTheFileAndJsonPath) {

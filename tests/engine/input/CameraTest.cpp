@@ -96,17 +96,17 @@ TEST_F(CameraTest, MainIsTheFirstActiveEnabledCameraTaggedMainCamera) {
     Scene& scene = *world.GetScene("Test");
     Object& untagged = scene.CreateObject("Other Camera");
     untagged.AddComponent<Camera>();
-    EXPECT_EQ(Camera::Main(), camera);
+    EXPECT_EQ(Camera::Main(world), camera);
     camera->SetEnabled(false);
-    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Main(world), nullptr);
     Object& second = scene.CreateObject("Second Camera");
     second.tag = Camera::kMainCameraTag;
     Camera& secondCamera = second.AddComponent<Camera>();
-    EXPECT_EQ(Camera::Main(), &secondCamera);
+    EXPECT_EQ(Camera::Main(world), &secondCamera);
     camera->SetEnabled(true);
-    EXPECT_EQ(Camera::Main(), camera);
+    EXPECT_EQ(Camera::Main(world), camera);
     cameraObject->SetActive(false);
-    EXPECT_EQ(Camera::Main(), &secondCamera);
+    EXPECT_EQ(Camera::Main(world), &secondCamera);
 }
 
 }  // namespace

@@ -150,9 +150,9 @@ TEST_F(EventSystemTest, MouseAndFingerEachPressOnce) {
         e.button.y = 1820;  // window coordinates, y down: screen (100, 100)
         return e;
     };
-    Input::HandleEvent(event(SDL_MOUSEBUTTONDOWN, 0));
+    Input::HandleEvent(world, event(SDL_MOUSEBUTTONDOWN, 0));
     world.Tick(1.0f / 60);
-    Input::HandleEvent(event(SDL_MOUSEBUTTONUP, 0));
+    Input::HandleEvent(world, event(SDL_MOUSEBUTTONUP, 0));
     EXPECT_EQ(Play(), (Lines{"A.Down@A#0", "A.Up@A#0", "A.Click@A#0"}));
 
     SDL_Event finger{};
@@ -161,12 +161,12 @@ TEST_F(EventSystemTest, MouseAndFingerEachPressOnce) {
     finger.tfinger.fingerId = 77;
     finger.tfinger.x = 100.0f / 1080;
     finger.tfinger.y = 1820.0f / 1920;
-    Input::HandleEvent(finger);
-    Input::HandleEvent(event(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID));
+    Input::HandleEvent(world, finger);
+    Input::HandleEvent(world, event(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID));
     world.Tick(1.0f / 60);
     finger.type = SDL_FINGERUP;
-    Input::HandleEvent(finger);
-    Input::HandleEvent(event(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID));
+    Input::HandleEvent(world, finger);
+    Input::HandleEvent(world, event(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID));
     EXPECT_EQ(Play(), (Lines{"A.Down@A#0", "A.Up@A#0", "A.Click@A#0"}));
 }
 

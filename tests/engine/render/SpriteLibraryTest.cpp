@@ -148,13 +148,15 @@ TEST_F(SpriteLibraryTest, RunTimeSvgIsRasterisedOnceIntoTheCacheAndFollowsTheCon
 
 TEST_F(SpriteLibraryTest, SceneFilesNameSpritesAndUnknownNamesFailWithTheirPath) {
     AddArt("天狗", SolidSvg("#ff0000"));
-    SpriteLibrary::SetCurrent(&Library());
+    ServiceSet services;
+    services.Set<SpriteLibrary>(&Library());
     const TypeInfo* type = TypeRegistry::Instance().Find("SpriteRenderer");
     ASSERT_TRUE(type);
     const FieldInfo* field = type->FindField("sprite");
     ASSERT_TRUE(field);
     SpriteRenderer renderer;
-    const ReadScope scope("stages/chapter01_1.json", "/objects/3/components/0/sprite", nullptr, nullptr);
+    const ReadScope scope("stages/chapter01_1.json", "/objects/3/components/0/sprite", nullptr, nullptr,
+                          &services);
     field->read(renderer, Json("天狗"), scope);
     EXPECT_NE(renderer.sprite.Asset(), nullptr);
     EXPECT_EQ(renderer.sprite.Size(), (Vec2{1, 1}));
@@ -167,7 +169,6 @@ TEST_F(SpriteLibraryTest, SceneFilesNameSpritesAndUnknownNamesFailWithTheirPath)
             << e.what();
         EXPECT_NE(std::string(e.what()).find("天使"), std::string::npos) << e.what();
     }
-    SpriteLibrary::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -33,13 +33,13 @@ protected:
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
         std::strncpy(e.text.text, utf8.c_str(), sizeof(e.text.text) - 1);
-        Ui::HandleEvent(e);
+        Ui::HandleEvent(world, e);
     }
     void Key(SDL_Keycode key) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = key;
-        Ui::HandleEvent(e);
+        Ui::HandleEvent(world, e);
     }
 
     MenuRecorder* menu = nullptr;

@@ -104,7 +104,7 @@ TEST_F(ScrollRectTest, TheMouseWheelScrollsTheViewUnderThePointerOnly) {
         e.wheel.preciseY = notches;
         e.wheel.y = static_cast<int>(notches);
         e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        Ui::HandleEvent(e);
+        Ui::HandleEvent(world, e);
         Frames(1);
     };
     mouseAt(540, 960);

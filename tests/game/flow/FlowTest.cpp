@@ -27,8 +27,8 @@ public:
     static void Reflect(engine::Reflector<FlowProbe>&) {}
     void Awake() override {
         journal.push_back("awake " + GetObject().GetScene()->Name());
-        CellFun::KeyHolderStep(engine::Resources::Load("state/save_keys_holder"));
-        CellFun::InitTheScene();
+        CellFun::KeyHolderStep(*GetWorld(), engine::Resources::Load(*GetWorld(), "state/save_keys_holder"));
+        CellFun::InitTheScene(*GetWorld());
     }
     void OnDestroy() override { journal.push_back("destroy " + GetObject().GetScene()->Name()); }
     void Update() override {
@@ -77,13 +77,13 @@ TEST_F(FlowTest, TheFirstSceneOpensWithoutAFadeAndSetsUpTheSaveData) {
     EXPECT_EQ(journal, (std::vector<std::string>{"awake Probe A", "opening Probe A"}));
     EXPECT_FLOAT_EQ(CoverAlpha(), 0) << "no fade for the first scene";
     EXPECT_NE(game.GetWorld().Find(kKeyHolderName), nullptr);
-    EXPECT_EQ(engine::SaveStore::Current()->GetString(save::kVersion), CellLib::version);
-    EXPECT_EQ(engine::SaveStore::Current()->GetString(save::kAdsSwitch), "true");
+    EXPECT_EQ(game.GetWorld().Service<engine::SaveStore>()->GetString(save::kVersion), CellLib::version);
+    EXPECT_EQ(game.GetWorld().Service<engine::SaveStore>()->GetString(save::kAdsSwitch), "true");
 }
 
 TEST_F(FlowTest, AnEmptyRequestStillFadesOutWaitsAndFadesIn) {
     Start();
-    CellFun::LoadingScene("", "", "", "");
+    CellFun::LoadingScene(game.GetWorld(), "", "", "", "");
     game.Step(1);
     EXPECT_FALSE(CellLib::switchScene) << "the loader took the request";
     game.Advance(0.35);
@@ -97,7 +97,7 @@ TEST_F(FlowTest, AnEmptyRequestStillFadesOutWaitsAndFadesIn) {
 
 TEST_F(FlowTest, OneUnloadThenOneLoadThenTheNewSceneOpens) {
     Start();
-    CellFun::LoadingScene("Probe B", "", "Probe A", "");
+    CellFun::LoadingScene(game.GetWorld(), "Probe B", "", "Probe A", "");
     TimeOfTransition();
     EXPECT_EQ(journal, (std::vector<std::string>{"destroy Probe A", "awake Probe B", "opening Probe B"}));
     EXPECT_FALSE(game.GetWorld().IsSceneLoaded("Probe A"));
@@ -112,7 +112,7 @@ TEST_F(FlowTest, OneUnloadThenOneLoadThenTheNewSceneOpens) {
 
 TEST_F(FlowTest, TwoLoadsFadeInOneSecondAfterTheyFinish) {
     Start();
-    CellFun::LoadingScene("Probe B", "Probe C", "Probe A", "");
+    CellFun::LoadingScene(game.GetWorld(), "Probe B", "Probe C", "Probe A", "");
     const double t = TimeOfTransition();
     EXPECT_TRUE(game.GetWorld().IsSceneLoaded("Probe B"));
     EXPECT_TRUE(game.GetWorld().IsSceneLoaded("Probe C"));
@@ -127,8 +127,8 @@ protected:
         ASSERT_NE(source, nullptr);
         runner = &game.Get("Controller").AddComponent<FlowProbe>();
     }
-    void Play(int n) { runner->StartRoutine(ConAudio::PlayBGM(n), "PlayBGM"); }
-    engine::SaveStore& store() { return *engine::SaveStore::Current(); }
+    void Play(int n) { runner->StartRoutine(ConAudio::PlayBGM(game.GetWorld(), n), "PlayBGM"); }
+    engine::SaveStore& store() { return *game.GetWorld().Service<engine::SaveStore>(); }
     int Instances(const std::string& name) {
         int n = 0;
         game.GetWorld().ForEachActive([&](engine::Object& o) { n += o.name == name; });
@@ -183,21 +183,21 @@ TEST_F(AudioFlowTest, SoundEffectsFollowTheNameTable) {
     for (const Row& row : {Row{"Tengu碎片", 10, "SOUND Tengu碎片(Clone)"},  // not the spare 9
                            Row{"Tengu失敗", 17, "SOUND Tengu失敗(Clone)"}}) {
         SCOPED_TRACE(row.name);
-        ConAudio::PlaySoundEffect(row.name);
+        ConAudio::PlaySoundEffect(game.GetWorld(), row.name);
         EXPECT_EQ(Instances(row.instance), 1);
         EXPECT_EQ(ConAudio::SoundIndex(row.name), row.index);
     }
-    ConAudio::PlaySoundEffect("Tengu大天狗成功");
-    ConAudio::PlaySoundEffect("Tengu大天狗成功");
+    ConAudio::PlaySoundEffect(game.GetWorld(), "Tengu大天狗成功");
+    ConAudio::PlaySoundEffect(game.GetWorld(), "Tengu大天狗成功");
     EXPECT_EQ(Instances("SOUND Tengu 大天狗碰神獸(Clone)"), 1) << "one success sound at a time";
-    ConAudio::PlaySoundEffect("touchbutton");
-    ConAudio::PlaySoundEffect("");
+    ConAudio::PlaySoundEffect(game.GetWorld(), "touchbutton");
+    ConAudio::PlaySoundEffect(game.GetWorld(), "");
     EXPECT_EQ(Instances("SOUND TouchButton(Clone)"), 0) << "names are exact";
     store().SetBool(save::kSoundEffect, false);
-    ConAudio::PlaySoundEffect("TouchButton");
+    ConAudio::PlaySoundEffect(game.GetWorld(), "TouchButton");
     EXPECT_EQ(Instances("SOUND TouchButton(Clone)"), 0);
     store().SetBool(save::kSoundEffect, true);
-    ConAudio::PlaySoundEffect("TouchButton");
+    ConAudio::PlaySoundEffect(game.GetWorld(), "TouchButton");
     EXPECT_EQ(Instances("SOUND TouchButton(Clone)"), 1);
     game.Advance(1.0);
     EXPECT_EQ(Instances("SOUND TouchButton(Clone)"), 0) << "the instance removes itself after its time";

@@ -116,7 +116,7 @@ TEST_F(Placement, ADraggedPropFollowsTheFirstFingerInTheTouchList) {
     script.Press(engine::InputPoint::World({2, -3}));
     script.Press(engine::InputPoint::World({-4, 5}), 1);  // a second finger, a frame later
     game.Step(3);
-    ASSERT_EQ(engine::Input::TouchCount(), 2);
+    ASSERT_EQ(engine::Input::TouchCount(game.GetWorld()), 2);
     con->MoveProps(&wind);
     ExpectAt(wind.transform.Position(), {2, -3, 0});
 }

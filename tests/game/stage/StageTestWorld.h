@@ -135,12 +135,7 @@ inline int Order(engine::Object* o) {
 class StageRig {
 public:
     StageRig() : game(Options()) {
-        game::CellLib::tmpProps = nullptr;
-        game::CellLib::tmpPropsCollider = nullptr;
-        game::CellLib::mineOutProps = {};
-        game::CellLib::mineOutInitRotationZ = {};
-        game::ConGameSceneMenu::eventStr = "";
-        game::ConGameScene::eventStr = "";
+        game::ResetForFreshRun();
         game::stageSoundListener = [this](const std::string& name) { sounds.push_back(name); };
         scene = &game.GetWorld().CreateScene("Stage Test");
     }

@@ -50,8 +50,8 @@ protected:
         return t ? &t->GetObject() : nullptr;
     }
     bool Shown(const std::string& path) { return Part(path) && Part(path)->ActiveInHierarchy(); }
-    int Mask() { return engine::Camera::Main()->GetComponent<engine::Physics2DRaycaster>()->GetEventMask(); }
-    engine::SaveStore& store() { return *engine::SaveStore::Current(); }
+    int Mask() { return engine::Camera::Main(game.GetWorld())->GetComponent<engine::Physics2DRaycaster>()->GetEventMask(); }
+    engine::SaveStore& store() { return *game.GetWorld().Service<engine::SaveStore>(); }
     engine::InputScript& input() { return game.GetWorld().GetSystem<engine::InputSystem>()->Script(); }
     // Taps a stage-menu control where the player sees it, then lets its animations play out.
     void TapControl(const std::string& path, double settle) {
@@ -68,7 +68,7 @@ protected:
         for (float fy : {0.0f, -1.0f, 1.0f}) {
             for (float fx : {0.0f, -1.0f, 1.0f}) {
                 const engine::Vec3 s =
-                    engine::Camera::Main()->WorldToScreenPoint({c.x + fx * half.x, c.y + fy * half.y, c.z});
+                    engine::Camera::Main(game.GetWorld())->WorldToScreenPoint({c.x + fx * half.x, c.y + fy * half.y, c.z});
                 std::vector<engine::RaycastResult> hits;
                 for (auto* r : game.GetWorld().FindObjectsOfType<engine::GraphicRaycaster>()) {
                     if (r->IsActiveAndEnabled()) r->Raycast({s.x, s.y}, hits);

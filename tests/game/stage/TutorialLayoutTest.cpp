@@ -80,7 +80,7 @@ Box TextBox(const engine::TextMesh& mesh) {
 Box Seen(engine::Object& o) {
     if (auto* rect = o.GetComponent<engine::RectTransform>()) {
         const engine::ScreenRect r = rect->GetScreenRect();
-        const engine::Camera* camera = engine::Camera::Main();
+        const engine::Camera* camera = engine::Camera::Main(*o.GetWorld());
         const engine::Vec3 a = camera->ScreenToWorldPoint({r.x, r.y, 10});
         const engine::Vec3 b = camera->ScreenToWorldPoint({r.x + r.width, r.y + r.height, 10});
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -112,8 +112,8 @@ protected:
     void Open(const std::string& stage) {
         StageLauncher::Install(game.GetWorld(), stage);
         game.Load(kStageLauncherScene);
-        ASSERT_TRUE(game.RunUntil([] { return engine::SaveStore::Current() != nullptr; }, 5));
-        engine::SaveStore::Current()->SetString("language", GetParam().language);
+        ASSERT_TRUE(game.RunUntil([&] { return game.GetWorld().Service<engine::SaveStore>() != nullptr; }, 5));
+        game.GetWorld().Service<engine::SaveStore>()->SetString("language", GetParam().language);
         ASSERT_TRUE(game.RunUntil(
             [&] {
                 return game.GetWorld().IsSceneLoaded(stage) && !CellLib::switchScene &&

@@ -53,7 +53,7 @@ protected:
             minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
             minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
         }
-        const engine::Camera* camera = engine::Camera::Main();
+        const engine::Camera* camera = engine::Camera::Main(game.GetWorld());
         const engine::Vec3 at = camera->GetObject().transform.Position();
         const engine::Vec2 half = camera->HalfExtents();
         return std::max(

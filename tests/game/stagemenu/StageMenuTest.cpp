@@ -50,7 +50,7 @@ protected:
     }
     int Mask() { return game.Get("Main Camera").GetComponent<engine::Physics2DRaycaster>()->GetEventMask(); }
     bool CanvasOn() { return game.Get("Canvas Menu").GetComponent<engine::GraphicRaycaster>()->IsEnabled(); }
-    engine::SaveStore& store() { return *engine::SaveStore::Current(); }
+    engine::SaveStore& store() { return *game.GetWorld().Service<engine::SaveStore>(); }
     std::string SealSprite() {
         return game.Get("Canvas Success/Seal").GetComponent<engine::Image>()->sprite.Name();
     }
@@ -199,12 +199,12 @@ TEST(StageMenuSuccessNext, CrossesChapterBoundaries) {
         CellLib::loadSceneName_A.clear();
         CellLib::switchScene = false;
         auto* m = game.GetWorld().FindObjectsOfType<ConGameSceneMenu>().front();
-        engine::SaveStore::Current()->SetVector3(save::kMenuTargetPos, {});
+        game.GetWorld().Service<engine::SaveStore>()->SetVector3(save::kMenuTargetPos, {});
         m->TouchButton("SuccessNext");
         EXPECT_EQ(CellLib::loadSceneName_A, c.loadA);
         EXPECT_EQ(CellLib::switchScene, !c.loadA.empty());
         EXPECT_EQ(CellLib::touchMenuButton, c.location);
-        EXPECT_EQ(engine::SaveStore::Current()->GetVector3(save::kMenuTargetPos).x, c.menuTarget);
+        EXPECT_EQ(game.GetWorld().Service<engine::SaveStore>()->GetVector3(save::kMenuTargetPos).x, c.menuTarget);
         CellLib::switchScene = false;
     }
 }

@@ -17,7 +17,7 @@ protected:
         RegisterGameTypes();
         store().ReceiveKeys({"test"});
     }
-    engine::SaveStore& store() { return *engine::SaveStore::Current(); }
+    engine::SaveStore& store() { return *game.GetWorld().Service<engine::SaveStore>(); }
     void ExpectDefaults(const char* adsSwitch) {
         EXPECT_EQ(store().GetString(save::kVersion), "Version 1.1.5 tw");
         EXPECT_EQ(store().GetString(save::kLanguage), "ChineseTraditional");
@@ -33,14 +33,14 @@ protected:
 };
 
 TEST_F(SaveDataTest, AFreshInstallGetsEveryDefault) {
-    CellFun::SaveDefaults();
+    CellFun::SaveDefaults(game.GetWorld());
     ExpectDefaults("true");
 }
 
 TEST_F(SaveDataTest, AStoreWithAVersionButNoAdsSwitchKeepsItsProgress) {
     store().SetString(save::kVersion, "Version 1.0.0 tw");
     store().SetInt(save::kSaveStage, 17);
-    CellFun::SaveDefaults();
+    CellFun::SaveDefaults(game.GetWorld());
     EXPECT_EQ(store().GetInt(save::kSaveStage), 17);
     EXPECT_EQ(store().GetString(save::kAdsSwitch), "true");
     EXPECT_EQ(store().GetString(save::kVersion), CellLib::version) << "the label follows the running build";
@@ -48,21 +48,21 @@ TEST_F(SaveDataTest, AStoreWithAVersionButNoAdsSwitchKeepsItsProgress) {
 
 TEST_F(SaveDataTest, BothResetsRestoreTheDefaultsButKeepTheAdsSetting) {
     for (const auto reset : {&CellFun::ResetFromSettings, &CellFun::ResetFromDeveloper}) {
-        CellFun::SaveDefaults();
+        CellFun::SaveDefaults(game.GetWorld());
         store().SetString(save::kAdsSwitch, "false");
         store().SetInt(save::kSaveStage, 33);
         store().SetBool(save::kMusic, false);
         store().SetString(save::kLanguage, "English");
         CellLib::switchScene = false;
-        reset();
+        reset(game.GetWorld());
         ExpectDefaults("false");
     }
     EXPECT_FALSE(CellLib::switchScene) << "the developer reset changes no scene";
 }
 
 TEST_F(SaveDataTest, TheSettingsResetGoesBackToTheTitle) {
-    CellFun::SaveDefaults();
-    CellFun::ResetFromSettings();
+    CellFun::SaveDefaults(game.GetWorld());
+    CellFun::ResetFromSettings(game.GetWorld());
     EXPECT_TRUE(CellLib::switchScene);
     EXPECT_EQ(CellLib::loadSceneName_A, "1 Logo");
     EXPECT_EQ(CellLib::unLoadSceneName_A, "2 Menu");
