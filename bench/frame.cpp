@@ -101,7 +101,8 @@ public:
             t.color = {0.169f, 0.149f, 0.133f, 1};
             t.sortingOrder = 6;
         }
-        render_ = std::make_unique<RenderSystem>(screen_.Renderer(), game_.GetWorld().Service<SpriteLibrary>());
+        render_ =
+            std::make_unique<RenderSystem>(screen_.Renderer(), game_.GetWorld().Service<SpriteLibrary>());
         for (int i = 0; i < 3; ++i) Frame();  // rasterise the pictures and set the texts first
     }
 

@@ -99,7 +99,9 @@ void Animator::Bind() {
     };
     if (world && !system) report(who + ": the world has no AnimationSystem, so it will not play");
     if (controller.name.empty()) return;
-    AnimatorLibrary* library = system ? system->Library() : world ? world->Service<AnimatorLibrary>() : nullptr;
+    AnimatorLibrary* library = system  ? system->Library()
+                               : world ? world->Service<AnimatorLibrary>()
+                                       : nullptr;
     if (!library) {
         report(who + ": no animator library to load \"" + controller.name + "\" from");
         return;

@@ -49,8 +49,7 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
 
 fs::path AtlasDirFor(const AppOptions& options, const Settings& settings) {
     if (!options.atlasOverride.empty()) return options.atlasOverride;
-    if (const std::string fromSettings = settings.Get("atlasDir"); !fromSettings.empty())
-        return fromSettings;
+    if (const std::string fromSettings = settings.Get("atlasDir"); !fromSettings.empty()) return fromSettings;
     return options.atlasDir;
 }
 

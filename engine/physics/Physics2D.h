@@ -117,7 +117,7 @@ private:
 
     std::unique_ptr<Native> native_;
     std::uint32_t stamp_ = 1;  // number of the coming step; "moved" marks carry it
-    World* world_ = nullptr;  // the world whose transforms the bodies follow
+    World* world_ = nullptr;   // the world whose transforms the bodies follow
     std::uint64_t syncedChanges_ =
         ~std::uint64_t{0};  // the world's TransformChangeCount() when poses were last in step
     std::uint32_t nextId_ = 1;

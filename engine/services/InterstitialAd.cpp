@@ -47,7 +47,6 @@ RectTransform& Stretch(Object& o) {
 }
 }  // namespace
 
-
 class LocalAdService::LocalAd final : public InterstitialAd {
 public:
     LocalAd(LocalAdService& service, std::string unit) : service_(&service), unit_(std::move(unit)) {

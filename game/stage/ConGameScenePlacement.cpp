@@ -49,8 +49,9 @@ void ConGameScene::PointDownProps(engine::Object* props) {
 void ConGameScene::MoveProps(engine::Object* props) {
     if (!props || !DragControl::IsMovable(*props)) return;
     const engine::World& here = *GetWorld();
-    const engine::Vec2 screen = engine::Input::TouchCount(here) > 0 ? engine::Input::GetTouch(here, 0).position
-                                                                    : engine::Input::MousePosition(here);
+    const engine::Vec2 screen = engine::Input::TouchCount(here) > 0
+                                    ? engine::Input::GetTouch(here, 0).position
+                                    : engine::Input::MousePosition(here);
     const engine::Camera* camera = engine::Camera::Main(here);
     if (!camera) return;
     const engine::Vec3 at = props->transform.Position();

@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
     cli.add_option("--out", out, "Folder for the PNG files");
     CLI11_PARSE(cli, argc, argv);
     game::RegisterGameTypes();
+    game::ResetForFreshRun();
     try {
         Look(stage, out).Run();
     } catch (const std::exception& e) {

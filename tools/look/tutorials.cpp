@@ -34,6 +34,7 @@ public:
     static inline std::string assetsDir;
     Look(fs::path out, std::string language) : out_(std::move(out)), language_(std::move(language)) {
         game::RegisterGameTypes();
+        game::ResetForFreshRun();  // one run per language in this process
         engine::HarnessOptions o;
         if (!assetsDir.empty()) o.assets = assetsDir;
         o.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
@@ -58,7 +59,8 @@ public:
         game::StageLauncher::Install(game().GetWorld(), stage);
         game().Load(game::kStageLauncherScene);
         game().RunUntil([&] { return game().GetWorld().Service<engine::SaveStore>() != nullptr; }, 10);
-        if (engine::SaveStore* store = game().GetWorld().Service<engine::SaveStore>()) store->SetString("language", language_);
+        if (engine::SaveStore* store = game().GetWorld().Service<engine::SaveStore>())
+            store->SetString("language", language_);
         bool faded = false;
         game().RunUntil(
             [&] {

@@ -122,7 +122,8 @@ TEST_F(InputSystemTest, TranslationsBetweenTouchAndMouseAreNotCountedTwice) {
     Frame();
     EXPECT_EQ(Input::GetTouch(world, 0).phase, TouchPhase::Moved);
     EXPECT_EQ(Input::MousePosition(world), (Vec2{270, 960}));
-    EXPECT_TRUE(Input::GetMouseButton(world, kMouseLeft)) << "the mouse-up SDL made from the finger is ignored";
+    EXPECT_TRUE(Input::GetMouseButton(world, kMouseLeft))
+        << "the mouse-up SDL made from the finger is ignored";
 
     Input::HandleEvent(world, Finger(SDL_FINGERUP, 42, 0.25f, 0.5f));
     Frame();
@@ -258,7 +259,8 @@ TEST_F(InputSystemTest, ScriptedTapAtAWorldPointGoesThroughTheMainCamera) {
     Frame();
     ASSERT_EQ(Input::TouchCount(world), 1);
     EXPECT_EQ(Input::GetTouch(world, 0).position, (Vec2{540 + 96, 960 + 192}));  // 96 pixels per unit
-    EXPECT_TRUE(Input::GetMouseButtonDown(world, kMouseLeft)) << "scripted touches drive the mouse like real ones";
+    EXPECT_TRUE(Input::GetMouseButtonDown(world, kMouseLeft))
+        << "scripted touches drive the mouse like real ones";
     Frame();
     EXPECT_EQ(PhaseList(), (Phases{TouchPhase::Ended}));
     EXPECT_TRUE(world.Errors().empty());

@@ -50,7 +50,11 @@ protected:
         return t ? &t->GetObject() : nullptr;
     }
     bool Shown(const std::string& path) { return Part(path) && Part(path)->ActiveInHierarchy(); }
-    int Mask() { return engine::Camera::Main(game.GetWorld())->GetComponent<engine::Physics2DRaycaster>()->GetEventMask(); }
+    int Mask() {
+        return engine::Camera::Main(game.GetWorld())
+            ->GetComponent<engine::Physics2DRaycaster>()
+            ->GetEventMask();
+    }
     engine::SaveStore& store() { return *game.GetWorld().Service<engine::SaveStore>(); }
     engine::InputScript& input() { return game.GetWorld().GetSystem<engine::InputSystem>()->Script(); }
     // Taps a stage-menu control where the player sees it, then lets its animations play out.
@@ -67,8 +71,8 @@ protected:
                                 box->Size().y * 0.45f * std::abs(o.transform.LossyScale().y)};
         for (float fy : {0.0f, -1.0f, 1.0f}) {
             for (float fx : {0.0f, -1.0f, 1.0f}) {
-                const engine::Vec3 s =
-                    engine::Camera::Main(game.GetWorld())->WorldToScreenPoint({c.x + fx * half.x, c.y + fy * half.y, c.z});
+                const engine::Vec3 s = engine::Camera::Main(game.GetWorld())
+                                           ->WorldToScreenPoint({c.x + fx * half.x, c.y + fy * half.y, c.z});
                 std::vector<engine::RaycastResult> hits;
                 for (auto* r : game.GetWorld().FindObjectsOfType<engine::GraphicRaycaster>()) {
                     if (r->IsActiveAndEnabled()) r->Raycast({s.x, s.y}, hits);

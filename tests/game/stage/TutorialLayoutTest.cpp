@@ -112,7 +112,8 @@ protected:
     void Open(const std::string& stage) {
         StageLauncher::Install(game.GetWorld(), stage);
         game.Load(kStageLauncherScene);
-        ASSERT_TRUE(game.RunUntil([&] { return game.GetWorld().Service<engine::SaveStore>() != nullptr; }, 5));
+        ASSERT_TRUE(
+            game.RunUntil([&] { return game.GetWorld().Service<engine::SaveStore>() != nullptr; }, 5));
         game.GetWorld().Service<engine::SaveStore>()->SetString("language", GetParam().language);
         ASSERT_TRUE(game.RunUntil(
             [&] {

@@ -204,7 +204,8 @@ TEST(StageMenuSuccessNext, CrossesChapterBoundaries) {
         EXPECT_EQ(CellLib::loadSceneName_A, c.loadA);
         EXPECT_EQ(CellLib::switchScene, !c.loadA.empty());
         EXPECT_EQ(CellLib::touchMenuButton, c.location);
-        EXPECT_EQ(game.GetWorld().Service<engine::SaveStore>()->GetVector3(save::kMenuTargetPos).x, c.menuTarget);
+        EXPECT_EQ(game.GetWorld().Service<engine::SaveStore>()->GetVector3(save::kMenuTargetPos).x,
+                  c.menuTarget);
         CellLib::switchScene = false;
     }
 }
