@@ -98,10 +98,9 @@ void RegisterEngineTypes() {
 
 struct EngineServices::State {
     explicit State(const std::filesystem::path& dir)
-        : dataDir(dir), device(dir / "device.sqlite"), save(device, dir / "keys") {
+        : device(dir / "device.sqlite"), save(device, dir / "keys") {
         settings.Load(dir);
     }
-    std::filesystem::path dataDir;
     Settings settings;
     DeviceStore device;
     SaveStore save;
