@@ -9,10 +9,12 @@
 #include "game/props/SettingWaterTime.h"
 #include "game/props/SettingWind.h"
 #include "game/stage/BallControl.h"
+#include "game/stage/DrawOrders.h"
 #include "game/stage/PropFeedback.h"
 #include "game/stage/StageObjects.h"
 #include "game/stage/TenguControl.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
+#include "game/stagemenu/InputCodes.h"
 #include "game/state/CellLib.h"
 
 namespace game {
@@ -44,9 +46,9 @@ void ResetMovableProp(engine::Object& prop, int effectChild, int indicatorChild)
     SetRadius(prop, kResetRadius);
     SetActive(ChildAt(prop, effectChild), false);
     if (DragControl::IsMovable(prop)) {
-        SetOrder(&prop, 27);
-        for (engine::Object* piece : DragControl::ChainPieces(prop)) SetOrder(piece, 29);
-        if (indicatorChild >= 0) SetOrder(ChildAt(prop, indicatorChild), 28);
+        SetOrder(&prop, order::kLying.sprite);
+        for (engine::Object* piece : DragControl::ChainPieces(prop)) SetOrder(piece, order::kLying.chains);
+        if (indicatorChild >= 0) SetOrder(ChildAt(prop, indicatorChild), order::kLying.indicator);
         const engine::Vec3 p = prop.transform.LocalPosition();
         prop.transform.SetLocalPosition({p.x, p.y, 0});
     } else {
@@ -130,11 +132,11 @@ void ConGameScene::Update() {
 }
 
 void ConGameScene::ControlRaycaster(std::string tmpStr) {
-    ConGameSceneMenu::eventStr = "ControlRaycaster(" + tmpStr + ")";
+    ConGameSceneMenu::eventStr = ControlRaycasterMessage(tmpStr);
 }
 
 void ConGameScene::Init() {
-    ControlRaycaster("1111");
+    ControlRaycaster(input::kAll);
     StopAllRoutines();
     tmpBoolWater = false;
     tmpMissing = false;
@@ -176,8 +178,8 @@ void ConGameScene::Init() {
         if (!debris) continue;
         SetTrigger(debris.Get(), "DebrisInit");
         EnableOn<engine::CircleCollider2D>(debris.Get(), true);
-        SetOrder(debris.Get(), 21);
-        SetOrder(ChildAt(*debris, 0), 20);
+        SetOrder(debris.Get(), order::kDebris);
+        SetOrder(ChildAt(*debris, 0), order::kDebrisPicture);
     }
 
     if (engine::Object* tengu = tenguPlayer.Get()) {
@@ -240,10 +242,10 @@ void ConGameScene::SetWaterAislesEnabled(bool enabled) {
         SetAisleColliders(*aisle, enabled);
 }
 
-void ConGameScene::SetPropOrders(engine::Object& prop, int propOrder, int chainOrder, int indicatorOrder) {
-    SetOrder(&prop, propOrder);
-    for (engine::Object* piece : DragControl::ChainPieces(prop)) SetOrder(piece, chainOrder);
-    if (prop.CompareTag(tags::kWater)) SetOrder(ChildAt(prop, 1), indicatorOrder);
+void ConGameScene::SetPropOrders(engine::Object& prop, const order::PropOrders& orders) {
+    SetOrder(&prop, orders.sprite);
+    for (engine::Object* piece : DragControl::ChainPieces(prop)) SetOrder(piece, orders.chains);
+    if (prop.CompareTag(tags::kWater)) SetOrder(ChildAt(prop, 1), orders.indicator);
 }
 
 }  // namespace game

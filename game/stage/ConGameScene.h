@@ -9,6 +9,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/stage/DrawOrders.h"
+#include "game/state/ObjectNames.h"
 
 namespace engine {
 class Object;
@@ -17,9 +19,11 @@ class Object;
 namespace game {
 
 class PropFeedback;
+struct PropRules;
 
-/// The object name by which every stage component finds the controller.
-inline constexpr const char* kGameSceneScripts = "Scripts(GameScene)";
+/// A tutorial step that freezes the stage sets this time scale: the stage stands still, and a
+/// pause (time scale 0) can tell it from running time and give it back on resume.
+inline constexpr float kFrozenTimeScale = 0.0001f;
 
 // Ball status states (and the triggers that lead to them) of the ball's child 0.
 inline constexpr const char* kBallStandby = "BallStatus_Standby";
@@ -72,7 +76,7 @@ public:
     void Update() override;
 
     // --- Stage set-up and reset ---------------------------------------------------------------
-    /// Writes "ControlRaycaster(" + tmpStr + ")" into the stage menu's mailbox.
+    /// Writes the input code `tmpStr` (InputCodes.h) into the stage menu's mailbox.
     void ControlRaycaster(std::string tmpStr);
     /// Puts the stage back as before the Tengu was touched; props stay where the player put them.
     void Init();
@@ -137,13 +141,14 @@ public:
     static constexpr float kControlStripBottom = 8.5f;
 
 private:
+    friend struct PropRules;  // the rules of CollisionProps (ConGameSceneRules.cpp)
     engine::Object* Ball() const { return ballPlayer.Get(); }
     void SetBallStatus(const char* trigger);
     bool BallIsInState(const char* state) const;
     void SetFireObstaclesTrigger(bool trigger);
     void SetWaterAislesEnabled(bool enabled);
     void UseUpProp(engine::Object& prop, int effectChild);
-    static void SetPropOrders(engine::Object& prop, int propOrder, int chainOrder, int indicatorOrder);
+    static void SetPropOrders(engine::Object& prop, const order::PropOrders& orders);
     PropFeedback* Feedback() const;
 
     // Where each held prop was picked up (local position), for a refused drop.

@@ -4,8 +4,10 @@
 #include "game/props/DragControl.h"
 #include "game/props/SettingWind.h"
 #include "game/stage/ConGameScene.h"
+#include "game/stage/DrawOrders.h"
 #include "game/stage/StageObjects.h"
 #include "game/stage/TenguControl.h"
+#include "game/stagemenu/InputCodes.h"
 
 namespace game {
 
@@ -24,13 +26,13 @@ void ConGameScene::TouchTheTengu() {
         for (int i = 0; i < figures->transform.ChildCount(); ++i) ChildAt(*figures, i)->SetActive(true);
     }
     if (animator) animator->SetBool(kTurned, true);
-    ControlRaycaster("1100");
+    ControlRaycaster(input::kRolling);
 
     // While the ball is in play the props are drawn below it and their triggers shrink.
     for (const auto& wind : tmpWind) {
         if (!wind) continue;
         if (DragControl::IsMovable(*wind))
-            SetPropOrders(*wind, 15, 17, 16);
+            SetPropOrders(*wind, order::kInPlay);
         else
             DragControl::SetLockedOrders(*wind, true);
         if (auto* setting = wind->GetComponent<SettingWind>()) setting->tenguCollider = true;
@@ -40,7 +42,7 @@ void ConGameScene::TouchTheTengu() {
     for (const auto& fire : tmpFire) {
         if (!fire) continue;
         if (DragControl::IsMovable(*fire))
-            SetPropOrders(*fire, 15, 17, 16);
+            SetPropOrders(*fire, order::kInPlay);
         else
             DragControl::SetLockedOrders(*fire, true);
         SetRadius(*fire, 2);
@@ -48,7 +50,7 @@ void ConGameScene::TouchTheTengu() {
     for (const auto& water : tmpWater) {
         if (!water) continue;
         if (DragControl::IsMovable(*water))
-            SetPropOrders(*water, 15, 17, 16);
+            SetPropOrders(*water, order::kInPlay);
         else
             DragControl::SetLockedOrders(*water, true);
         SetRadius(*water, 2);
