@@ -10,6 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "game/stage/DrawOrders.h"
+#include "game/stagemenu/InputCodes.h"
 #include "game/state/ObjectNames.h"
 
 namespace engine {
@@ -54,8 +55,8 @@ public:
 
     /// The stage-side mailbox: "Play" and "Stop" from the stage menu; "" = empty.
     static inline std::string eventStr;
-    /// How many times a goal contact reached Success() in this run (until the success sequence
-    /// exists, the observable sign that a stage was won; tests and the stage checker read it).
+    /// How many times a goal contact reached Success() in this run (tests and the stage checker
+    /// read it to know a stage was won).
     static inline int successCount = 0;
 
     bool tmpBoolWater = false;      // true while the ball is inside a water channel
@@ -69,7 +70,7 @@ public:
     /// The input code that a pending tutorial keeps to itself ("1000", "1001"): the stage menu only
     /// until its first step, then what its current step asked for; "" once the tutorial has let the
     /// input go (its last step), so that a resume after that opens the stage as usual.
-    std::string teachingInput = "1000";
+    std::string teachingInput = input::kMenuOnly;
 
     void Awake() override;
     void Start() override;
