@@ -144,8 +144,8 @@ void EndAnimGameScene::FinishAnim(const std::string& tmpStr) {
         } else if (saved == InputMaskOf(input::kRolling)) {
             code = input::kRolling;
         } else {
-            // These two stages' tutorials keep the input to themselves while they are pending and
-            // their current step still holds it; after their last step the stage opens as usual.
+            // A walkthrough tutorial (stages 1-1 and 1-2) keeps the input to itself while it is
+            // pending and its current step still holds it; after its last step the stage opens as usual.
             const engine::SaveStore* store = engine::SaveStore::Current();
             const StageTutorial* tutorial = TutorialOf(CellLib::touchMenuButton);
             const bool pending = store && tutorial && tutorial->kind == StageTutorial::Kind::Walkthrough &&

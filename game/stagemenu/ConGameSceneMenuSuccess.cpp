@@ -1,6 +1,5 @@
 // The stage-won presentation: fragment judgement and story progress, the seal, the follow-up
 // buttons, the ending after the last stage, and the notice that closes chapters for "Beta" builds.
-#include <array>
 #include <functional>
 
 #include "engine/anim/Animator.h"
