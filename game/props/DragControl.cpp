@@ -4,6 +4,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/props/PropChildren.h"
 #include "game/props/PropTags.h"
+#include "game/stage/DrawOrders.h"
 
 namespace game {
 
@@ -23,14 +24,13 @@ bool DragControl::IsMovable(const engine::Object& prop) {
 }
 
 void DragControl::SetLockedOrders(engine::Object& prop, bool ballInPlay) {
-    // Movable props lie at 27 (chains 29) and at 15 (chains 17) while the ball is in play.
-    const int sprite = ballInPlay ? 12 : 24;
-    const auto order = [](engine::Object* o, int n) {
+    const order::PropOrders& orders = ballInPlay ? order::kLockedInPlay : order::kLocked;
+    const auto set = [](engine::Object* o, int n) {
         if (auto* r = o ? o->GetComponent<engine::SpriteRenderer>() : nullptr) r->sortingOrder = n;
     };
-    order(&prop, sprite);
-    for (engine::Object* piece : ChainPieces(prop)) order(piece, sprite + 2);
-    if (prop.CompareTag(tags::kWater)) order(ChildAt(prop, 1), sprite + 1);
+    set(&prop, orders.sprite);
+    for (engine::Object* piece : ChainPieces(prop)) set(piece, orders.chains);
+    if (prop.CompareTag(tags::kWater)) set(ChildAt(prop, 1), orders.indicator);
 }
 
 void DragControl::Start() {

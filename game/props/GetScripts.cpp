@@ -5,12 +5,11 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "game/flow/ConAudio.h"
 #include "game/stage/ConGameScene.h"
+#include "game/state/ObjectNames.h"
 
 namespace game {
 
 namespace {
-
-inline constexpr const char* kScriptsName = "Scripts";
 
 template <class T>
 T* Lookup(const engine::Component& self, engine::Handle<engine::Object>& unScripts, const char* name) {
@@ -46,7 +45,8 @@ void GetScripts::CollisionProps(std::string str) {
 }
 
 void GetScripts::PlaySoundTouch(engine::Object* audioSource) {
-    if (auto* sound = Lookup<PlaySound>(*this, UnScripts, kScriptsName)) sound->PlaySoundTouch(audioSource);
+    if (auto* sound = Lookup<PlaySound>(*this, UnScripts, kScriptsObjectName))
+        sound->PlaySoundTouch(audioSource);
 }
 
 }  // namespace game

@@ -5,11 +5,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/services/InterstitialAd.h"
+#include "game/state/ObjectNames.h"
 
 namespace game {
 
-/// The scene object that carries the ad component and the touch-sound component.
-inline constexpr const char* kScriptsObjectName = "Scripts";
 /// The setting that holds the ad unit identifier (no default: it belongs to the build).
 inline constexpr const char* kAdUnitSetting = "adUnitId";
 

@@ -8,11 +8,14 @@
 #include "game/props/PropTags.h"
 #include "game/props/SettingWaterTime.h"
 #include "game/props/SettingWind.h"
+#include "game/stage/ArrangedProps.h"
 #include "game/stage/BallControl.h"
+#include "game/stage/DrawOrders.h"
 #include "game/stage/PropFeedback.h"
 #include "game/stage/StageObjects.h"
 #include "game/stage/TenguControl.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
+#include "game/stagemenu/InputCodes.h"
 #include "game/state/CellLib.h"
 
 namespace game {
@@ -44,9 +47,9 @@ void ResetMovableProp(engine::Object& prop, int effectChild, int indicatorChild)
     SetRadius(prop, kResetRadius);
     SetActive(ChildAt(prop, effectChild), false);
     if (DragControl::IsMovable(prop)) {
-        SetOrder(&prop, 27);
-        for (engine::Object* piece : DragControl::ChainPieces(prop)) SetOrder(piece, 29);
-        if (indicatorChild >= 0) SetOrder(ChildAt(prop, indicatorChild), 28);
+        SetOrder(&prop, order::kLying.sprite);
+        for (engine::Object* piece : DragControl::ChainPieces(prop)) SetOrder(piece, order::kLying.chains);
+        if (indicatorChild >= 0) SetOrder(ChildAt(prop, indicatorChild), order::kLying.indicator);
         const engine::Vec3 p = prop.transform.LocalPosition();
         prop.transform.SetLocalPosition({p.x, p.y, 0});
     } else {
@@ -56,7 +59,36 @@ void ResetMovableProp(engine::Object& prop, int effectChild, int indicatorChild)
     }
 }
 
+void ResetWind(engine::Object& wind) {
+    if (auto* setting = wind.GetComponent<SettingWind>()) {
+        setting->tenguCollider = false;
+        setting->waterEvent = false;
+        setting->ForceValue = setting->forceValueTmp;
+    }
+}
+
+void ResetWater(engine::Object& water) {
+    const auto* time = water.GetComponent<SettingWaterTime>();
+    const int timeType = time ? time->timeType : 0;
+    if (timeType == 1) return;
+    engine::Object* indicator = ChildAt(water, 1);
+    SetActive(indicator, true);
+    if (const char* trigger = SettingWaterTime::TriggerFor(timeType)) SetTrigger(indicator, trigger);
+}
+
+// While the ball rolls a wind reacts to it; its touch effect (child 1) is hidden.
+void RollWind(engine::Object& wind) {
+    if (auto* setting = wind.GetComponent<SettingWind>()) setting->tenguCollider = true;
+    SetActive(ChildAt(wind, 1), false);
+}
+
 }  // namespace
+
+const std::array<ArrangedPropKind, 3> kArrangedProps = {{
+    {tags::kWind, &ConGameScene::tmpWind, 1, -1, 1.5f, ResetWind, RollWind},
+    {tags::kFire, &ConGameScene::tmpFire, 1, -1, 2.0f, nullptr, nullptr},
+    {tags::kWater, &ConGameScene::tmpWater, 2, 1, 2.0f, ResetWater, nullptr},
+}};
 
 void ConGameScene::Reflect(engine::Reflector<ConGameScene>& r) {
     r.Field("background", &ConGameScene::background)
@@ -103,13 +135,11 @@ void ConGameScene::Start() {
     SetActive(ball, false);
 
     const engine::World& world = *GetWorld();
-    tmpWind = Collect(world, tags::kWind);
-    tmpFire = Collect(world, tags::kFire);
+    for (const ArrangedPropKind& kind : kArrangedProps) this->*kind.list = Collect(world, kind.tag);
     tmpFireObstacle = Collect(world, tags::kFireObstacle);
-    tmpWater = Collect(world, tags::kWater);
     tmpDebris = Collect(world, tags::kDebris);
-    for (const auto* list : {&tmpWind, &tmpFire, &tmpWater}) {
-        for (const auto& prop : *list) {
+    for (const ArrangedPropKind& kind : kArrangedProps) {
+        for (const auto& prop : this->*kind.list) {
             if (prop) SetRadius(*prop, kStartRadius);
         }
     }
@@ -130,28 +160,23 @@ void ConGameScene::Update() {
 }
 
 void ConGameScene::ControlRaycaster(std::string tmpStr) {
-    ConGameSceneMenu::eventStr = "ControlRaycaster(" + tmpStr + ")";
+    ConGameSceneMenu::eventStr = ControlRaycasterMessage(tmpStr);
 }
 
 void ConGameScene::Init() {
-    ControlRaycaster("1111");
+    ControlRaycaster(input::kAll);
     StopAllRoutines();
     tmpBoolWater = false;
     tmpMissing = false;
     CellLib::propsMoveNumber = 0;
     CellLib::tmpGetDebrisQuantity = 0;
 
-    for (const auto& wind : tmpWind) {
-        if (!wind) continue;
-        if (auto* setting = wind->GetComponent<SettingWind>()) {
-            setting->tenguCollider = false;
-            setting->waterEvent = false;
-            setting->ForceValue = setting->forceValueTmp;
+    for (const ArrangedPropKind& kind : kArrangedProps) {
+        for (const auto& prop : this->*kind.list) {
+            if (!prop) continue;
+            ResetMovableProp(*prop, kind.effectChild, kind.indicatorChild);
+            if (kind.onReset) kind.onReset(*prop);
         }
-        ResetMovableProp(*wind, 1, -1);
-    }
-    for (const auto& fire : tmpFire) {
-        if (fire) ResetMovableProp(*fire, 1, -1);
     }
     for (const auto& obstacle : tmpFireObstacle) {
         if (!obstacle) continue;
@@ -161,23 +186,13 @@ void ConGameScene::Init() {
         }
         SetTrigger(obstacle.Get(), "FireObstacle_Standby");
     }
-    for (const auto& water : tmpWater) {
-        if (!water) continue;
-        ResetMovableProp(*water, 2, 1);
-        const auto* time = water->GetComponent<SettingWaterTime>();
-        const int timeType = time ? time->timeType : 0;
-        if (timeType == 1) continue;
-        engine::Object* indicator = ChildAt(*water, 1);
-        SetActive(indicator, true);
-        if (const char* trigger = SettingWaterTime::TriggerFor(timeType)) SetTrigger(indicator, trigger);
-    }
     SetWaterAislesEnabled(true);
     for (const auto& debris : tmpDebris) {
         if (!debris) continue;
         SetTrigger(debris.Get(), "DebrisInit");
         EnableOn<engine::CircleCollider2D>(debris.Get(), true);
-        SetOrder(debris.Get(), 21);
-        SetOrder(ChildAt(*debris, 0), 20);
+        SetOrder(debris.Get(), order::kDebris);
+        SetOrder(ChildAt(*debris, 0), order::kDebrisPicture);
     }
 
     if (engine::Object* tengu = tenguPlayer.Get()) {
@@ -240,10 +255,10 @@ void ConGameScene::SetWaterAislesEnabled(bool enabled) {
         SetAisleColliders(*aisle, enabled);
 }
 
-void ConGameScene::SetPropOrders(engine::Object& prop, int propOrder, int chainOrder, int indicatorOrder) {
-    SetOrder(&prop, propOrder);
-    for (engine::Object* piece : DragControl::ChainPieces(prop)) SetOrder(piece, chainOrder);
-    if (prop.CompareTag(tags::kWater)) SetOrder(ChildAt(prop, 1), indicatorOrder);
+void ConGameScene::SetPropOrders(engine::Object& prop, const order::PropOrders& orders) {
+    SetOrder(&prop, orders.sprite);
+    for (engine::Object* piece : DragControl::ChainPieces(prop)) SetOrder(piece, orders.chains);
+    if (prop.CompareTag(tags::kWater)) SetOrder(ChildAt(prop, 1), orders.indicator);
 }
 
 }  // namespace game

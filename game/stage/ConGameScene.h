@@ -9,6 +9,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/stage/DrawOrders.h"
+#include "game/stagemenu/InputCodes.h"
+#include "game/state/ObjectNames.h"
 
 namespace engine {
 class Object;
@@ -17,9 +20,11 @@ class Object;
 namespace game {
 
 class PropFeedback;
+struct PropRules;
 
-/// The object name by which every stage component finds the controller.
-inline constexpr const char* kGameSceneScripts = "Scripts(GameScene)";
+/// A tutorial step that freezes the stage sets this time scale: the stage stands still, and a
+/// pause (time scale 0) can tell it from running time and give it back on resume.
+inline constexpr float kFrozenTimeScale = 0.0001f;
 
 // Ball status states (and the triggers that lead to them) of the ball's child 0.
 inline constexpr const char* kBallStandby = "BallStatus_Standby";
@@ -50,8 +55,8 @@ public:
 
     /// The stage-side mailbox: "Play" and "Stop" from the stage menu; "" = empty.
     static inline std::string eventStr;
-    /// How many times a goal contact reached Success() in this run (until the success sequence
-    /// exists, the observable sign that a stage was won; tests and the stage checker read it).
+    /// How many times a goal contact reached Success() in this run (tests and the stage checker
+    /// read it to know a stage was won).
     static inline int successCount = 0;
 
     bool tmpBoolWater = false;      // true while the ball is inside a water channel
@@ -65,14 +70,14 @@ public:
     /// The input code that a pending tutorial keeps to itself ("1000", "1001"): the stage menu only
     /// until its first step, then what its current step asked for; "" once the tutorial has let the
     /// input go (its last step), so that a resume after that opens the stage as usual.
-    std::string teachingInput = "1000";
+    std::string teachingInput = input::kMenuOnly;
 
     void Awake() override;
     void Start() override;
     void Update() override;
 
     // --- Stage set-up and reset ---------------------------------------------------------------
-    /// Writes "ControlRaycaster(" + tmpStr + ")" into the stage menu's mailbox.
+    /// Writes the input code `tmpStr` (InputCodes.h) into the stage menu's mailbox.
     void ControlRaycaster(std::string tmpStr);
     /// Puts the stage back as before the Tengu was touched; props stay where the player put them.
     void Init();
@@ -137,13 +142,14 @@ public:
     static constexpr float kControlStripBottom = 8.5f;
 
 private:
+    friend struct PropRules;  // the rules of CollisionProps (ConGameSceneRules.cpp)
     engine::Object* Ball() const { return ballPlayer.Get(); }
     void SetBallStatus(const char* trigger);
     bool BallIsInState(const char* state) const;
     void SetFireObstaclesTrigger(bool trigger);
     void SetWaterAislesEnabled(bool enabled);
     void UseUpProp(engine::Object& prop, int effectChild);
-    static void SetPropOrders(engine::Object& prop, int propOrder, int chainOrder, int indicatorOrder);
+    static void SetPropOrders(engine::Object& prop, const order::PropOrders& orders);
     PropFeedback* Feedback() const;
 
     // Where each held prop was picked up (local position), for a refused drop.

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/stage/ConGameScene.h"
+#include "game/stage/DrawOrders.h"
 #include "game/stage/StageSound.h"
 
 namespace game {
@@ -19,8 +20,6 @@ namespace {
 
 constexpr const char* kSpriteSplash = "墨濺";
 constexpr const char* kMissSound = "Tengu失敗";
-// Above the ball and the touch effects, below the success cloud.
-constexpr int kSplashOrder = 39;
 constexpr float kBurstSeconds = 0.18f;
 constexpr float kSplashScale = 1.3f;  // the picture is 2.4 units across: about three balls wide
 constexpr float kFadeSeconds = 0.45f;
@@ -50,7 +49,7 @@ void Splash(engine::World& world, engine::Scene& scene, engine::Vec3 at) {
     splash.transform.SetLocalRotation(std::fmod(std::fabs(at.x * 137.0f + at.y * 71.0f), 360.0f));
     auto& renderer = splash.AddComponent<engine::SpriteRenderer>();
     renderer.SetSprite(kSpriteSplash);
-    renderer.sortingOrder = kSplashOrder;
+    renderer.sortingOrder = order::kMissSplash;
     engine::Transform* t = &splash.transform;
     engine::Tweens::Float(
         world, splash.transform, [t] { return t->LocalScale().x; },

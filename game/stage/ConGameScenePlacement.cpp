@@ -8,6 +8,7 @@
 #include "game/props/DragControl.h"
 #include "game/props/PropTags.h"
 #include "game/stage/ConGameScene.h"
+#include "game/stage/DrawOrders.h"
 #include "game/stage/PropFeedback.h"
 #include "game/state/CellLib.h"
 
@@ -15,9 +16,6 @@ namespace game {
 
 namespace {
 
-// Drawing orders of a prop's sprite, its chain pieces and a water prop's indicator.
-constexpr int kLying[] = {27, 29, 28};
-constexpr int kHeld[] = {30, 32, 31};
 // Local y that splits the screen for the push-off from a thunder-out hole.
 constexpr float kPushSplitY = -7.5f;
 constexpr float kPushStep = 1.2f;
@@ -35,7 +33,7 @@ PropFeedback* ConGameScene::Feedback() const {
 void ConGameScene::PointDownProps(engine::Object* props) {
     if (!props || !DragControl::IsMovable(*props)) return;
     ++CellLib::propsMoveNumber;
-    SetPropOrders(*props, kHeld[0], kHeld[1], kHeld[2]);
+    SetPropOrders(*props, order::kHeld);
     const engine::Vec3 at = props->transform.LocalPosition();
     auto known = std::find_if(tmpPickUps.begin(), tmpPickUps.end(),
                               [&](const auto& entry) { return entry.first.Get() == props; });
@@ -94,7 +92,7 @@ PropDrop ConGameScene::DropOf(const engine::Object& props) const {
 void ConGameScene::PointUpProps(engine::Object* props) {
     if (!props || !DragControl::IsMovable(*props)) return;
     const PropDrop drop = DropOf(*props);
-    SetPropOrders(*props, kLying[0], kLying[1], kLying[2]);
+    SetPropOrders(*props, order::kLying);
     const engine::Vec3 p = props->transform.LocalPosition();
     props->transform.SetLocalPosition({p.x, p.y, static_cast<float>(CellLib::propsMoveNumber) * -0.001f});
     if (PropFeedback* feedback = Feedback()) feedback->Settle(*props);

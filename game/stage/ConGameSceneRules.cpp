@@ -16,6 +16,7 @@
 #include "game/props/SettingWind.h"
 #include "game/stage/BallControl.h"
 #include "game/stage/ConGameScene.h"
+#include "game/stage/DrawOrders.h"
 #include "game/stage/StageObjects.h"
 #include "game/stage/StageSound.h"
 #include "game/state/CellFun.h"
@@ -48,128 +49,188 @@ void ConGameScene::UseUpProp(engine::Object& prop, int effectChild) {
     SetTrigger(effect, "Run");
 }
 
-void ConGameScene::CollisionProps(std::string strProps) {
-    engine::Object* ball = Ball();
-    engine::Object* prop = CellLib::tmpProps.Get();
-    if (!ball || !prop) return;
-    auto* body = ball->GetComponent<engine::Rigidbody2D>();
-    auto* control = ball->GetComponent<BallControl>();
+// What each prop does to the ball: one function per rule, found by name in kPropRules.
+struct PropRules {
+    // What a rule works on: the stage, the ball and the prop it touched (CellLib::tmpProps).
+    struct Contact {
+        ConGameScene& stage;
+        engine::Object& ball;
+        engine::Object& prop;
+        engine::Rigidbody2D* body;  // the ball's
+        BallControl* control;       // the ball's
+    };
 
-    if (strProps == tags::kWind) {
-        UseUpProp(*prop, 1);
-        const auto* wind = prop->GetComponent<SettingWind>();
+    static void Wind(const Contact& c) {
+        ConGameScene& stage = c.stage;
+        stage.UseUpProp(c.prop, 1);
+        const auto* wind = c.prop.GetComponent<SettingWind>();
         if (wind && wind->ForceValue != 0) {
-            const engine::Handle<engine::Object> touched = prop->Ref();
-            engine::Tweens::Move(ball->transform, prop->transform.Position(), 0.1f)
+            const engine::Handle<engine::Object> touched = c.prop.Ref();
+            engine::Tweens::Move(c.ball.transform, c.prop.transform.Position(), 0.1f)
                 .SetEase(engine::Ease::OutCirc)
                 .SetLoops(1)
                 .SetAutoKill(true)
-                .OnComplete([this, touched] {
+                .OnComplete([&stage, touched] {
                     engine::Object* w = touched.Get();
                     const auto* setting = w ? w->GetComponent<SettingWind>() : nullptr;
-                    if (setting) SettingWindForce(w->transform.Rotation(), setting->ForceValue);
+                    if (setting) stage.SettingWindForce(w->transform.Rotation(), setting->ForceValue);
                 });
         }
-        PlayStageSound(*GetWorld(), "Tengu風");
-    } else if (strProps == tags::kMineIn) {
-        engine::Object* effect = ChildAt(*prop, 0);
+        PlayStageSound(*c.stage.GetWorld(), "Tengu風");
+    }
+
+    static void MineIn(const Contact& c) {
+        engine::Object* effect = ChildAt(c.prop, 0);
         SetActive(effect, true);
         SetTrigger(effect, "Run");
-        engine::Tweens::Move(ball->transform, prop->transform.Position(), 0.15f)
+        engine::Tweens::Move(c.ball.transform, c.prop.transform.Position(), 0.15f)
             .SetEase(engine::Ease::InOutSine)
             .SetAutoKill(true);
-        if (body) body->SetConstraints(engine::RigidbodyConstraints2D::FreezePosition);
-        StartRoutine(kThunderTransfer);
-        PlayStageSound(*GetWorld(), "Tengu雷入");
-    } else if (strProps == tags::kMineOut) {
-        PlayStageSound(*GetWorld(), "Tengu雷出");
-    } else if (strProps == tags::kWater) {
-        UseUpProp(*prop, 2);
-        SetActive(ChildAt(*prop, 1), false);
-        const auto* water = prop->GetComponent<SettingWater>();
-        StopRoutine(kWaterTimer);
-        StartRoutine(kWaterTimer, water ? water->waterStatusTime : 0.0f);
-        SetBallStatus(kBallWater);
-        SetWaterAislesEnabled(false);
-        SetFireObstaclesTrigger(false);
-        for (const auto& w : tmpWind) {
+        if (c.body) c.body->SetConstraints(engine::RigidbodyConstraints2D::FreezePosition);
+        c.stage.StartRoutine(kThunderTransfer);
+        PlayStageSound(*c.stage.GetWorld(), "Tengu雷入");
+    }
+
+    static void MineOut(const Contact& c) { PlayStageSound(*c.stage.GetWorld(), "Tengu雷出"); }
+
+    static void Water(const Contact& c) {
+        ConGameScene& stage = c.stage;
+        stage.UseUpProp(c.prop, 2);
+        SetActive(ChildAt(c.prop, 1), false);
+        const auto* water = c.prop.GetComponent<SettingWater>();
+        stage.StopRoutine(kWaterTimer);
+        stage.StartRoutine(kWaterTimer, water ? water->waterStatusTime : 0.0f);
+        stage.SetBallStatus(kBallWater);
+        stage.SetWaterAislesEnabled(false);
+        stage.SetFireObstaclesTrigger(false);
+        for (const auto& w : stage.tmpWind) {
             auto* setting = w ? w->GetComponent<SettingWind>() : nullptr;
             if (setting && setting->ForceValue == 0) {
                 setting->waterEvent = true;
                 setting->ForceValue = setting->forceValueTmp;
             }
         }
-        PlayStageSound(*GetWorld(), "Tengu水");
-    } else if (strProps == tags::kWaterAisleWind) {
-        const auto* part = prop->GetComponent<SettingWaterWind>();
-        if (body && part) body->SetVelocity(UpOf(prop->transform.Rotation()) * part->ForceValue);
-        if (BallIsInState(kBallFire)) {
-            SetBallStatus(kBallStandby);
-            SetFireObstaclesTrigger(false);
+        PlayStageSound(*c.stage.GetWorld(), "Tengu水");
+    }
+
+    static void WaterAisleWind(const Contact& c) {
+        const auto* part = c.prop.GetComponent<SettingWaterWind>();
+        if (c.body && part) c.body->SetVelocity(UpOf(c.prop.transform.Rotation()) * part->ForceValue);
+        if (c.stage.BallIsInState(kBallFire)) {
+            c.stage.SetBallStatus(kBallStandby);
+            c.stage.SetFireObstaclesTrigger(false);
         }
-        PlayStageSound(*GetWorld(), "Tengu風");
-    } else if (strProps == tags::kWaterAisleStay) {
-        if (BallIsInState(kBallWater)) {
-            if (body) {
-                body->SetDrag(0);
-                body->SetAngularDrag(0);
+        PlayStageSound(*c.stage.GetWorld(), "Tengu風");
+    }
+
+    static void WaterAisleStay(const Contact& c) {
+        ConGameScene& stage = c.stage;
+        if (stage.BallIsInState(kBallWater)) {
+            if (c.body) {
+                c.body->SetDrag(0);
+                c.body->SetAngularDrag(0);
             }
-        } else if (BallIsInState(kBallFire)) {
-            SetFireObstaclesTrigger(false);
-            EnableOn<engine::BoxCollider2D>(prop, false);
-            SetBallStatus(kBallStandby);
+        } else if (stage.BallIsInState(kBallFire)) {
+            stage.SetFireObstaclesTrigger(false);
+            EnableOn<engine::BoxCollider2D>(&c.prop, false);
+            stage.SetBallStatus(kBallStandby);
         } else {
-            if (const auto* aisle = prop->GetComponent<SettingWaterAisle>(); aisle && body) {
-                body->SetDrag(static_cast<float>(aisle->linearDrag));
-                body->SetAngularDrag(static_cast<float>(aisle->angularDrag));
+            if (const auto* aisle = c.prop.GetComponent<SettingWaterAisle>(); aisle && c.body) {
+                c.body->SetDrag(static_cast<float>(aisle->linearDrag));
+                c.body->SetAngularDrag(static_cast<float>(aisle->angularDrag));
             }
-            if (control) {
-                const std::string sprite = control->SpriteName();
-                if (sprite == kSpriteTengu) control->ChangeSprite("tenguWater");
-                if (sprite == kSpriteBlackTengu) control->ChangeSprite("blackTenguWater");
+            if (c.control) {
+                const std::string sprite = c.control->SpriteName();
+                if (sprite == kSpriteTengu) c.control->ChangeSprite("tenguWater");
+                if (sprite == kSpriteBlackTengu) c.control->ChangeSprite("blackTenguWater");
             }
         }
-        tmpBoolWater = true;
-    } else if (strProps == tags::kWaterAisleExit) {
-        tmpBoolWater = false;
-        if (body) {
-            body->SetDrag(0);
-            body->SetAngularDrag(0);
+        stage.tmpBoolWater = true;
+    }
+
+    static void WaterAisleExit(const Contact& c) {
+        c.stage.tmpBoolWater = false;
+        if (c.body) {
+            c.body->SetDrag(0);
+            c.body->SetAngularDrag(0);
         }
-        if (control) {
-            const std::string sprite = control->SpriteName();
-            if (sprite == kSpriteTenguWater) control->ChangeSprite("tenguNormal");
-            if (sprite == kSpriteBlackTenguWater) control->ChangeSprite("blackTenguNormal");
+        if (c.control) {
+            const std::string sprite = c.control->SpriteName();
+            if (sprite == kSpriteTenguWater) c.control->ChangeSprite("tenguNormal");
+            if (sprite == kSpriteBlackTenguWater) c.control->ChangeSprite("blackTenguNormal");
         }
-    } else if (strProps == tags::kFire) {
-        UseUpProp(*prop, 1);
-        SetBallStatus(kBallFire);
-        SetFireObstaclesTrigger(true);
-        SetWaterAislesEnabled(true);
-        StopRoutine(kWaterTimer);
-        PlayStageSound(*GetWorld(), "Tengu火");
-    } else if (strProps == tags::kFireObstacle) {
-        if (!BallIsInState(kBallFire)) return;
-        SetFireObstaclesTrigger(false);
-        EnableOn<engine::BoxCollider2D>(prop, false);
-        SetTrigger(prop, "FireObstacle_Broken");
-        SetBallStatus(kBallStandby);
-        PlayStageSound(*GetWorld(), "Tengu木樁");
-    } else if (strProps == tags::kDebris) {
+    }
+
+    static void Fire(const Contact& c) {
+        c.stage.UseUpProp(c.prop, 1);
+        c.stage.SetBallStatus(kBallFire);
+        c.stage.SetFireObstaclesTrigger(true);
+        c.stage.SetWaterAislesEnabled(true);
+        c.stage.StopRoutine(kWaterTimer);
+        PlayStageSound(*c.stage.GetWorld(), "Tengu火");
+    }
+
+    static void FireObstacle(const Contact& c) {
+        if (!c.stage.BallIsInState(kBallFire)) return;
+        c.stage.SetFireObstaclesTrigger(false);
+        EnableOn<engine::BoxCollider2D>(&c.prop, false);
+        SetTrigger(&c.prop, "FireObstacle_Broken");
+        c.stage.SetBallStatus(kBallStandby);
+        PlayStageSound(*c.stage.GetWorld(), "Tengu木樁");
+    }
+
+    static void Debris(const Contact& c) {
         ++CellLib::tmpGetDebrisQuantity;
-        EnableOn<engine::CircleCollider2D>(prop, false);
-        SetTrigger(prop, "DebrisRun");
-        SetOrder(prop, 38);
-        SetOrder(ChildAt(*prop, 0), 37);
-        PlayStageSound(*GetWorld(), "Tengu碎片");
-    } else if (strProps == tags::kDeathZone) {
-        if (tmpMissing) return;  // the ball is already lost; the reset is on its way
-        const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
+        EnableOn<engine::CircleCollider2D>(&c.prop, false);
+        SetTrigger(&c.prop, "DebrisRun");
+        SetOrder(&c.prop, order::kDebrisTaken);
+        SetOrder(ChildAt(c.prop, 0), order::kDebrisTakenPicture);
+        PlayStageSound(*c.stage.GetWorld(), "Tengu碎片");
+    }
+
+    static void DeathZone(const Contact& c) {
+        if (c.stage.tmpMissing) return;  // the ball is already lost; the reset is on its way
+        const engine::SaveStore* store = c.stage.GetWorld()->Service<engine::SaveStore>();
         if (store && store->GetBool(save::kSoundEffect)) {
-            if (auto* source = prop->GetComponent<engine::AudioSource>()) source->Play();
+            if (auto* source = c.prop.GetComponent<engine::AudioSource>()) source->Play();
         }
         // The player sees and hears the ball lost before the stage resets (TenguMiss ends in Init).
-        StartRoutine(kTenguMiss);
+        c.stage.StartRoutine(kTenguMiss);
+    }
+};
+
+namespace {
+
+struct PropRule {
+    const char* name;  // the prop's tag, or a contact text of PropTags.h
+    void (*apply)(const PropRules::Contact&);
+};
+
+constexpr PropRule kPropRules[] = {
+    {tags::kWind, PropRules::Wind},
+    {tags::kMineIn, PropRules::MineIn},
+    {tags::kMineOut, PropRules::MineOut},
+    {tags::kWater, PropRules::Water},
+    {tags::kWaterAisleWind, PropRules::WaterAisleWind},
+    {tags::kWaterAisleStay, PropRules::WaterAisleStay},
+    {tags::kWaterAisleExit, PropRules::WaterAisleExit},
+    {tags::kFire, PropRules::Fire},
+    {tags::kFireObstacle, PropRules::FireObstacle},
+    {tags::kDebris, PropRules::Debris},
+    {tags::kDeathZone, PropRules::DeathZone},
+};
+
+}  // namespace
+
+void ConGameScene::CollisionProps(std::string strProps) {
+    engine::Object* ball = Ball();
+    engine::Object* prop = CellLib::tmpProps.Get();
+    if (!ball || !prop) return;
+    for (const PropRule& rule : kPropRules) {
+        if (strProps != rule.name) continue;
+        rule.apply({*this, *ball, *prop, ball->GetComponent<engine::Rigidbody2D>(),
+                    ball->GetComponent<BallControl>()});
+        return;
     }
 }
 

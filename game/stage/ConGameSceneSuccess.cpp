@@ -14,6 +14,7 @@
 #include "game/stagemenu/ConGameSceneMenu.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
+#include "game/state/Tutorials.h"
 
 namespace game {
 
@@ -85,7 +86,7 @@ engine::Routine ConGameScene::SuccessIEnumerator() {
         cloud->SetActive(true);
         if (auto* animator = cloud->GetComponent<engine::Animator>()) animator->SetTrigger("Run");
     }
-    ControlRaycaster("0000");
+    ControlRaycaster(input::kClosed);
 
     // Progress: a stage counts once, in order; "Beta" builds stop at 29 stages.
     if (engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>()) {
@@ -134,27 +135,26 @@ void EndAnimGameScene::FinishAnim(const std::string& tmpStr) {
     if (stage && tmpStr == "ReinforcementsEnd") stage->ReinforcementsAnimEnd();
 
     if (tmpStr == "GameMenuPauseEnd") {
-        ConGameSceneMenu::eventStr = "ControlRaycaster(1000)";
+        ConGameSceneMenu::eventStr = ControlRaycasterMessage(input::kMenuOnly);
     } else if (tmpStr == "GameMenuPlayEnd") {
         const int saved = ConGameSceneMenu::mainCameraEventMask;
-        std::string code = "1011";
-        if (saved == 2592) {
-            code = "1011";
-        } else if (saved == 1056) {
-            code = "1100";
+        std::string code = input::kSetUp;
+        if (saved == InputMaskOf(input::kSetUp)) {
+            code = input::kSetUp;
+        } else if (saved == InputMaskOf(input::kRolling)) {
+            code = input::kRolling;
         } else {
-            // These two stages' tutorials keep the input to themselves while they are pending and
-            // their current step still holds it; after their last step the stage opens as usual.
+            // A walkthrough tutorial (stages 1-1 and 1-2) keeps the input to itself while it is
+            // pending and its current step still holds it; after its last step the stage opens as usual.
             const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
-            const std::string& stageName = CellLib::touchMenuButton;
-            const bool pending =
-                store && ((stageName == "Chapter 01 1" && store->GetBool("teaching_Game[1-1]")) ||
-                          (stageName == "Chapter 01 2" && store->GetBool("teaching_Game[1-2]")));
+            const StageTutorial* tutorial = TutorialOf(CellLib::touchMenuButton);
+            const bool pending = store && tutorial && tutorial->kind == StageTutorial::Kind::Walkthrough &&
+                                 store->GetBool(tutorial->flag);
             if (pending && stage && !stage->teachingInput.empty()) code = stage->teachingInput;
         }
-        ConGameSceneMenu::eventStr = "ControlRaycaster(" + code + ")";
+        ConGameSceneMenu::eventStr = ControlRaycasterMessage(code);
         engine::Time& time = GetWorld()->time;
-        time.timeScale = time.timeScale == 0.0001f ? 0.0001f : 1.0f;
+        time.timeScale = time.timeScale == kFrozenTimeScale ? kFrozenTimeScale : 1.0f;
     }
 }
 

@@ -1,6 +1,6 @@
 // The stage tutorials: named steps that show and hide panels of "Teaching教學物件", freeze time,
 // gate input, and in stage 1-2 switch colliders; and the drag-target zones of stage 1-2.
-#include <array>
+#include <string_view>
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -11,7 +11,9 @@
 #include "game/stage/ConGameScene.h"
 #include "game/stage/SuccessRelays.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
+#include "game/stagemenu/InputCodes.h"
 #include "game/state/CellLib.h"
+#include "game/state/Tutorials.h"
 
 namespace game {
 
@@ -19,10 +21,10 @@ namespace {
 
 constexpr const char* kTutorialObject = "Teaching教學物件";
 constexpr const char* kGuideLine = "引導線";
-constexpr float kFrozen = 0.0001f;
 constexpr const char* kWindProps[3] = {"道具 風 Wind (1)", "道具 風 Wind (2)", "道具 風 Wind (3)"};
 constexpr const char* kZones[3] = {"2 (1)", "2 (2)", "2 (3)"};
 constexpr float kFirstPhaseZoneX = 0.57f;
+constexpr const char* kZonesStage = "Chapter 01 2";  // the stage whose tutorial has target zones
 
 engine::Object* Named(engine::Object* parent, std::string_view name) {
     engine::Transform* t = parent ? parent->transform.Find(name) : nullptr;
@@ -31,12 +33,6 @@ engine::Object* Named(engine::Object* parent, std::string_view name) {
 
 void Show(engine::Object* o, bool shown) {
     if (o) o->SetActive(shown);
-}
-
-// A tutorial step holds the input: remembered so that a pause and resume gives it back.
-void Input(ConGameScene& stage, const char* code) {
-    stage.teachingInput = code;
-    ConGameSceneMenu::eventStr = std::string("ControlRaycaster(") + code + ")";
 }
 
 // The tutorial object is found by name, inactive or not, in the stage's own scene.
@@ -56,124 +52,186 @@ int WindIndex(const engine::Object& o) {
     return -1;
 }
 
+// What a tutorial step works on.
+struct Step {
+    ConGameScene& stage;
+    engine::Object* tutorial;  // kTutorialObject, or nullptr
+    engine::Time& time;
+
+    // Stage 1-1's panels, by position.
+    engine::Object* First() const { return ChildAt(tutorial, 0); }
+    engine::Object* GroupA() const { return ChildAt(tutorial, 1); }
+    engine::Object* GroupB() const { return ChildAt(tutorial, 2); }
+    engine::Object* Last() const { return ChildAt(tutorial, 3); }
+    // Stage 1-2's panels, by name.
+    engine::Object* Panel(const char* name) const { return Named(tutorial, name); }
+    engine::Object* Guide() const { return Named(tutorial, kGuideLine); }
+
+    // A tutorial step holds the input: remembered so that a pause and resume gives it back.
+    void Input(const char* code) const {
+        stage.teachingInput = code;
+        ConGameSceneMenu::eventStr = ControlRaycasterMessage(code);
+    }
+    // Stage 1-2's three winds and the Tengu, switched while the player learns.
+    void Winds(bool on) const {
+        for (std::size_t i = 0; i < stage.tmpWind.size() && i < 3; ++i) {
+            if (engine::Object* w = stage.tmpWind[i].Get()) {
+                if (auto* circle = w->GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(on);
+            }
+        }
+    }
+    void Tengu(bool on) const {
+        if (engine::Object* t = stage.tenguPlayer.Get()) {
+            if (auto* box = t->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(on);
+        }
+    }
+};
+
+// --- Stage 1-1 ----------------------------------------------------------------------------------
+
+void Stage11S0(const Step& s) {
+    Show(s.First(), true);
+    s.Input(input::kMenuOnly);
+}
+
+void Stage11S1(const Step& s) {
+    Show(s.GroupA(), true);
+    Show(ChildAt(s.GroupA(), 0), true);
+    Show(s.First(), false);
+    for (int i : {1, 2, 3}) Show(ChildAt(s.GroupA(), i), false);
+    s.Input(input::kMenuOnly);
+}
+
+void Stage11S2(const Step& s) {
+    s.time.timeScale = kFrozenTimeScale;
+    Show(ChildAt(s.GroupA(), 1), true);
+    Show(ChildAt(s.GroupA(), 2), true);
+    Show(ChildAt(s.GroupA(), 0), false);
+    s.Input(input::kMenuOnly);
+}
+
+void Stage11S3(const Step& s) {
+    s.time.timeScale = 1;
+    Show(s.GroupB(), true);
+    Show(ChildAt(s.GroupB(), 0), true);
+    Show(s.GroupA(), false);
+    for (int i : {1, 2, 3}) Show(ChildAt(s.GroupB(), i), false);
+    s.Input(input::kMenuOnly);
+}
+
+void Stage11S4(const Step& s) {
+    s.time.timeScale = kFrozenTimeScale;
+    for (int i : {1, 2, 3}) Show(ChildAt(s.GroupB(), i), true);
+    Show(ChildAt(s.GroupB(), 0), false);
+    s.Input(input::kMenuOnly);
+}
+
+void Stage11S5(const Step& s) {
+    s.time.timeScale = 1;
+    Show(s.Last(), true);
+    Show(s.GroupB(), false);
+    s.stage.teachingInput.clear();  // the tutorial lets go of the input
+    s.stage.Init();                 // the stage starts afresh, all input open
+}
+
+void Stage11S6(const Step& s) {
+    Show(s.Last(), false);
+}
+
+// --- Stage 1-2 ----------------------------------------------------------------------------------
+
+void Stage12S0(const Step& s) {
+    s.Input(input::kMenuOnly);
+    Show(s.Guide(), true);
+    Show(s.Panel("S1"), true);
+    Show(s.Panel("S2"), false);
+    s.Winds(false);
+    s.Tengu(false);
+}
+
+void Stage12S1(const Step& s) {
+    s.Input(input::kMenuAndProps);
+    Show(s.Panel("S1"), false);
+    s.Winds(true);
+    s.Tengu(false);
+}
+
+void Stage12S2(const Step& s) {
+    s.Input(input::kMenuOnly);
+    Show(s.Panel("S2"), false);
+    Show(s.Guide(), false);
+    s.stage.StartRoutine("DelayTea", 0);
+}
+
+void Stage12S3(const Step& s) {
+    s.Input(input::kMenuOnly);
+    Show(s.Panel("S3"), true);
+}
+
+void Stage12S4(const Step& s) {
+    s.Input(input::kMenuOnly);
+    Show(s.Panel("S3"), false);
+    s.stage.StartRoutine("DelayTea", 1);
+}
+
+void Stage12S5(const Step& s) {
+    s.Input(input::kMenuAndProps);
+    Show(s.Panel("S4"), false);
+    engine::Object* guide = s.Guide();
+    Show(guide, true);
+    if (engine::Object* zone = Named(guide, kZones[2])) zone->transform.SetLocalPosition({0.03f, 3.8f, 0});
+}
+
+void Stage12S6(const Step& s) {
+    Show(s.Panel("S5"), false);
+    Show(s.Guide(), false);
+    // The last panel: the stage is the player's from here. The drag step's input ("1001")
+    // would leave the Tengu untouchable, so the props and the Tengu open as on any stage.
+    s.stage.teachingInput.clear();
+    s.Tengu(true);
+    s.stage.ControlRaycaster(input::kSetUp);
+}
+
+// --- Hint stages (StageTutorial::Kind::Hint): one panel --------------------------------------------
+
+void ShowHint(const Step& s) {
+    Show(s.Panel("S1"), true);
+}
+
+void HideHint(const Step& s) {
+    Show(s.Panel("S1"), false);
+}
+
+struct StepRow {
+    const char* name;
+    void (*run)(const Step&);
+};
+
+// The walkthrough steps, by name. A hint stage's "S0" and "S1" come from its row in kStageTutorials.
+constexpr StepRow kSteps[] = {
+    {"Chapter01 1 S0", Stage11S0}, {"Chapter01 1 S1", Stage11S1}, {"Chapter01 1 S2", Stage11S2},
+    {"Chapter01 1 S3", Stage11S3}, {"Chapter01 1 S4", Stage11S4}, {"Chapter01 1 S5", Stage11S5},
+    {"Chapter01 1 S6", Stage11S6}, {"Chapter01 2 S0", Stage12S0}, {"Chapter01 2 S1", Stage12S1},
+    {"Chapter01 2 S2", Stage12S2}, {"Chapter01 2 S3", Stage12S3}, {"Chapter01 2 S4", Stage12S4},
+    {"Chapter01 2 S5", Stage12S5}, {"Chapter01 2 S6", Stage12S6},
+};
+
+void (*StepNamed(std::string_view name))(const Step&) {
+    for (const StepRow& row : kSteps) {
+        if (name == row.name) return row.run;
+    }
+    for (const StageTutorial& t : kStageTutorials) {
+        if (t.kind != StageTutorial::Kind::Hint) continue;
+        if (name == t.FirstStep()) return ShowHint;
+        if (name == std::string(t.steps) + " S1") return HideHint;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void ConGameScene::TeachingStep(const std::string& tmpStr) {
-    engine::Object* tutorial = TutorialObject(*this);
-    engine::Time& time = GetWorld()->time;
-
-    // Stage 1-1: panels by position.
-    if (tmpStr.rfind("Chapter01 1 S", 0) == 0) {
-        engine::Object* first = ChildAt(tutorial, 0);
-        engine::Object* groupA = ChildAt(tutorial, 1);
-        engine::Object* groupB = ChildAt(tutorial, 2);
-        engine::Object* last = ChildAt(tutorial, 3);
-        const std::string step = tmpStr.substr(13);
-        if (step == "0") {
-            Show(first, true);
-            Input(*this, "1000");
-        } else if (step == "1") {
-            Show(groupA, true);
-            Show(ChildAt(groupA, 0), true);
-            Show(first, false);
-            for (int i : {1, 2, 3}) Show(ChildAt(groupA, i), false);
-            Input(*this, "1000");
-        } else if (step == "2") {
-            time.timeScale = kFrozen;
-            Show(ChildAt(groupA, 1), true);
-            Show(ChildAt(groupA, 2), true);
-            Show(ChildAt(groupA, 0), false);
-            Input(*this, "1000");
-        } else if (step == "3") {
-            time.timeScale = 1;
-            Show(groupB, true);
-            Show(ChildAt(groupB, 0), true);
-            Show(groupA, false);
-            for (int i : {1, 2, 3}) Show(ChildAt(groupB, i), false);
-            Input(*this, "1000");
-        } else if (step == "4") {
-            time.timeScale = kFrozen;
-            for (int i : {1, 2, 3}) Show(ChildAt(groupB, i), true);
-            Show(ChildAt(groupB, 0), false);
-            Input(*this, "1000");
-        } else if (step == "5") {
-            time.timeScale = 1;
-            Show(last, true);
-            Show(groupB, false);
-            teachingInput.clear();  // the tutorial lets go of the input
-            Init();                 // the stage starts afresh, all input open
-        } else if (step == "6") {
-            Show(last, false);
-        }
-        return;
-    }
-
-    // Stage 1-2: panels by name; the three winds and the Tengu are switched while the player learns.
-    if (tmpStr.rfind("Chapter01 2 S", 0) == 0) {
-        engine::Object* guide = Named(tutorial, kGuideLine);
-        const auto panel = [&](const char* name) { return Named(tutorial, name); };
-        const auto winds = [&](bool on) {
-            for (std::size_t i = 0; i < tmpWind.size() && i < 3; ++i) {
-                if (engine::Object* w = tmpWind[i].Get()) {
-                    if (auto* circle = w->GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(on);
-                }
-            }
-        };
-        const auto tengu = [&](bool on) {
-            if (engine::Object* t = tenguPlayer.Get()) {
-                if (auto* box = t->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(on);
-            }
-        };
-        const std::string step = tmpStr.substr(13);
-        if (step == "0") {
-            Input(*this, "1000");
-            Show(guide, true);
-            Show(panel("S1"), true);
-            Show(panel("S2"), false);
-            winds(false);
-            tengu(false);
-        } else if (step == "1") {
-            Input(*this, "1001");
-            Show(panel("S1"), false);
-            winds(true);
-            tengu(false);
-        } else if (step == "2") {
-            Input(*this, "1000");
-            Show(panel("S2"), false);
-            Show(guide, false);
-            StartRoutine("DelayTea", 0);
-        } else if (step == "3") {
-            Input(*this, "1000");
-            Show(panel("S3"), true);
-        } else if (step == "4") {
-            Input(*this, "1000");
-            Show(panel("S3"), false);
-            StartRoutine("DelayTea", 1);
-        } else if (step == "5") {
-            Input(*this, "1001");
-            Show(panel("S4"), false);
-            Show(guide, true);
-            if (engine::Object* zone = Named(guide, kZones[2]))
-                zone->transform.SetLocalPosition({0.03f, 3.8f, 0});
-        } else if (step == "6") {
-            Show(panel("S5"), false);
-            Show(guide, false);
-            // The last panel: the stage is the player's from here. The drag step's input ("1001")
-            // would leave the Tengu untouchable, so the props and the Tengu open as on any stage.
-            teachingInput.clear();
-            tengu(true);
-            ControlRaycaster("1011");
-        }
-        return;
-    }
-
-    // The six other tutorial stages: one hint panel.
-    static constexpr std::array<const char*, 6> kHintStages = {"Chapter02 1", "Chapter02 5", "Chapter03 1",
-                                                               "Chapter04 1", "Chapter04 5", "Chapter07 2"};
-    for (const char* stage : kHintStages) {
-        if (tmpStr == std::string(stage) + " S0") Show(Named(tutorial, "S1"), true);
-        if (tmpStr == std::string(stage) + " S1") Show(Named(tutorial, "S1"), false);
-    }
+    if (const auto run = StepNamed(tmpStr)) run(Step{*this, TutorialObject(*this), GetWorld()->time});
 }
 
 engine::Routine ConGameScene::DelayTea(int i) {
@@ -196,7 +254,8 @@ void TeachingFun::Reflect(engine::Reflector<TeachingFun>& r) {
 
 bool TeachingFun::Active() const {
     const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
-    return CellLib::touchMenuButton == "Chapter 01 2" && store && store->GetBool("teaching_Game[1-2]");
+    const StageTutorial* tutorial = TutorialOf(kZonesStage);
+    return CellLib::touchMenuButton == kZonesStage && store && tutorial && store->GetBool(tutorial->flag);
 }
 
 void TeachingFun::Start() {

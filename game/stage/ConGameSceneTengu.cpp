@@ -3,9 +3,12 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/props/DragControl.h"
 #include "game/props/SettingWind.h"
+#include "game/stage/ArrangedProps.h"
 #include "game/stage/ConGameScene.h"
+#include "game/stage/DrawOrders.h"
 #include "game/stage/StageObjects.h"
 #include "game/stage/TenguControl.h"
+#include "game/stagemenu/InputCodes.h"
 
 namespace game {
 
@@ -24,34 +27,19 @@ void ConGameScene::TouchTheTengu() {
         for (int i = 0; i < figures->transform.ChildCount(); ++i) ChildAt(*figures, i)->SetActive(true);
     }
     if (animator) animator->SetBool(kTurned, true);
-    ControlRaycaster("1100");
+    ControlRaycaster(input::kRolling);
 
     // While the ball is in play the props are drawn below it and their triggers shrink.
-    for (const auto& wind : tmpWind) {
-        if (!wind) continue;
-        if (DragControl::IsMovable(*wind))
-            SetPropOrders(*wind, 15, 17, 16);
-        else
-            DragControl::SetLockedOrders(*wind, true);
-        if (auto* setting = wind->GetComponent<SettingWind>()) setting->tenguCollider = true;
-        SetActive(ChildAt(*wind, 1), false);
-        SetRadius(*wind, 1.5f);
-    }
-    for (const auto& fire : tmpFire) {
-        if (!fire) continue;
-        if (DragControl::IsMovable(*fire))
-            SetPropOrders(*fire, 15, 17, 16);
-        else
-            DragControl::SetLockedOrders(*fire, true);
-        SetRadius(*fire, 2);
-    }
-    for (const auto& water : tmpWater) {
-        if (!water) continue;
-        if (DragControl::IsMovable(*water))
-            SetPropOrders(*water, 15, 17, 16);
-        else
-            DragControl::SetLockedOrders(*water, true);
-        SetRadius(*water, 2);
+    for (const ArrangedPropKind& kind : kArrangedProps) {
+        for (const auto& prop : this->*kind.list) {
+            if (!prop) continue;
+            if (DragControl::IsMovable(*prop))
+                SetPropOrders(*prop, order::kInPlay);
+            else
+                DragControl::SetLockedOrders(*prop, true);
+            if (kind.onRolling) kind.onRolling(*prop);
+            SetRadius(*prop, kind.rollingRadius);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "game/stage/DrawOrders.h"
 
 namespace engine {
 class Object;
@@ -33,9 +34,9 @@ public:
     static constexpr float kLift = 1.15f;           // scale of a held prop over its resting scale
     static constexpr float kLiftSeconds = 0.12f;    // tween up on pick-up
     static constexpr float kSettleSeconds = 0.15f;  // tween back down on drop
-    static constexpr int kMarkOrder = 28;           // above lying props (27), below the held one (30)
-    static constexpr int kShadowOrder = 29;
-    static constexpr int kRefusedOrder = 33;  // a refused drop is struck out over the prop itself
+    static constexpr int kMarkOrder = order::kLandingMark;
+    static constexpr int kShadowOrder = order::kHeldShadow;
+    static constexpr int kRefusedOrder = order::kRefusedMark;
 
     ~PropFeedback() override;
     /// Follows each held prop with its shadow and its landing mark.

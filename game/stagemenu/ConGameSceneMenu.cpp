@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <array>
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
@@ -19,29 +19,13 @@
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
+#include "game/state/Tutorials.h"
 
 namespace game {
 
 namespace {
 
 constexpr float kTitleAlpha = 190.0f / 255.0f;
-constexpr const char* kStageScripts = "Scripts(GameScene)";
-
-struct Tutorial {
-    const char* stage;
-    const char* flag;
-    const char* firstStep;
-};
-constexpr std::array<Tutorial, 8> kTutorials = {{
-    {"Chapter 01 1", "teaching_Game[1-1]", "Chapter01 1 S0"},
-    {"Chapter 01 2", "teaching_Game[1-2]", "Chapter01 2 S0"},
-    {"Chapter 02 1", "teaching_Game[2-1]", "Chapter02 1 S0"},
-    {"Chapter 02 5", "teaching_Game[2-5]", "Chapter02 5 S0"},
-    {"Chapter 03 1", "teaching_Game[3-1]", "Chapter03 1 S0"},
-    {"Chapter 04 1", "teaching_Game[4-1]", "Chapter04 1 S0"},
-    {"Chapter 04 5", "teaching_Game[4-5]", "Chapter04 5 S0"},
-    {"Chapter 07 2", "teaching_Game[7-2]", "Chapter07 2 S0"},
-}};
 
 template <class G>
 G* GraphicOf(engine::Object* o) {
@@ -100,8 +84,8 @@ void ConGameSceneMenu::Awake() {
 }
 
 void ConGameSceneMenu::Start() {
-    ControlRaycaster("0000");
-    mainCameraEventMask = 1011;
+    ControlRaycaster(input::kClosed);
+    mainCameraEventMask = kNoSavedMask;
     if (engine::Object* canvas = successCanvas.Get()) canvas->SetActive(false);
     engine::Object* title = stageTitle.Get();
     if (title) title->SetActive(true);
@@ -126,17 +110,10 @@ void ConGameSceneMenu::Update() {
         RunSuccess();
         return;
     }
-    if (eventStr.size() == 22 && eventStr[0] == 'C') {
-        const std::string code = eventStr.substr(17, 4);
+    if (const std::optional<std::string> code = ParseControlRaycaster(eventStr)) {
         eventStr = "";
-        ControlRaycaster(code);
+        ControlRaycaster(*code);
     }
-}
-
-int ConGameSceneMenu::MaskOf(const std::string& code) {
-    const auto on = [&](std::size_t i) { return i < code.size() && code[i] == '1'; };
-    return (on(0) ? kMenuLayerBit : 0) | (on(1) ? kFiguresLayerBit : 0) | (on(2) ? kTenguLayerBit : 0) |
-           (on(3) ? kPropsLayerBit : 0);
 }
 
 void ConGameSceneMenu::ControlRaycaster(const std::string& tmpStr) {
@@ -161,7 +138,7 @@ engine::Image* ConGameSceneMenu::SoundButtonImage() const {
 }
 
 void ConGameSceneMenu::TouchSetPlay() {
-    ControlRaycaster("0000");
+    ControlRaycaster(input::kClosed);
     Trigger(rodsA, "Down");
     Trigger(rodsB, "Down");
     Trigger(rodsC, "Up");
@@ -176,14 +153,14 @@ void ConGameSceneMenu::TouchSetStop() {
             mainCameraEventMask = raycaster->GetEventMask();
         }
     }
-    ControlRaycaster("0000");
+    ControlRaycaster(input::kClosed);
     Trigger(rodsA, "Up");
     Trigger(rodsB, "Up");
     Trigger(rodsC, "Down");
     Trigger(panelMenu, "Down");
     ConGameScene::eventStr = "Stop";
-    // A frozen tutorial step keeps its 0.0001 across the pause.
-    if (GetWorld()->time.timeScale != 0.0001f) GetWorld()->time.timeScale = 0;
+    // A frozen tutorial step keeps its time scale across the pause.
+    if (GetWorld()->time.timeScale != kFrozenTimeScale) GetWorld()->time.timeScale = 0;
     ConAudio::PlaySoundEffect(*GetWorld(), "Touch拉桿");
 }
 
@@ -211,15 +188,12 @@ void ConGameSceneMenu::JudgmentStageLevel() {
 }
 
 void ConGameSceneMenu::StartTutorial() const {
-    engine::Object* scripts = GetWorld()->Find(kStageScripts);
+    engine::Object* scripts = GetWorld()->Find(kGameSceneScripts);
     const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
     if (!scripts || !store) return;
-    for (const auto& t : kTutorials) {
-        if (CellLib::touchMenuButton == t.stage && store->GetBool(t.flag)) {
-            scripts->SendMessage("TeachingStep", std::string(t.firstStep));
-            return;
-        }
-    }
+    const StageTutorial* t = TutorialOf(CellLib::touchMenuButton);
+    if (t && t->kind != StageTutorial::Kind::FlagOnly && store->GetBool(t->flag))
+        scripts->SendMessage("TeachingStep", t->FirstStep());
 }
 
 engine::Routine ConGameSceneMenu::JudgmentStageLevel_Out() {

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Sprite.h"
+#include "game/stagemenu/InputCodes.h"
 
 namespace engine {
 class Image;
@@ -16,11 +17,7 @@ class Image;
 
 namespace game {
 
-/// Input layers the code's digits open, and their mask bits.
-inline constexpr int kMenuLayerBit = 1 << 5;      // digit 1, with the menu canvas
-inline constexpr int kFiguresLayerBit = 1 << 10;  // digit 2
-inline constexpr int kTenguLayerBit = 1 << 11;    // digit 3
-inline constexpr int kPropsLayerBit = 1 << 9;     // digit 4
+struct StageMenuButtons;
 
 class ConGameSceneMenu : public engine::Component {
 public:
@@ -42,10 +39,12 @@ public:
     static void Reflect(engine::Reflector<ConGameSceneMenu>& r);
 
     /// The stage menu's one-slot mailbox ("" = empty): written by the stage scene ("Success",
-    /// "ControlRaycaster(xxxx)"), read and cleared here every frame.
+    /// ControlRaycasterMessage), read and cleared here every frame.
     static inline std::string eventStr = "";
-    /// The world camera's input mask saved when the lever goes to Stop.
-    static inline int mainCameraEventMask = 1011;
+    /// The world camera's input mask saved when the lever goes to Stop (1011 before any: no mask
+    /// of the input codes, so a resume then takes the code a pending tutorial keeps).
+    static constexpr int kNoSavedMask = 1011;
+    static inline int mainCameraEventMask = kNoSavedMask;
 
     void Awake() override;
     void Start() override;
@@ -53,8 +52,8 @@ public:
 
     /// Applies a four-digit input code: "1" is on, anything else off.
     void ControlRaycaster(const std::string& tmpStr);
-    /// The world camera mask an input code gives.
-    static int MaskOf(const std::string& code);
+    /// The world camera mask an input code gives (InputMaskOf).
+    static int MaskOf(const std::string& code) { return InputMaskOf(code); }
     void TouchSetPlay();
     void TouchSetStop();
     void JudgmentStageLevel();
@@ -73,6 +72,7 @@ public:
     engine::Routine DelayToHome();
 
 private:
+    friend struct StageMenuButtons;  // the buttons of TouchButton (ConGameSceneMenuButtons.cpp)
     engine::Image* SoundButtonImage() const;
     void RequestChange(const std::string& a, const std::string& b, const std::string& c,
                        const std::string& d) const;

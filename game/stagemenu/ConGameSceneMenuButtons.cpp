@@ -10,6 +10,7 @@
 #include "game/flow/ConAudio.h"
 #include "game/services/AdManagerAdmob.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
+#include "game/stagemenu/InputCodes.h"
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
@@ -48,77 +49,117 @@ void ConGameSceneMenu::ShowInterstitialIfDue() const {
     if (auto* ads = scripts ? scripts->GetComponent<AdManagerAdmob>() : nullptr) ads->ShowInterstitial();
 }
 
-void ConGameSceneMenu::TouchButton(const std::string& str) {
-    const std::string stage = CellLib::touchMenuButton;
-    const int chapter = CellLib::ChapterOf(stage);
-    engine::World& world = *GetWorld();
+// The buttons of the pause panel and the success canvas: one function per button, found by name
+// in kButtons.
+struct StageMenuButtons {
+    // What a button works on.
+    struct Press {
+        ConGameSceneMenu& menu;
+        engine::World& world;
+        std::string stage;  // the stage being played (CellLib::touchMenuButton)
+        int chapter;
+    };
 
-    if (str == "Restart" || str == "Level" || str == "Chapter") {
-        ControlRaycaster("0000");
-        world.time.timeScale = 1;  // the pause had stopped time
-        if (str == "Restart") {
-            RequestChange(kStageMenuScene, stage, kStageMenuScene, stage);
-        } else if (str == "Level") {
-            RequestChange(Backdrop(chapter), kLevelSelectScene, kStageMenuScene, stage);
-            CellLib::touchMenuButton = Backdrop(chapter);
-        } else {
-            RequestChange("2 Menu", "", kStageMenuScene, stage);
+    // Restart, Level and Chapter leave the paused stage: input closed, time running again.
+    static void Leave(const Press& p, void (*go)(const Press&)) {
+        p.menu.ControlRaycaster(input::kClosed);
+        p.world.time.timeScale = 1;  // the pause had stopped time
+        go(p);
+        ConAudio::PlaySoundEffect(p.world, "TouchButton");
+    }
+
+    static void Restart(const Press& p) {
+        Leave(p, [](const Press& q) {
+            q.menu.RequestChange(kStageMenuScene, q.stage, kStageMenuScene, q.stage);
+        });
+    }
+
+    static void Level(const Press& p) {
+        Leave(p, [](const Press& q) {
+            q.menu.RequestChange(Backdrop(q.chapter), kLevelSelectScene, kStageMenuScene, q.stage);
+            CellLib::touchMenuButton = Backdrop(q.chapter);
+        });
+    }
+
+    static void Chapter(const Press& p) {
+        Leave(p, [](const Press& q) {
+            q.menu.RequestChange("2 Menu", "", kStageMenuScene, q.stage);
             CellLib::touchMenuButton = "2 Menu";
-        }
-        ConAudio::PlaySoundEffect(*GetWorld(), "TouchButton");
-        return;
+        });
     }
 
-    if (str == "Music") {
-        engine::Image* image = SoundButtonImage();
+    static void Music(const Press& p) {
+        engine::Image* image = p.menu.SoundButtonImage();
         if (!image) return;
-        if (image->sprite == musicOpen) {
-            image->SetSprite(musicClose);
-            Store(*GetWorld()).SetBool(save::kSoundEffect, false);  // no click: sound effects are off now
-        } else if (image->sprite == musicClose) {
-            image->SetSprite(musicOpen);
-            Store(*GetWorld()).SetBool(save::kSoundEffect, true);
-            ConAudio::PlaySoundEffect(*GetWorld(), "TouchButton");
+        if (image->sprite == p.menu.musicOpen) {
+            image->SetSprite(p.menu.musicClose);
+            Store(p.world).SetBool(save::kSoundEffect, false);  // no click: sound effects are off now
+        } else if (image->sprite == p.menu.musicClose) {
+            image->SetSprite(p.menu.musicOpen);
+            Store(p.world).SetBool(save::kSoundEffect, true);
+            ConAudio::PlaySoundEffect(p.world, "TouchButton");
         }
-        return;
     }
 
-    const auto closeSuccessInput = [&] {
-        ControlRaycaster("0000");
-        if (engine::Object* canvas = successCanvas.Get()) {
+    static void CloseSuccessInput(const Press& p) {
+        p.menu.ControlRaycaster(input::kClosed);
+        if (engine::Object* canvas = p.menu.successCanvas.Get()) {
             if (auto* raycaster = canvas->GetComponent<engine::GraphicRaycaster>())
                 raycaster->SetEnabled(false);
         }
-    };
-
-    if (str == "SuccessNext") {
-        ShowInterstitialIfDue();
-        ConAudio::PlaySoundEffect(*GetWorld(), "TouchButton");
-        closeSuccessInput();
-        for (int c = 1; c <= 11; ++c) {
-            if (!world.IsSceneLoaded(fmt::format("Chapter {:02} 5", c))) continue;
-            const int next = chapter + 1;
-            const std::string version = Store(*GetWorld()).GetString(save::kVersion);
-            if (version.rfind("Beta", 0) == 0 && next > 6) {
-                StartRoutine("DelayToHome");
-            } else {
-                RequestChange(Backdrop(next), kLevelSelectScene, kStageMenuScene, stage);
-                CellLib::touchMenuButton = Backdrop(next);
-            }
-            Store(*GetWorld()).SetVector3(save::kMenuTargetPos, {-1000.0f * static_cast<float>(next), 0, 0});
-            return;
-        }
-        if (world.IsSceneLoaded("Chapter 12 5")) return;
-        RequestChange(Backdrop(chapter), kLevelSelectScene, kStageMenuScene, stage);
-        CellLib::touchMenuButton = Backdrop(chapter);
-        return;
     }
 
-    if (str == "SuccessRestart") {
-        ShowInterstitialIfDue();
-        RequestChange(kStageMenuScene, stage, kStageMenuScene, stage);
-        closeSuccessInput();
-        ConAudio::PlaySoundEffect(*GetWorld(), "TouchButton");
+    static void SuccessNext(const Press& p) {
+        p.menu.ShowInterstitialIfDue();
+        ConAudio::PlaySoundEffect(p.world, "TouchButton");
+        CloseSuccessInput(p);
+        for (int c = 1; c <= 11; ++c) {
+            if (!p.world.IsSceneLoaded(fmt::format("Chapter {:02} 5", c))) continue;
+            const int next = p.chapter + 1;
+            const std::string version = Store(p.world).GetString(save::kVersion);
+            if (version.rfind("Beta", 0) == 0 && next > 6) {
+                p.menu.StartRoutine("DelayToHome");
+            } else {
+                p.menu.RequestChange(Backdrop(next), kLevelSelectScene, kStageMenuScene, p.stage);
+                CellLib::touchMenuButton = Backdrop(next);
+            }
+            Store(p.world).SetVector3(save::kMenuTargetPos, {-1000.0f * static_cast<float>(next), 0, 0});
+            return;
+        }
+        if (p.world.IsSceneLoaded("Chapter 12 5")) return;
+        p.menu.RequestChange(Backdrop(p.chapter), kLevelSelectScene, kStageMenuScene, p.stage);
+        CellLib::touchMenuButton = Backdrop(p.chapter);
+    }
+
+    static void SuccessRestart(const Press& p) {
+        p.menu.ShowInterstitialIfDue();
+        p.menu.RequestChange(kStageMenuScene, p.stage, kStageMenuScene, p.stage);
+        CloseSuccessInput(p);
+        ConAudio::PlaySoundEffect(p.world, "TouchButton");
+    }
+};
+
+namespace {
+
+struct ButtonRow {
+    const char* name;
+    void (*press)(const StageMenuButtons::Press&);
+};
+
+constexpr ButtonRow kButtons[] = {
+    {"Restart", StageMenuButtons::Restart},         {"Level", StageMenuButtons::Level},
+    {"Chapter", StageMenuButtons::Chapter},         {"Music", StageMenuButtons::Music},
+    {"SuccessNext", StageMenuButtons::SuccessNext}, {"SuccessRestart", StageMenuButtons::SuccessRestart},
+};
+
+}  // namespace
+
+void ConGameSceneMenu::TouchButton(const std::string& str) {
+    for (const ButtonRow& row : kButtons) {
+        if (str != row.name) continue;
+        const std::string stage = CellLib::touchMenuButton;
+        row.press({*this, *GetWorld(), stage, CellLib::ChapterOf(stage)});
+        return;
     }
 }
 

@@ -1,6 +1,5 @@
 // The stage-won presentation: fragment judgement and story progress, the seal, the follow-up
 // buttons, the ending after the last stage, and the notice that closes chapters for "Beta" builds.
-#include <array>
 #include <functional>
 
 #include "engine/anim/Animator.h"
@@ -14,26 +13,12 @@
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
+#include "game/state/Tutorials.h"
 
 namespace game {
 
 namespace {
 
-struct RetiredTutorial {
-    const char* stage;
-    const char* flag;
-};
-constexpr std::array<RetiredTutorial, 9> kRetired = {{
-    {"Chapter 01 1", "teaching_Game[1-1]"},
-    {"Chapter 01 2", "teaching_Game[1-2]"},
-    {"Chapter 01 3", "teaching_Game[1-3]"},
-    {"Chapter 02 1", "teaching_Game[2-1]"},
-    {"Chapter 02 5", "teaching_Game[2-5]"},
-    {"Chapter 03 1", "teaching_Game[3-1]"},
-    {"Chapter 04 1", "teaching_Game[4-1]"},
-    {"Chapter 04 5", "teaching_Game[4-5]"},
-    {"Chapter 07 2", "teaching_Game[7-2]"},
-}};
 constexpr int kStoriesForNoAds = 50;
 constexpr const char* kSuccessCanvasName = "Canvas Success";
 
@@ -91,9 +76,7 @@ void ConGameSceneMenu::RunSuccess() {
     }
     if (auto* animator = seal ? seal->GetComponent<engine::Animator>() : nullptr) animator->SetTrigger("Run");
 
-    for (const auto& t : kRetired) {
-        if (stage == t.stage) Store(*GetWorld()).SetBool(t.flag, false);
-    }
+    if (const StageTutorial* t = TutorialOf(stage)) Store(*GetWorld()).SetBool(t->flag, false);
 }
 
 void ConGameSceneMenu::InspectTheDebris() {

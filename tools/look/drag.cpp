@@ -26,6 +26,7 @@
 #include "game/props/DragControl.h"
 #include "game/props/PropTags.h"
 #include "game/stage/ConGameScene.h"
+#include "game/stagemenu/InputCodes.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
 
@@ -150,9 +151,9 @@ private:
             [&] {
                 engine::Camera* camera = engine::Camera::Main(world);
                 auto* raycaster = camera ? camera->GetComponent<engine::Physics2DRaycaster>() : nullptr;
-                // "1011": the stage menu, the props and the Tengu take touches.
+                // The stage menu, the props and the Tengu take touches.
                 return world.IsSceneLoaded(stage_) && raycaster &&
-                       raycaster->eventMask == ((1u << 5) | (1u << 11) | (1u << 9));
+                       raycaster->GetEventMask() == game::InputMaskOf(game::input::kSetUp);
             },
             20.0);
         if (!open) throw std::runtime_error("the stage never opened its props to the player");

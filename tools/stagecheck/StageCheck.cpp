@@ -34,6 +34,7 @@
 #include "game/stage/ConGameScene.h"
 #include "game/stage/TenguControl.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
+#include "game/stagemenu/InputCodes.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
 
@@ -52,7 +53,7 @@ constexpr const char* kStageMenuScene = "4 Game Scene Menu";
 constexpr const char* kCameraPrefab = "stage/camera";
 constexpr const char* kSolutionSuffix = ".solution.jsonc";
 // What the stage menu opens while the stage is being set up: the menu, the props and the Tengu.
-constexpr const char* kSetUpCode = "1011";
+constexpr const char* kSetUpCode = game::input::kSetUp;
 constexpr int kDragFrames = 20;
 // The playing field random placements are drawn from (the camera shows x +-5.6, y +-10; the
 // stage menu's control strip covers y >= 8.5, and a prop reaches 0.9 from its centre).
@@ -64,12 +65,7 @@ constexpr float kPlacementTolerance = 0.05f;
 
 // The world camera mask of a four-digit input code, as the stage menu applies it.
 std::uint32_t MaskOf(const std::string& code) {
-    static constexpr std::uint32_t kBits[4] = {1u << 5, 1u << 10, 1u << 11, 1u << 9};
-    std::uint32_t mask = 0;
-    for (std::size_t i = 0; i < 4 && i < code.size(); ++i) {
-        if (code[i] == '1') mask |= kBits[i];
-    }
-    return mask;
+    return static_cast<std::uint32_t>(game::InputMaskOf(code));
 }
 
 engine::Physics2DRaycaster* WorldRaycaster(engine::World& world) {
@@ -338,8 +334,8 @@ private:
             game_.Step();
             if (menuLoaded_) continue;
             std::string& mail = game::ConGameSceneMenu::eventStr;
-            if (mail.size() == 22 && mail[0] == 'C') {
-                ApplyCode(mail.substr(17, 4));
+            if (const std::optional<std::string> code = game::ParseControlRaycaster(mail)) {
+                ApplyCode(*code);
                 mail.clear();
             }
         }
