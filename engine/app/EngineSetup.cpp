@@ -110,8 +110,7 @@ T& Shared(const std::string& key, A&&... args) {
 void InstallEngineSystems(World& world, const EngineSettings& settings) {
     // Systems run in the order added within each phase of the frame.
 #ifdef YAMAKAZE_HAS_INPUT
-    auto& input = world.AddSystem<InputSystem>();
-    input.SetScreenSize(settings.screenWidth, settings.screenHeight, settings.pixelsPerPoint);
+    world.AddSystem<InputSystem>();
 #endif
 #ifdef YAMAKAZE_HAS_PHYSICS
     world.AddSystem<Physics2D>();

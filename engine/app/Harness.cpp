@@ -33,8 +33,6 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     settings.dataDir = dataDir_;
     settings.audioFolders = options_.audioFolders;
     settings.atlasDir = options_.atlasDir;
-    settings.screenWidth = options_.screenWidth;
-    settings.screenHeight = options_.screenHeight;
     if (options_.render) {
         screen_ = std::make_unique<Screen>(Screen::Options{
             .headless = true, .width = options_.screenWidth, .height = options_.screenHeight});
@@ -42,6 +40,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
         settings.renderer = screen_->Renderer();
     }
     world_ = std::make_unique<World>();
+    world_->display.Set(options_.screenWidth, options_.screenHeight);
     world_->random.Seed(options_.seed);
     world_->SetSceneSource(assets_.get());
     InstallEngineSystems(*world_, settings);

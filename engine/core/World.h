@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Display.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineRunner.h"
@@ -71,6 +72,8 @@ public:
 
     Time time;
     Random random;
+    /// The screen this world is drawn on (the app and the harness keep it current).
+    Display display;
 
     /// Advances one frame by `realSeconds` of real time.
     void Tick(float realSeconds);

@@ -44,13 +44,13 @@ bool Input::GetMouseButtonUp(int button) {
 }
 
 int Input::ScreenWidth() {
-    const InputSystem* input = System();
-    return input ? input->ScreenWidth() : Camera::kReferenceWidth;
+    const World* world = World::Current();
+    return world ? world->display.width : Display::kReferenceWidth;
 }
 
 int Input::ScreenHeight() {
-    const InputSystem* input = System();
-    return input ? input->ScreenHeight() : Camera::kReferenceHeight;
+    const World* world = World::Current();
+    return world ? world->display.height : Display::kReferenceHeight;
 }
 
 }  // namespace engine

@@ -4,9 +4,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#if YAMAKAZE_HAS_INPUT
-#include "engine/input/InputSystem.h"
-#endif
 
 namespace engine {
 
@@ -58,12 +55,8 @@ Camera* Camera::Main(const World& world) {
 }
 
 Vec2 Camera::ScreenSize() const {
-#if YAMAKAZE_HAS_INPUT
     const World* world = GetWorld() ? GetWorld() : World::Current();
-    if (const InputSystem* input = world ? world->GetSystem<InputSystem>() : nullptr) {
-        return {static_cast<float>(input->ScreenWidth()), static_cast<float>(input->ScreenHeight())};
-    }
-#endif
+    if (world) return {static_cast<float>(world->display.width), static_cast<float>(world->display.height)};
     return {static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
 }
 

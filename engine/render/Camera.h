@@ -4,6 +4,7 @@
 // holds; the rest of the screen is bars. Screen points are in pixels with the origin at the
 // bottom-left corner of the screen and y up.
 #include "engine/core/Component.h"
+#include "engine/core/Display.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -29,8 +30,8 @@ struct Ray {
 class Camera final : public Component {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
-    static constexpr int kReferenceWidth = 1080;
-    static constexpr int kReferenceHeight = 1920;
+    static constexpr int kReferenceWidth = Display::kReferenceWidth;
+    static constexpr int kReferenceHeight = Display::kReferenceHeight;
 
     float orthographicSize = 10;  ///< half the view's height in world units
     Color backgroundColor = Color::Black();
