@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/input/Touch.h"
+#include <vector>
