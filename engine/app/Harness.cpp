@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 namespace engine {
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
+    Log::ForgetSaid();  // a new run says its "once" messages again
     RegisterEngineTypes();
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
@@ -59,14 +61,24 @@ Harness::~Harness() {
 void Harness::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         world_->Tick(options_.frameSeconds);
+        std::vector<std::string> logged = logErrors_.Take();
         const auto& errors = world_->Errors();
-        if (options_.failOnError && errors.size() > errorsSeen_) {
-            const std::string first = errors[errorsSeen_];
-            errorsSeen_ = errors.size();
-            throw std::runtime_error("error in frame " + std::to_string(world_->time.frameCount) + ": " +
-                                     first);
-        }
+        const bool worldError = errors.size() > errorsSeen_;
+        const std::string first = worldError ? errors[errorsSeen_] : std::string();
         errorsSeen_ = errors.size();
+        if (!options_.failOnError) {
+            if (loading_) loadErrors_.insert(loadErrors_.end(), logged.begin(), logged.end());
+            continue;
+        }
+        const std::string frame = std::to_string(world_->time.frameCount);
+        // A world error is logged too: it is reported once, as the world's.
+        if (worldError) throw std::runtime_error("error in frame " + frame + ": " + first);
+        if (!logged.empty()) {
+            const std::string more =
+                logged.size() > 1 ? " (and " + std::to_string(logged.size() - 1) + " more)" : "";
+            throw std::runtime_error("unexpected error logged by frame " + frame + ": " + logged.front() +
+                                     more);
+        }
     }
 }
 
@@ -87,9 +99,17 @@ Scene& Harness::Load(const std::string& name) {
     auto op = world_->LoadSceneAsync(name);
     const bool failOnError = options_.failOnError;
     options_.failOnError = false;  // report the load's own error below instead
+    loading_ = true;
+    loadErrors_.clear();
     while (!op->IsDone()) Step();
+    loading_ = false;
     options_.failOnError = failOnError;
+    const std::vector<std::string> logged = std::exchange(loadErrors_, {});
     if (!op->Error().empty()) throw LoadError(op->Error());
+    if (failOnError && !logged.empty()) {
+        throw std::runtime_error("unexpected error logged while scene \"" + name +
+                                 "\" loaded: " + logged.front());
+    }
     return *world_->GetScene(name);
 }
 

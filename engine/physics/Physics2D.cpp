@@ -76,10 +76,7 @@ void ForEachCollider(Object& object, F&& f) {
 }  // namespace
 
 void detail::WarnNoPhysics(const Object& object) {
-    static bool warned = false;
-    if (warned) return;
-    warned = true;
-    Log::Warning(
+    Log::WarningOnce(
         "physics components on \"{}\" (and any others) have no effect: the world has no Physics2D system",
         object.Path());
 }

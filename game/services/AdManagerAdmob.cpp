@@ -21,11 +21,9 @@ void AdManagerAdmob::RequestInterstitial() {
     engine::AdClient* client = engine::AdClient::Current();
     if (!client) return;
     const std::string unit = engine::Settings::Get(kAdUnitSetting);
-    static bool toldNoUnit = false;
-    if (unit.empty() && !toldNoUnit) {
-        toldNoUnit = true;
-        engine::Log::Info("no ad unit identifier is set (setting \"{}\"): showing house ads only",
-                          kAdUnitSetting);
+    if (unit.empty()) {
+        engine::Log::InfoOnce("no ad unit identifier is set (setting \"{}\"): showing house ads only",
+                              kAdUnitSetting);
     }
     interstitial = client->CreateInterstitial(unit);
     const auto self = Ref<AdManagerAdmob>();

@@ -40,13 +40,15 @@ TEST(IncludeCheck, NamesEveryIncludeThatCrossesAModuleBoundaryAndFails) {
         std::vector<std::string> problems;
     };
     const std::vector<Case> cases = {
-        {"the fixture's own table", "--module core= --module render=core --module input=core,render",
+        {"the fixture's own table",
+         "--module core= --module render=core --module input=core,render",
          {"engine/core/Clock.h:3: engine code includes the game: game/Rules.h",
           "engine/input/Touch.h:3: engine/render/detail/Batch.h is a detail of engine/render, for its own "
           "sources only",
           "engine/render/View.cpp:5: engine/render may not include engine/input/Touch.h (engine/render may "
           "use: core)"}},
-        {"a table without input", "--module core= --module render=core",
+        {"a table without input",
+         "--module core= --module render=core",
          {"engine/core/Clock.h:3: engine code includes the game: game/Rules.h",
           "engine/input/Touch.h: engine/input is not a declared engine module",
           "engine/render/View.cpp:5: includes engine/input/Touch.h from engine/input, not an engine module",

@@ -1,3 +1,3 @@
 #pragma once
-#include "engine/input/Touch.h"
 #include <vector>
+#include "engine/input/Touch.h"
