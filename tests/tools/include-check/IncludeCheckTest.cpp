@@ -52,7 +52,7 @@ TEST(IncludeCheck, NamesEveryIncludeThatCrossesAModuleBoundaryAndFails) {
          {"engine/core/Clock.h:3: engine code includes the game: game/Rules.h",
           "engine/input/Touch.h: engine/input is not a declared engine module",
           "engine/render/View.cpp:5: includes engine/input/Touch.h from engine/input, not an engine module",
-          "game/Rules.h:2: includes engine/input/Touch.h from engine/input, not an engine module"}},
+          "game/Rules.h:3: includes engine/input/Touch.h from engine/input, not an engine module"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,3 +1,3 @@
 #pragma once
-#include <vector>
+// A fixture for the include check: the game may use any engine module.
 #include "engine/input/Touch.h"
