@@ -93,9 +93,8 @@ public:
     Scene* GetScene(std::string_view name) const;
     /// Creates and loads an empty scene at once (code-built worlds, tests).
     Scene& CreateScene(std::string name);
-    /// The scene new objects go into: the first loaded scene unless set.
+    /// The scene new objects go into: the first loaded scene.
     Scene* ActiveScene() const;
-    void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
     /// Moves a root object into the scene that is never unloaded.
     void DontDestroyOnLoad(Object& object);
     std::vector<Scene*> LoadedScenes() const;
@@ -191,7 +190,6 @@ private:
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<std::unique_ptr<Object>> detachedRoots_;
-    Scene* activeScene_ = nullptr;
     Scene* persistent_ = nullptr;
     SceneSource* source_ = nullptr;
     std::vector<std::pair<std::string, std::function<void(Scene&)>>> builtScenes_;

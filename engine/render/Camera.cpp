@@ -103,10 +103,6 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return {screen.x, screen.y, world.z - eye.z};
 }
 
-Ray Camera::ScreenPointToRay(Vec2 screen) const {
-    return {ScreenToWorldPoint(Vec3{screen, 0}), Vec3{0, 0, 1}};
-}
-
 void RegisterRenderCameraTypes() {
     TypeRegistry::Instance().Register<Camera>("Camera");
 }

@@ -21,12 +21,6 @@ struct ScreenRect {
     constexpr bool operator==(const ScreenRect&) const = default;
 };
 
-/// A ray in world space (the camera looks along +z).
-struct Ray {
-    Vec3 origin;
-    Vec3 direction;
-};
-
 class Camera final : public Component {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
@@ -62,8 +56,6 @@ public:
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     /// A world point to a screen point (x, y in pixels; z = distance in front of the camera).
     Vec3 WorldToScreenPoint(Vec3 world) const;
-    /// The ray through a screen point: from the camera's plane, along the view direction (+z).
-    Ray ScreenPointToRay(Vec2 screen) const;
 
     /// The largest centred rectangle of the reference shape (9:16) inside a screen of `screenSize`
     /// pixels. A screen with no area (a minimised window) counts as the reference resolution.

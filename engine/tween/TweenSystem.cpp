@@ -115,10 +115,6 @@ int TweenSystem::Kill(const TweenTarget& target, bool complete) {
     return KillMatching([&](const detail::TweenState& s) { return s.target.Matches(target); }, complete);
 }
 
-int TweenSystem::KillAll(bool complete) {
-    return KillMatching([](const detail::TweenState&) { return true; }, complete);
-}
-
 bool TweenSystem::IsTweening(const TweenTarget& target) const {
     return std::any_of(tweens_.begin(), tweens_.end(),
                        [&](const auto& s) { return s->Running() && s->target.Matches(target); });
