@@ -26,9 +26,9 @@ TEST(Harness, LoadsARealSceneAndAdvancesInFixedFrames) {
 }
 
 TEST(Harness, TheExecutableRunsHeadlessForAFewSeconds) {
-    // The GL driver that SDL loads and unloads keeps allocations that a leak checker cannot
-    // attribute once it is unloaded; the in-process tests check our own leaks.
-    const std::string exe = std::string("ASAN_OPTIONS=detect_leaks=0 ") + YAMAKAZE_GAME_EXE;
+    // Under the sanitizer build the leak checker is on for the game too, with tools/lsan.supp for
+    // what SDL and the GL driver keep (the asan test preset passes it on).
+    const std::string exe = YAMAKAZE_GAME_EXE;
     EXPECT_EQ(std::system((exe + " --headless --scene \"Engine Sandbox\" --seconds 2").c_str()), 0);
     EXPECT_NE(std::system((exe + " --headless --scene \"No Such Scene\" --seconds 2 2>/dev/null").c_str()),
               0);
