@@ -7,8 +7,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
-#include "engine/physics/Physics2DNative.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/Physics2DNative.h"
 
 namespace engine {
 
