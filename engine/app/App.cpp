@@ -14,7 +14,6 @@
 #include "engine/core/Log.h"
 #ifdef YAMAKAZE_HAS_INPUT
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #endif
 #ifdef YAMAKAZE_HAS_RENDER
 #include "engine/render/RenderSystem.h"
@@ -67,6 +66,13 @@ constexpr float kLongestFrame = 0.25f;
 struct SdlLifetime {
     ~SdlLifetime() { SDL_Quit(); }
 };
+
+void SetDisplayFromScreen(Display& display, const Screen& screen) {
+    int width = 0, height = 0;
+    float pixelsPerPoint = 1;
+    screen.OutputSize(width, height, pixelsPerPoint);
+    display.Set(width, height, pixelsPerPoint);
+}
 }  // namespace
 
 int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
@@ -105,10 +111,10 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         settings.svgAtRuntime = options_.svgAtRuntime;
         settings.openAudioDevice = true;  // headless runs get the dummy driver
         settings.renderer = screen.Renderer();
-        screen.OutputSize(settings.screenWidth, settings.screenHeight, settings.pixelsPerPoint);
 
         services.OpenLibraries(settings);
         World world;
+        SetDisplayFromScreen(world.display, screen);
         world.random.Seed(options_.seed);
         world.SetSceneSource(assets.get());
         InstallServices(world, services, assets.get());
@@ -134,14 +140,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
                 Ui::HandleEvent(world, event);
 #endif
             }
-#ifdef YAMAKAZE_HAS_INPUT
-            if (auto* input = world.GetSystem<InputSystem>()) {
-                int w = 0, h = 0;
-                float ppp = 1;
-                screen.OutputSize(w, h, ppp);
-                input->SetScreenSize(w, h, ppp);
-            }
-#endif
+            SetDisplayFromScreen(world.display, screen);  // the window may have been resized
             float dt = kHeadlessFrame;
             if (!options_.headless) {
                 const Uint64 now = SDL_GetPerformanceCounter();

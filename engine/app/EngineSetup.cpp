@@ -178,8 +178,7 @@ void InstallServices(World& world, EngineServices& services, AssetDatabase* asse
 void InstallEngineSystems(World& world, const EngineSettings& settings) {
     // Systems run in the order added within each phase of the frame.
 #ifdef YAMAKAZE_HAS_INPUT
-    auto& input = world.AddSystem<InputSystem>();
-    input.SetScreenSize(settings.screenWidth, settings.screenHeight, settings.pixelsPerPoint);
+    world.AddSystem<InputSystem>();
 #endif
 #ifdef YAMAKAZE_HAS_PHYSICS
     world.AddSystem<Physics2D>();

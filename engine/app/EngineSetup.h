@@ -28,10 +28,6 @@ struct EngineSettings {
     bool openAudioDevice = false;
     /// Where the world is drawn; nullptr draws nothing (logic-only runs).
     SDL_Renderer* renderer = nullptr;
-    /// The drawable size in pixels and pixels per window point (high-DPI screens).
-    int screenWidth = 1080;
-    int screenHeight = 1920;
-    float pixelsPerPoint = 1;
 };
 
 class AssetDatabase;

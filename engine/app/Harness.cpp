@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 namespace engine {
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
+    Log::ForgetSaid();  // a new run says its "once" messages again
     RegisterEngineTypes();
     dataDir_ = options_.dataDir;
     if (dataDir_.empty()) {
@@ -32,8 +34,6 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     settings.dataDir = dataDir_;
     settings.audioFolders = options_.audioFolders;
     settings.atlasDir = options_.atlasDir;
-    settings.screenWidth = options_.screenWidth;
-    settings.screenHeight = options_.screenHeight;
     if (options_.render) {
         screen_ = std::make_unique<Screen>(Screen::Options{
             .headless = true, .width = options_.screenWidth, .height = options_.screenHeight});
@@ -42,6 +42,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     }
     services_->OpenLibraries(settings);
     world_ = std::make_unique<World>();
+    world_->display.Set(options_.screenWidth, options_.screenHeight);
     world_->random.Seed(options_.seed);
     world_->SetSceneSource(assets_.get());
     InstallServices(*world_, *services_, assets_.get());
@@ -60,14 +61,24 @@ Harness::~Harness() {
 void Harness::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         world_->Tick(options_.frameSeconds);
+        std::vector<std::string> logged = logErrors_.Take();
         const auto& errors = world_->Errors();
-        if (options_.failOnError && errors.size() > errorsSeen_) {
-            const std::string first = errors[errorsSeen_];
-            errorsSeen_ = errors.size();
-            throw std::runtime_error("error in frame " + std::to_string(world_->time.frameCount) + ": " +
-                                     first);
-        }
+        const bool worldError = errors.size() > errorsSeen_;
+        const std::string first = worldError ? errors[errorsSeen_] : std::string();
         errorsSeen_ = errors.size();
+        if (!options_.failOnError) {
+            if (loading_) loadErrors_.insert(loadErrors_.end(), logged.begin(), logged.end());
+            continue;
+        }
+        const std::string frame = std::to_string(world_->time.frameCount);
+        // A world error is logged too: it is reported once, as the world's.
+        if (worldError) throw std::runtime_error("error in frame " + frame + ": " + first);
+        if (!logged.empty()) {
+            const std::string more =
+                logged.size() > 1 ? " (and " + std::to_string(logged.size() - 1) + " more)" : "";
+            throw std::runtime_error("unexpected error logged by frame " + frame + ": " + logged.front() +
+                                     more);
+        }
     }
 }
 
@@ -88,9 +99,17 @@ Scene& Harness::Load(const std::string& name) {
     auto op = world_->LoadSceneAsync(name);
     const bool failOnError = options_.failOnError;
     options_.failOnError = false;  // report the load's own error below instead
+    loading_ = true;
+    loadErrors_.clear();
     while (!op->IsDone()) Step();
+    loading_ = false;
     options_.failOnError = failOnError;
+    const std::vector<std::string> logged = std::exchange(loadErrors_, {});
     if (!op->Error().empty()) throw LoadError(op->Error());
+    if (failOnError && !logged.empty()) {
+        throw std::runtime_error("unexpected error logged while scene \"" + name +
+                                 "\" loaded: " + logged.front());
+    }
     return *world_->GetScene(name);
 }
 

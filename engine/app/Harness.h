@@ -16,6 +16,7 @@
 
 #include "engine/app/EngineSetup.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -24,7 +25,8 @@ struct HarnessOptions {
     std::filesystem::path assets = YAMAKAZE_ASSETS_DIR;
     std::uint64_t seed = 1;
     float frameSeconds = 1.0f / 60.0f;
-    /// Throw from Step when a routine or a scene load reports an error (tests want to know).
+    /// Throw from Step when a routine or a scene load reports an error, or anything logs one that
+    /// no `ExpectedLogError` expects (tests want to know).
     bool failOnError = true;
     /// Device data (save store, caches); empty = a fresh temporary folder removed afterwards.
     std::filesystem::path dataDir;
@@ -51,13 +53,16 @@ public:
     /// What the world was given (stores, settings, libraries); the world reaches them by type.
     EngineServices& Services() { return *services_; }
 
-    /// Runs `frames` frames of frameSeconds real time each.
+    /// Runs `frames` frames of frameSeconds real time each. With failOnError, throws after a frame
+    /// in which the world reported an error or an unexpected error was logged (also one logged
+    /// since the last frame, outside any frame).
     void Step(int frames = 1);
     /// Runs frames until `seconds` of real time have passed (game time follows the time scale).
     void Advance(double seconds);
     /// Runs frames until `done()` is true; false if `limitSeconds` of real time pass first.
     bool RunUntil(const std::function<bool()>& done, double limitSeconds);
-    /// Loads a scene additively and runs frames until it is there; throws if it cannot be loaded.
+    /// Loads a scene additively and runs frames until it is there; throws if it cannot be loaded or,
+    /// with failOnError, when an unexpected error was logged while it loaded.
     Scene& Load(const std::string& name);
     /// An active object by name or path; throws when there is none.
     Object& Get(std::string_view nameOrPath);
@@ -73,6 +78,9 @@ private:
     std::unique_ptr<AssetDatabase> assets_;
     std::unique_ptr<World> world_;
     std::size_t errorsSeen_ = 0;
+    LogErrorWatch logErrors_;
+    bool loading_ = false;
+    std::vector<std::string> loadErrors_;  // logged while Load ran its frames
 };
 
 }  // namespace engine

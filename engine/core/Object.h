@@ -71,14 +71,6 @@ public:
         }
         return nullptr;
     }
-    /// The first T on this object or its nearest ancestor that has one.
-    template <class T>
-    T* GetComponentInParent() const {
-        for (const Transform* t = &transform; t; t = t->Parent()) {
-            if (auto* c = t->GetObject().GetComponent<T>()) return c;
-        }
-        return nullptr;
-    }
     std::span<const std::unique_ptr<Component>> Components() const { return components_; }
 
     /// Calls `method` on every component of this object whose type has it (registered by

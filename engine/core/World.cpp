@@ -234,7 +234,6 @@ Scene& World::CreateScene(std::string name) {
 }
 
 Scene* World::ActiveScene() const {
-    if (activeScene_) return activeScene_;
     for (const auto& s : scenes_) {
         if (s.get() != persistent_) return s.get();
     }
@@ -315,7 +314,6 @@ void World::ProcessSceneOperations() {
 
 void World::UnloadNow(Scene& scene) {
     for (std::size_t i = 0; i < scene.roots_.size(); ++i) DestroyTreeHooks(*scene.roots_[i]);
-    if (activeScene_ == &scene) activeScene_ = nullptr;
     if (persistent_ == &scene) persistent_ = nullptr;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it == scenes_.end()) return;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Display.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineRunner.h"
@@ -71,6 +72,8 @@ public:
 
     Time time;
     Random random;
+    /// The screen this world is drawn on (the app and the harness keep it current).
+    Display display;
 
     /// Advances one frame by `realSeconds` of real time.
     void Tick(float realSeconds);
@@ -90,9 +93,8 @@ public:
     Scene* GetScene(std::string_view name) const;
     /// Creates and loads an empty scene at once (code-built worlds, tests).
     Scene& CreateScene(std::string name);
-    /// The scene new objects go into: the first loaded scene unless set.
+    /// The scene new objects go into: the first loaded scene.
     Scene* ActiveScene() const;
-    void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
     /// Moves a root object into the scene that is never unloaded.
     void DontDestroyOnLoad(Object& object);
     std::vector<Scene*> LoadedScenes() const;
@@ -229,7 +231,6 @@ private:
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<std::unique_ptr<Object>> detachedRoots_;
-    Scene* activeScene_ = nullptr;
     Scene* persistent_ = nullptr;
     SceneSource* source_ = nullptr;
     std::vector<std::pair<std::string, std::function<void(Scene&)>>> builtScenes_;

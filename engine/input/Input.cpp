@@ -43,13 +43,11 @@ bool Input::GetMouseButtonUp(const World& world, int button) {
 }
 
 int Input::ScreenWidth(const World& world) {
-    const InputSystem* input = System(world);
-    return input ? input->ScreenWidth() : Camera::kReferenceWidth;
+    return world.display.width;
 }
 
 int Input::ScreenHeight(const World& world) {
-    const InputSystem* input = System(world);
-    return input ? input->ScreenHeight() : Camera::kReferenceHeight;
+    return world.display.height;
 }
 
 }  // namespace engine

@@ -33,24 +33,22 @@ int ButtonIndex(Uint8 sdlButton) {
 
 }  // namespace
 
-void InputSystem::SetScreenSize(int width, int height, float pixelsPerPoint) {
-    screenWidth_ = std::max(width, 1);
-    screenHeight_ = std::max(height, 1);
-    pixelsPerPoint_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
-}
-
-Vec2 InputSystem::FingerPixels(float normalisedX, float normalisedY) const {
-    return {normalisedX * static_cast<float>(screenWidth_),
-            (1 - normalisedY) * static_cast<float>(screenHeight_)};
-}
-
-Vec2 InputSystem::MousePixels(int x, int y) const {
-    return {static_cast<float>(x) * pixelsPerPoint_,
-            static_cast<float>(screenHeight_) - static_cast<float>(y) * pixelsPerPoint_};
+Vec2 InputSystem::ToPixels(const RawEvent& e, const Display& display) {
+    const auto width = static_cast<float>(display.width), height = static_cast<float>(display.height);
+    switch (e.coordinates) {
+        case RawEvent::Coordinates::Normalised:  // fingers: 0..1 of the screen, y down
+            return {e.position.x * width, (1 - e.position.y) * height};
+        case RawEvent::Coordinates::Points:  // the mouse: window points, y down
+            return {e.position.x * display.pixelsPerPoint, height - e.position.y * display.pixelsPerPoint};
+        case RawEvent::Coordinates::None:
+            break;
+    }
+    return e.sample.position;
 }
 
 void InputSystem::Feed(const SDL_Event& event) {
-    InputSample s;
+    RawEvent raw;
+    InputSample& s = raw.sample;
     switch (event.type) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -62,13 +60,15 @@ void InputSystem::Feed(const SDL_Event& event) {
                                                   : InputSample::Kind::Move;
             s.device = event.tfinger.touchId;
             s.finger = event.tfinger.fingerId;
-            s.position = FingerPixels(event.tfinger.x, event.tfinger.y);
+            raw.coordinates = RawEvent::Coordinates::Normalised;
+            raw.position = {event.tfinger.x, event.tfinger.y};
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;  // a finger, already counted
             s.source = InputSample::Source::Mouse;
             s.kind = InputSample::Kind::Move;
-            s.position = MousePixels(event.motion.x, event.motion.y);
+            raw.coordinates = RawEvent::Coordinates::Points;
+            raw.position = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -77,7 +77,8 @@ void InputSystem::Feed(const SDL_Event& event) {
             s.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputSample::Kind::Down : InputSample::Kind::Up;
             s.button = ButtonIndex(event.button.button);
             if (s.button < 0) return;
-            s.position = MousePixels(event.button.x, event.button.y);
+            raw.coordinates = RawEvent::Coordinates::Points;
+            raw.position = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             s.kind = InputSample::Kind::CancelAll;
@@ -85,7 +86,7 @@ void InputSystem::Feed(const SDL_Event& event) {
         default:
             return;
     }
-    pending_.push_back(s);
+    pending_.push_back(raw);
 }
 
 Touch InputSystem::GetTouch(int index) const {
@@ -120,7 +121,10 @@ void InputSystem::BeginFrame(World& world) {
     // Samples held back last frame come first, then what arrived since, then the script.
     std::vector<InputSample> samples = std::move(deferred_);
     deferred_.clear();
-    samples.insert(samples.end(), pending_.begin(), pending_.end());
+    for (RawEvent& raw : pending_) {
+        raw.sample.position = ToPixels(raw, world.display);
+        samples.push_back(raw.sample);
+    }
     pending_.clear();
     script_.Advance(world, samples);
 

@@ -6,6 +6,7 @@
 // between mouse and touch (mouse events made from touches, touches made from the mouse) are
 // dropped, so nothing is counted twice; instead the first finger down also drives the mouse
 // position and left button (simulateMouseWithTouches), so code that reads the mouse works on a phone.
+// Screen positions are pixels of the world's `display`.
 #include <SDL2/SDL_events.h>
 
 #include <span>
@@ -24,13 +25,8 @@ public:
     bool simulateMouseWithTouches = true;
 
     /// Queues an SDL event for the next frame. Needs no SDL initialisation; other event types are
-    /// ignored.
+    /// ignored. Positions become pixels of the world's display at the start of that frame.
     void Feed(const SDL_Event& event);
-    /// The drawable size in pixels and pixels per window point (above 1 on high-DPI screens, where
-    /// mouse coordinates come in points). Sizes below 1 are raised to 1.
-    void SetScreenSize(int width, int height, float pixelsPerPoint = 1);
-    int ScreenWidth() const { return screenWidth_; }
-    int ScreenHeight() const { return screenHeight_; }
 
     /// The touches of this frame in the order they went down.
     std::span<const Touch> Touches() const { return touches_; }
@@ -62,8 +58,14 @@ private:
     };
 
     static SourceKey KeyOf(const InputSample& s);
-    Vec2 FingerPixels(float normalisedX, float normalisedY) const;
-    Vec2 MousePixels(int x, int y) const;
+    /// An SDL event's sample with its position as SDL gave it, turned into pixels at the frame start.
+    struct RawEvent {
+        enum class Coordinates { None, Normalised, Points };
+        InputSample sample;
+        Coordinates coordinates = Coordinates::None;
+        Vec2 position;
+    };
+    static Vec2 ToPixels(const RawEvent& e, const Display& display);
     /// Applies one sample; false when it must wait for the next frame so that no phase is lost.
     bool Apply(const InputSample& s);
     bool ApplyTouch(const InputSample& s);
@@ -77,15 +79,12 @@ private:
 
     std::vector<Touch> touches_;
     std::vector<SourceKey> keys_;  // parallel to touches_
-    std::vector<InputSample> pending_;
+    std::vector<RawEvent> pending_;
     std::vector<InputSample> deferred_;
     ButtonState buttons_[kMouseButtonCount];
     Vec2 mousePosition_;
     bool simulating_ = false;  // the mouse follows a finger
     SourceKey simulated_{};
-    int screenWidth_ = Camera::kReferenceWidth;
-    int screenHeight_ = Camera::kReferenceHeight;
-    float pixelsPerPoint_ = 1;
     InputScript script_;
 };
 

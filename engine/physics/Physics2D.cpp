@@ -7,8 +7,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
-#include "engine/physics/Physics2DNative.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/Physics2DNative.h"
 
 namespace engine {
 
@@ -76,10 +76,7 @@ void ForEachCollider(Object& object, F&& f) {
 }  // namespace
 
 void detail::WarnNoPhysics(const Object& object) {
-    static bool warned = false;
-    if (warned) return;
-    warned = true;
-    Log::Warning(
+    Log::WarningOnce(
         "physics components on \"{}\" (and any others) have no effect: the world has no Physics2D system",
         object.Path());
 }

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
-#include "engine/physics/Physics2DNative.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/detail/Physics2DNative.h"
 
 namespace engine {
 

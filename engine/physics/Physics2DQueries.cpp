@@ -4,7 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Sorting.h"
-#include "engine/physics/Physics2DNative.h"
+#include "engine/physics/detail/Physics2DNative.h"
 
 namespace engine {
 

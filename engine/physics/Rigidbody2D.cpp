@@ -101,15 +101,6 @@ float Rigidbody2D::Rotation() const {
     return body_.body ? body_.body->GetAngle() * kRad2Deg : GetTransform().Rotation();
 }
 
-void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-    if (!body_.body || bodyType_ != RigidbodyType2D::Dynamic) return;
-    physics_->FlushShapes();
-    if (mode == ForceMode2D::Impulse)
-        body_.body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
-    else
-        body_.body->ApplyForceToCenter({force.x, force.y}, true);
-}
-
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!body_.body || bodyType_ != RigidbodyType2D::Dynamic) return;
     physics_->FlushShapes();  // the inertia of colliders added since the last step counts
@@ -121,10 +112,6 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
 
 bool Rigidbody2D::IsAwake() const {
     return body_.body && body_.body->IsAwake();
-}
-
-void Rigidbody2D::WakeUp() {
-    if (body_.body) body_.body->SetAwake(true);
 }
 
 void Rigidbody2D::ApplyMotionSettings() {

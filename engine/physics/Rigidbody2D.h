@@ -46,12 +46,9 @@ public:
     /// Pose of the body in the physics world (position, rotation in degrees).
     Vec2 Position() const;
     float Rotation() const;
-    /// Pushes the body at its centre of mass. Only dynamic bodies react.
-    void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
     /// Turns the body: a torque over the next step, or an angular impulse now.
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
     bool IsAwake() const;
-    void WakeUp();
 
 private:
     friend class Physics2D;

@@ -127,10 +127,6 @@ bool DeviceStore::Set(std::string_view key, std::string_view value) {
     return Write({{std::string(key), std::string(value)}}, false);
 }
 
-bool DeviceStore::SetMany(const std::vector<std::pair<std::string, std::string>>& values) {
-    return Write(values, false);
-}
-
 bool DeviceStore::Erase(std::string_view key) {
     if (!erase_) return false;
     sqlite3_reset(erase_);

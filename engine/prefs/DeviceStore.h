@@ -27,8 +27,6 @@ public:
     std::optional<std::string> Get(std::string_view key) const;
     /// Stores the value; durable when the call returns. False (and a log line) if the device failed.
     bool Set(std::string_view key, std::string_view value);
-    /// Several values in one transaction: all or none.
-    bool SetMany(const std::vector<std::pair<std::string, std::string>>& values);
     bool Erase(std::string_view key);
     /// Removes every entry.
     bool EraseAll();

@@ -25,7 +25,6 @@ public:
     /// Takes the key names of the key-holder object; loads (or creates) their key material. Values
     /// read or written before this read as empty and are not stored.
     void ReceiveKeys(const std::vector<std::string>& names);
-    bool HasKeys() const { return hasKey_; }
 
     std::string GetString(std::string_view key) const;
     void SetString(std::string_view key, std::string_view value);

@@ -4,9 +4,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#if YAMAKAZE_HAS_INPUT
-#include "engine/input/InputSystem.h"
-#endif
 
 namespace engine {
 
@@ -50,12 +47,8 @@ Camera* Camera::Main(const World& world) {
 }
 
 Vec2 Camera::ScreenSize() const {
-#if YAMAKAZE_HAS_INPUT
     const World* world = GetWorld();
-    if (const InputSystem* input = world ? world->GetSystem<InputSystem>() : nullptr) {
-        return {static_cast<float>(input->ScreenWidth()), static_cast<float>(input->ScreenHeight())};
-    }
-#endif
+    if (world) return {static_cast<float>(world->display.width), static_cast<float>(world->display.height)};
     return {static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight)};
 }
 
@@ -100,10 +93,6 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const Vec2 offset = Vec2{world.x - eye.x, world.y - eye.y}.Rotated(-t.Rotation()) * PixelsPerUnit();
     const Vec2 screen = PixelRect().Center() + offset;
     return {screen.x, screen.y, world.z - eye.z};
-}
-
-Ray Camera::ScreenPointToRay(Vec2 screen) const {
-    return {ScreenToWorldPoint(Vec3{screen, 0}), Vec3{0, 0, 1}};
 }
 
 void RegisterRenderCameraTypes() {

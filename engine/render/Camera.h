@@ -4,6 +4,7 @@
 // holds; the rest of the screen is bars. Screen points are in pixels with the origin at the
 // bottom-left corner of the screen and y up.
 #include "engine/core/Component.h"
+#include "engine/core/Display.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -20,17 +21,11 @@ struct ScreenRect {
     constexpr bool operator==(const ScreenRect&) const = default;
 };
 
-/// A ray in world space (the camera looks along +z).
-struct Ray {
-    Vec3 origin;
-    Vec3 direction;
-};
-
 class Camera final : public Component {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
-    static constexpr int kReferenceWidth = 1080;
-    static constexpr int kReferenceHeight = 1920;
+    static constexpr int kReferenceWidth = Display::kReferenceWidth;
+    static constexpr int kReferenceHeight = Display::kReferenceHeight;
 
     float orthographicSize = 10;  ///< half the view's height in world units
     Color backgroundColor = Color::Black();
@@ -58,8 +53,6 @@ public:
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     /// A world point to a screen point (x, y in pixels; z = distance in front of the camera).
     Vec3 WorldToScreenPoint(Vec3 world) const;
-    /// The ray through a screen point: from the camera's plane, along the view direction (+z).
-    Ray ScreenPointToRay(Vec2 screen) const;
 
     /// The largest centred rectangle of the reference shape (9:16) inside a screen of `screenSize`
     /// pixels. A screen with no area (a minimised window) counts as the reference resolution.

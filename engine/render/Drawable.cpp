@@ -48,12 +48,6 @@ void DrawContext::DrawQuad(const TextureRegion& region, const Quad& quad, const 
     Submit(region.texture, corners, quad.color, material);
 }
 
-void DrawContext::DrawScreenQuad(SDL_Texture* texture, const Quad& quad, const Material* material) {
-    std::array<ClipVertex, 4> corners;
-    for (std::size_t i = 0; i < 4; ++i) corners[i] = {ScreenToTarget(quad.corners[i]), quad.uvs[i]};
-    Submit(texture, corners, quad.color, material);
-}
-
 void DrawContext::Submit(SDL_Texture* texture, const std::array<ClipVertex, 4>& corners, Color color,
                          const Material* material) {
     std::span<const ClipVertex> polygon = corners;

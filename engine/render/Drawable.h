@@ -59,9 +59,6 @@ public:
     void DrawQuad(SDL_Texture* texture, const Quad& quad, const Material* material = nullptr);
     /// The same with the quad's texture points taken inside `region` (a sprite on its atlas page).
     void DrawQuad(const TextureRegion& region, const Quad& quad, const Material* material = nullptr);
-    /// The same with corners in screen pixels (origin bottom-left, y up); a "_ClipRect" is still in
-    /// world units and is mapped to the screen through the camera.
-    void DrawScreenQuad(SDL_Texture* texture, const Quad& quad, const Material* material = nullptr);
 
     /// The atlas region for drawing `sprite` with an object scale of `scale`: resolved by name
     /// through the sprite library first (the result is stored back in `sprite`), the placeholder

@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/AtlasFormat.h"
 #if YAMAKAZE_SVG_AT_RUNTIME
-#include "engine/render/Svg.h"
+#include "engine/render/detail/Svg.h"
 #endif
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/Svg.h"
+#include "engine/render/detail/Svg.h"
 
 #include <fmt/format.h>
 

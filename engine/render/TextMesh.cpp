@@ -78,12 +78,8 @@ void TextMesh::Draw(DrawContext& context) {
     World* world = GetWorld();
     TextSystem* texts = world ? world->GetSystem<TextSystem>() : nullptr;
     if (!texts) {
-        static bool reported = false;
-        if (!reported) {
-            Log::Error("text mesh \"{}\": the world has no TextSystem, so text meshes are not drawn",
+        Log::ErrorOnce("text mesh \"{}\": the world has no TextSystem, so text meshes are not drawn",
                        GetObject().Path());
-            reported = true;
-        }
         return;
     }
     const TextQuad text = BuildQuad(texts->Cache(context.Renderer()), context.PixelsPerUnit());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/tween/TweenState.h"
+#include "engine/tween/detail/TweenState.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/tween/TweenState.h"
+#include "engine/tween/detail/TweenState.h"
 
 namespace engine {
 
@@ -113,10 +113,6 @@ int TweenSystem::KillMatching(const std::function<bool(const detail::TweenState&
 
 int TweenSystem::Kill(const TweenTarget& target, bool complete) {
     return KillMatching([&](const detail::TweenState& s) { return s.target.Matches(target); }, complete);
-}
-
-int TweenSystem::KillAll(bool complete) {
-    return KillMatching([](const detail::TweenState&) { return true; }, complete);
 }
 
 bool TweenSystem::IsTweening(const TweenTarget& target) const {

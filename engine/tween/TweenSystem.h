@@ -48,8 +48,6 @@ public:
     /// its end value and calls its on-complete. Tweens started by those callbacks are left running.
     /// Returns how many tweens were stopped.
     int Kill(const TweenTarget& target, bool complete = false);
-    /// Stops every tween of the world.
-    int KillAll(bool complete = false);
     /// True while a tween on `target` is running (waiting out its delay and paused count; finished
     /// and killed ones do not).
     bool IsTweening(const TweenTarget& target) const;

@@ -4,7 +4,6 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -37,9 +36,7 @@ void Canvas::FollowCamera() {
 
 Vec2 Canvas::ScreenSize() const {
     const World* world = GetWorld();
-    if (const InputSystem* input = world ? world->GetSystem<InputSystem>() : nullptr) {
-        return {static_cast<float>(input->ScreenWidth()), static_cast<float>(input->ScreenHeight())};
-    }
+    if (world) return {static_cast<float>(world->display.width), static_cast<float>(world->display.height)};
     return kReferenceRect.Size();
 }
 

@@ -1,4 +1,4 @@
-#include "engine/ui/CanvasPainter.h"
+#include "engine/ui/detail/CanvasPainter.h"
 
 #include <algorithm>
 #include <array>

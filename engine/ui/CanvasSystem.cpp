@@ -7,8 +7,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextSystem.h"
-#include "engine/ui/CanvasPainter.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/detail/CanvasPainter.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasPainter.h"
+#include "engine/ui/detail/CanvasPainter.h"
 
 namespace engine {
 

@@ -40,10 +40,6 @@ UiRect RectTransform::Rect() const {
     return PlaceInCanvas(GetObject()).rect;
 }
 
-Affine2 RectTransform::LocalToCanvas() const {
-    return PlaceInCanvas(GetObject()).map;
-}
-
 namespace {
 
 UiRect Bounds(const Affine2& map, const UiRect& rect) {

@@ -44,8 +44,6 @@ public:
 
     /// The rectangle in its own units, relative to the pivot.
     UiRect Rect() const;
-    /// The map from this object's own units to canvas units.
-    Affine2 LocalToCanvas() const;
     /// The rectangle's bounding box in canvas units (the rectangle itself when nothing is turned).
     UiRect CanvasRect() const;
     /// The rectangle's bounding box in screen pixels (origin bottom-left) on the canvas's screen.

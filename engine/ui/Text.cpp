@@ -6,8 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/render/TextCache.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasPainter.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/detail/CanvasPainter.h"
 
 namespace engine {
 

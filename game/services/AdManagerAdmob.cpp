@@ -22,11 +22,9 @@ void AdManagerAdmob::RequestInterstitial() {
     if (!client) return;
     const engine::Settings* settings = GetWorld()->Service<engine::Settings>();
     const std::string unit = settings ? settings->Get(kAdUnitSetting) : std::string{};
-    static bool toldNoUnit = false;
-    if (unit.empty() && !toldNoUnit) {
-        toldNoUnit = true;
-        engine::Log::Info("no ad unit identifier is set (setting \"{}\"): showing house ads only",
-                          kAdUnitSetting);
+    if (unit.empty()) {
+        engine::Log::InfoOnce("no ad unit identifier is set (setting \"{}\"): showing house ads only",
+                              kAdUnitSetting);
     }
     interstitial = client->CreateInterstitial(unit);
     const auto self = Ref<AdManagerAdmob>();

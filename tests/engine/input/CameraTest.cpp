@@ -53,7 +53,7 @@ TEST_F(CameraTest, ScreenAndWorldPointsConvertThroughTheLetterboxedViewport) {
         {"tall screen, top bar", 1080, 2400, {1080, 2400}, {5.625f, 12.5f}},
     };
     for (const Case& c : cases) {
-        input.SetScreenSize(c.width, c.height);
+        world.display.Set(c.width, c.height);
         ExpectNear(camera->ScreenToWorldPoint({c.screen.x, c.screen.y, 10}), {c.world.x, c.world.y, 0},
                    c.what);
         ExpectNear(camera->WorldToScreenPoint({c.world.x, c.world.y, 0}), {c.screen.x, c.screen.y, 10},
@@ -75,7 +75,7 @@ TEST_F(CameraTest, ViewportIsTheLargestCentredPortraitRectangle) {
     for (const Case& c : cases) {
         EXPECT_EQ(Camera::LetterboxRect(c.screen), c.viewport) << c.screen.x << "x" << c.screen.y;
     }
-    input.SetScreenSize(1920, 1080);
+    world.display.Set(1920, 1080);
     EXPECT_FALSE(camera->PixelRect().Contains({100, 540})) << "the bars are outside the viewport";
     EXPECT_TRUE(camera->PixelRect().Contains({960, 540}));
 }

@@ -61,7 +61,7 @@ protected:
 using Phases = std::vector<TouchPhase>;
 
 TEST_F(InputSystemTest, MouseActsAsOneFingerWithPositionsInPixelsFromTheBottomLeft) {
-    input.SetScreenSize(2160, 3840, 2);  // a high-DPI window of 1080x1920 points
+    world.display.Set(2160, 3840, 2);  // a high-DPI window of 1080x1920 points
     Input::HandleEvent(world, MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200));
     Frame();
     ASSERT_EQ(Input::TouchCount(world), 1);
@@ -104,7 +104,7 @@ TEST_F(InputSystemTest, OtherMouseButtonsAreNoFinger) {
 }
 
 TEST_F(InputSystemTest, TranslationsBetweenTouchAndMouseAreNotCountedTwice) {
-    input.SetScreenSize(1080, 1920);
+    world.display.Set(1080, 1920);
     // A finger, with the mouse events SDL makes from it.
     Input::HandleEvent(world, Finger(SDL_FINGERDOWN, 42, 0.5f, 0.25f));
     Input::HandleEvent(world, MouseMotion(540, 480, SDL_TOUCH_MOUSEID));

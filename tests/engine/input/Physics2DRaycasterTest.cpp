@@ -116,7 +116,7 @@ TEST_F(Physics2DRaycasterTest, ASwitchedOffCanvasLetsThePointerThroughToTheWorld
 }
 
 TEST_F(Physics2DRaycasterTest, PointersInTheLetterboxBarsHitNothing) {
-    input.SetScreenSize(1920, 1080);  // the view spans x 656..1264; a prop at x = -8 lies in the left bar
+    world.display.Set(1920, 1080);  // the view spans x 656..1264; a prop at x = -8 lies in the left bar
     Prop("Outside", {-8, 0}, 9);
     input.Script().Tap(InputPoint::Screen({960 - 8 * 54, 540}));
     for (int i = 0; i < 4; ++i) world.Tick(1.0f / 60);

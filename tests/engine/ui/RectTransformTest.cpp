@@ -47,7 +47,7 @@ TEST_F(RectTransformTest, RectanglesFollowAnchorsPivotAndPositionOnEveryScreenSh
         {1440, 1920, {180, 0, 1080, 1920}},  // wider: bars left and right
     };
     for (const Shape& shape : shapes) {
-        input.SetScreenSize(shape.width, shape.height);
+        world.display.Set(shape.width, shape.height);
         const float scale = shape.view.width / 1080;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(shape.width) + "x" +
@@ -100,7 +100,7 @@ TEST_F(RectTransformTest, SliderCardsFollowATweenOfTheSlidersLocalX) {
 }
 
 TEST_F(RectTransformTest, AWorldDeltaAddedToAnInterfaceObjectMovesItAsFarOnScreen) {
-    input.SetScreenSize(540, 1200);
+    world.display.Set(540, 1200);
     Object& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.tag = Camera::kMainCameraTag;
     cameraObject.transform.SetPosition({3, -2, -10});

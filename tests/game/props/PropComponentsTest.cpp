@@ -1,5 +1,6 @@
 // The prop components on their own: overlaps and wind blocking, hole registration, fragments'
 // pictures, rotating obstacles, chains and timer indicators at start.
+#include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "game/props/SettingDebris.h"
 #include "game/props/SettingObstacle.h"
@@ -70,7 +71,9 @@ TEST_F(PropComponents, AThunderOutHoleRegistersItsStartingAngle) {
 
 TEST_F(PropComponents, AThunderOutHoleOutsideTheTableIsReportedNotWritten) {
     MineOut("Bad", {0, 5}, 0, 11, 6, 5);
+    const engine::ExpectedLogError reported("thunder-out hole \"Bad\": BindId 11 / BundleId 6 outside");
     EXPECT_NO_THROW(Begin());
+    EXPECT_EQ(reported.Count(), 1u);
     for (const auto& row : CellLib::mineOutProps) {
         for (const auto& entry : row) EXPECT_FALSE(entry);
     }
@@ -108,6 +111,7 @@ TEST_F(PropComponents, AFragmentShowsThePictureOfTheCurrentStage) {
         auto& debris = fragment.AddComponent<SettingDebris>();
         for (int i = 0; i < 60; ++i) debris.debrisSprite.emplace_back("debris " + std::to_string(i));
         CellLib::touchMenuButton = c.location;
+        const engine::ExpectedLogError placeholder("drawing a placeholder");  // made-up sprite names
         w.Begin();
         EXPECT_EQ(fragment.GetComponent<engine::SpriteRenderer>()->sprite.Name(), c.sprite) << c.location;
     }

@@ -1,0 +1,3 @@
+#pragma once
+// A fixture for the include check: the engine must not reach into the game.
+#include "game/Rules.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/render/View.h"
+#include "engine/render/detail/Batch.h"

@@ -1,0 +1,2 @@
+#pragma once
+// Only render's own sources may include this.
