@@ -1,7 +1,9 @@
 #include "engine/core/Reflection.h"
 
 #include <charconv>
+#include <sstream>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -134,6 +136,17 @@ void FieldCodec<Handle<Object>>::Read(const Json& j, Handle<Object>& v, const Re
 
 void FieldCodec<Handle<Object>>::Remap(Handle<Object>& v, const CloneMap& map) {
     if (Object* o = v.Get()) v = map.Map(o)->Ref();
+}
+
+void FieldInfo::Read(Component& c, const Json& j, const ReadScope& s) const {
+    read(c, j, s);
+    if (!range) return;
+    const double value = number(c);
+    if (value < range->low || value > range->high) {
+        std::ostringstream text;
+        text << Quote(name) << " must be in " << range->low << ".." << range->high << ", got " << value;
+        s.Fail(text.str());
+    }
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {

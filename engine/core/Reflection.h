@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -192,11 +193,48 @@ struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> 
     static void Remap(Handle<C>& v, const CloneMap& map);
 };
 
+/// Whether a field that Reflector marks Required() holds something: a reference names a live
+/// object or component, a list has entries and every entry is set. Specialised for more types.
+template <class T, class Enable = void>
+struct FieldPresence;
+
+template <class T>
+struct FieldPresence<Handle<T>> {
+    static bool IsSet(const Handle<T>& v) { return static_cast<bool>(v); }
+};
+
+template <class T>
+struct FieldPresence<std::vector<T>> {
+    static bool IsSet(const std::vector<T>& v) {
+        if (v.empty()) return false;
+        if constexpr (requires(const T& t) { FieldPresence<T>::IsSet(t); }) {
+            for (const auto& item : v) {
+                if (!FieldPresence<T>::IsSet(item)) return false;
+            }
+        }
+        return true;
+    }
+};
+
 struct FieldInfo {
     std::string name;
     std::function<void(Component&, const Json&, const ReadScope&)> read;
     std::function<void(Component&, const Component&)> copy;
     std::function<void(Component&, const CloneMap&)> remap;  ///< empty for fields without references
+    /// Set by Reflector's Required(): whether the field holds something (see FieldPresence).
+    /// A file that leaves it empty does not load.
+    std::function<bool(const Component&)> isSet;
+    /// Set by Reflector's Range(): a number outside [low, high] does not load.
+    struct Bounds {
+        double low;
+        double high;
+    };
+    std::optional<Bounds> range;
+    std::function<double(const Component&)> number;  ///< the value of a numeric field
+
+    bool Required() const { return static_cast<bool>(isSet); }
+    /// Reads the field from a scene file's value and checks its range; errors name the scope's path.
+    void Read(Component& c, const Json& j, const ReadScope& s) const;
 };
 
 struct MethodInfo {
@@ -277,6 +315,58 @@ template <class A>
 using ArgFor = ArgOf<std::conditional_t<std::is_same_v<Plain<A>, std::string_view>, std::string, Plain<A>>>;
 }  // namespace detail
 
+template <class T>
+class Reflector;
+
+/// What Reflector::Field returns: checks on the field just declared, then declaring goes on:
+///   r.Field("ball", &T::ball).Required().Field("speed", &T::speed).Range(0, 10).Method(...)
+template <class T, class F>
+class FieldDecl {
+public:
+    FieldDecl(Reflector<T>& r, std::size_t index, F T::*member) : r_(r), index_(index), member_(member) {}
+
+    /// A file whose component leaves the field empty (absent, null) does not load; a path that
+    /// names no object, or an object without the component, never loads anyway.
+    FieldDecl& Required() requires requires(const F& v) { FieldPresence<F>::IsSet(v); }
+    {
+        const F T::*member = member_;
+        r_.info_.fields[index_].isSet = [member](const Component& c) {
+            return FieldPresence<F>::IsSet(static_cast<const T&>(c).*member);
+        };
+        return *this;
+    }
+
+    /// A file that sets the number outside [low, high] does not load.
+    FieldDecl& Range(double low, double high) requires std::is_arithmetic_v<F> &&(!std::is_same_v<F, bool>) {
+        const F T::*member = member_;
+        FieldInfo& f = r_.info_.fields[index_];
+        f.range = FieldInfo::Bounds{low, high};
+        f.number = [member](const Component& c) {
+            return static_cast<double>(static_cast<const T&>(c).*member);
+        };
+        return *this;
+    }
+
+    template <class G, class U>
+    FieldDecl<T, G> Field(std::string name, G U::*member) {
+        return r_.Field(std::move(name), member);
+    }
+    template <class... A>
+    Reflector<T>& Method(A&&... a) {
+        return r_.Method(std::forward<A>(a)...);
+    }
+    template <class... A>
+    Reflector<T>& Routine(A&&... a) {
+        return r_.Routine(std::forward<A>(a)...);
+    }
+    operator Reflector<T>&() { return r_; }
+
+private:
+    Reflector<T>& r_;
+    std::size_t index_;  // in the type's field list, which later fields may move
+    F T::*member_;
+};
+
 /// Filled by a component type's static Reflect function.
 template <class T>
 class Reflector {
@@ -285,7 +375,7 @@ public:
 
     /// A field that scene files can set and that Instantiate copies. `U` is T or one of its bases.
     template <class F, class U>
-    Reflector& Field(std::string name, F U::*member) {
+    FieldDecl<T, F> Field(std::string name, F U::*member) {
         static_assert(std::is_base_of_v<U, T>);
         FieldInfo f;
         f.name = std::move(name);
@@ -301,7 +391,7 @@ public:
             };
         }
         info_.fields.push_back(std::move(f));
-        return *this;
+        return FieldDecl<T, F>(*this, info_.fields.size() - 1, static_cast<F T::*>(member));
     }
 
     /// A method callable by name with no argument or one (bool, int, float, string or Object*).
@@ -340,6 +430,8 @@ public:
     }
 
 private:
+    template <class, class>
+    friend class FieldDecl;
     TypeInfo& info_;
 };
 
