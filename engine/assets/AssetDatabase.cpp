@@ -122,7 +122,7 @@ private:
                 if (!f.Required() || (r.field && r.field != &f) || f.isSet(*r.component)) continue;
                 const std::string pointer = r.field ? r.pointer : r.pointer + "/" + f.name;
                 throw LoadError(file_ + ": " + pointer + ": " + r.type->name + " needs " + Quote(f.name) +
-                                ": a required reference that is missing or empty");
+                                " (it is missing, null or empty)");
             }
         }
     }

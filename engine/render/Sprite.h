@@ -70,4 +70,10 @@ struct FieldCodec<Sprite> {
     static void Read(const Json& j, Sprite& v, const ReadScope& s);
 };
 
+/// A required sprite field needs a name.
+template <>
+struct FieldPresence<Sprite> {
+    static bool IsSet(const Sprite& v) { return v.IsSet(); }
+};
+
 }  // namespace engine

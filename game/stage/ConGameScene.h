@@ -137,6 +137,7 @@ public:
     static constexpr float kControlStripBottom = 8.5f;
 
 private:
+    /// The ball: a required reference, so never null in a loaded stage.
     engine::Object* Ball() const { return ballPlayer.Get(); }
     void SetBallStatus(const char* trigger);
     bool BallIsInState(const char* state) const;
