@@ -26,6 +26,20 @@ const char* ArgKindName(ArgKind kind) {
     return "?";
 }
 
+const char* AnimValueKindName(AnimValueKind kind) {
+    switch (kind) {
+        case AnimValueKind::Float:
+            return "a number";
+        case AnimValueKind::Color:
+            return "a colour";
+        case AnimValueKind::String:
+            return "a string";
+        case AnimValueKind::Bool:
+            return "true or false";
+    }
+    return "?";
+}
+
 ArgKind KindOf(const Arg& arg) {
     return static_cast<ArgKind>(arg.index());  // the variant's order matches ArgKind
 }
@@ -152,6 +166,13 @@ void FieldInfo::Read(Component& c, const Json& j, const ReadScope& s) const {
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
     for (const auto& f : fields) {
         if (f.name == n) return &f;
+    }
+    return nullptr;
+}
+
+const AnimatableInfo* TypeInfo::FindAnimatable(std::string_view n) const {
+    for (const auto& a : animatables) {
+        if (a.name == n) return &a;
     }
     return nullptr;
 }

@@ -46,6 +46,12 @@ const char* ArgKindName(ArgKind kind);
 ArgKind KindOf(const Arg& arg);
 bool ArgFits(ArgKind wanted, const Arg& arg);
 
+/// A value a clip can animate a property with; the alternative's index matches AnimValueKind.
+enum class AnimValueKind { Float, Color, String, Bool };
+using AnimValue = std::variant<float, Color, std::string, bool>;
+/// "a number", "a colour", "a string", "true or false": for messages.
+const char* AnimValueKindName(AnimValueKind kind);
+
 /// Where a value being read sits: the file, the JSON path and the object that holds the field.
 /// References to other objects are queued and resolved once the whole file is built.
 class ReadScope {
@@ -237,6 +243,13 @@ struct FieldInfo {
     void Read(Component& c, const Json& j, const ReadScope& s) const;
 };
 
+/// A property that animation clips address as "Type.name", with its setter.
+struct AnimatableInfo {
+    std::string name;  ///< "color", "color.a", "sprite"...
+    AnimValueKind kind = AnimValueKind::Float;
+    std::function<void(Component&, const AnimValue&)> set;  ///< given a component of the type
+};
+
 struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
@@ -261,8 +274,10 @@ public:
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<RoutineInfo> routines;
+    std::vector<AnimatableInfo> animatables;
 
     const FieldInfo* FindField(std::string_view n) const;
+    const AnimatableInfo* FindAnimatable(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
     const RoutineInfo* FindRoutine(std::string_view n) const;
 };
@@ -313,6 +328,34 @@ template <class A>
 using Plain = std::remove_cvref_t<A>;
 template <class A>
 using ArgFor = ArgOf<std::conditional_t<std::is_same_v<Plain<A>, std::string_view>, std::string, Plain<A>>>;
+
+/// The target and value types of a setter `(Target& t, Value v)`: a lambda or a function.
+template <class F>
+struct SetterOf : SetterOf<decltype(&F::operator())> {};
+template <class L, class R, class A, class V>
+struct SetterOf<R (L::*)(A, V) const> {
+    using Target = std::remove_cvref_t<A>;
+    using Value = std::remove_cvref_t<V>;
+};
+template <class R, class A, class V>
+struct SetterOf<R (*)(A, V)> {
+    using Target = std::remove_cvref_t<A>;
+    using Value = std::remove_cvref_t<V>;
+};
+
+template <class V>
+constexpr AnimValueKind AnimKindOf() {
+    if constexpr (std::is_same_v<V, float>)
+        return AnimValueKind::Float;
+    else if constexpr (std::is_same_v<V, Color>)
+        return AnimValueKind::Color;
+    else if constexpr (std::is_same_v<V, std::string>)
+        return AnimValueKind::String;
+    else {
+        static_assert(std::is_same_v<V, bool>, "animated values are float, Color, std::string or bool");
+        return AnimValueKind::Bool;
+    }
+}
 }  // namespace detail
 
 template <class T>
@@ -336,6 +379,15 @@ public:
         return *this;
     }
 
+    /// Clips can animate the field as "Type.name": each key is assigned to it. For float, Color,
+    /// std::string and bool fields.
+    FieldDecl& Animated() requires(std::is_same_v<F, float> || std::is_same_v<F, Color> ||
+                                   std::is_same_v<F, std::string> || std::is_same_v<F, bool>) {
+        F T::*member = member_;
+        r_.Animated(r_.info_.fields[index_].name, [member](T& c, const F& value) { c.*member = value; });
+        return *this;
+    }
+
     /// A file that sets the number outside [low, high] does not load.
     FieldDecl& Range(double low, double high) requires std::is_arithmetic_v<F> &&(!std::is_same_v<F, bool>) {
         const F T::*member = member_;
@@ -354,6 +406,10 @@ public:
     template <class... A>
     Reflector<T>& Method(A&&... a) {
         return r_.Method(std::forward<A>(a)...);
+    }
+    template <class S>
+    Reflector<T>& Animated(std::string name, S setter) {
+        return r_.Animated(std::move(name), std::move(setter));
     }
     template <class... A>
     Reflector<T>& Routine(A&&... a) {
@@ -409,6 +465,25 @@ public:
             m.call = [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(P::From(a)); };
         }
         info_.methods.push_back(std::move(m));
+        return *this;
+    }
+
+    /// A property that clips can animate as "Type.name", set by `setter(T& target, V value)` with V
+    /// float, Color, std::string or bool: for properties that are not a plain field ("color.a"), or
+    /// that a method sets (a sprite by name). Floats and colours interpolate; strings and bools step.
+    template <class S>
+    Reflector& Animated(std::string name, S setter) {
+        using Traits = detail::SetterOf<std::decay_t<S>>;
+        using U = typename Traits::Target;
+        using V = typename Traits::Value;
+        static_assert(std::is_base_of_v<U, T>, "the setter takes the component type or one of its bases");
+        AnimatableInfo a;
+        a.name = std::move(name);
+        a.kind = detail::AnimKindOf<V>();
+        a.set = [setter = std::move(setter)](Component& c, const AnimValue& value) {
+            setter(static_cast<T&>(c), std::get<V>(value));
+        };
+        info_.animatables.push_back(std::move(a));
         return *this;
     }
 
