@@ -276,8 +276,10 @@ std::vector<std::string> AnimatorLibrary::ControllerNames() const {
     return out;
 }
 
-std::unique_ptr<AnimatorController> AnimatorLibrary::ReadController(const std::string& name, const Json& j,
+std::unique_ptr<AnimatorController> AnimatorLibrary::ReadController(const std::string& name,
+                                                                    const JsonValue& in,
                                                                     const ReadScope& at) {
+    const Json& j = *in;
     CheckKeys(j, at, {"format", "parameters", "default", "states", "any"});
     CheckFormat(j, at, kFormat);
     auto c = std::make_unique<AnimatorController>();
@@ -347,7 +349,8 @@ std::unique_ptr<AnimatorController> AnimatorLibrary::ReadController(const std::s
 }
 
 const AnimationClip* AnimatorLibrary::ReadStateClip(AnimatorController& controller, const std::string& state,
-                                                    const Json& j, const ReadScope& at) {
+                                                    const JsonValue& in, const ReadScope& at) {
+    const Json& j = *in;
     if (j.is_string()) {
         const auto clipName = j.get<std::string>();
         try {
@@ -361,8 +364,9 @@ const AnimationClip* AnimatorLibrary::ReadStateClip(AnimatorController& controll
     return controller.inlineClips.back().get();
 }
 
-std::unique_ptr<AnimationClip> AnimatorLibrary::ReadClip(std::string name, const Json& j, const ReadScope& at,
-                                                         bool isFile) {
+std::unique_ptr<AnimationClip> AnimatorLibrary::ReadClip(std::string name, const JsonValue& in,
+                                                         const ReadScope& at, bool isFile) {
+    const Json& j = *in;
     if (isFile) {
         CheckKeys(j, at, {"format", "length", "loop", "curves", "events"});
         CheckFormat(j, at, kFormat);

@@ -29,7 +29,7 @@ private:
 
 template <>
 struct FieldCodec<Prefab> {
-    static void Read(const Json& j, Prefab& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Prefab& v, const ReadScope& s);
 };
 
 /// A required prefab field needs a template.

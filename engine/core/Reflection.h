@@ -6,8 +6,9 @@
 //   static void Reflect(engine::Reflector<SettingWind>& r) {
 //       r.Field("ForceValue", &SettingWind::ForceValue).Method("OnStartDrag", &SettingWind::OnStartDrag);
 //   }
-#include <nlohmann/json.hpp>
-
+//
+// Declaring fields needs no JSON library: the readers of data files include engine/core/JsonRead.h,
+// where JSON values are, and the codecs below reach them through JsonValue.
 #include <array>
 #include <functional>
 #include <memory>
@@ -30,7 +31,8 @@ namespace engine {
 
 class Component;
 class Object;
-using Json = nlohmann::json;
+/// One value of a data file being read (defined in engine/core/JsonRead.h, for the readers).
+class JsonValue;
 
 /// A scene, prefab or data file that cannot be loaded; the message names the file and the JSON path.
 class LoadError : public std::runtime_error {
@@ -98,54 +100,61 @@ struct EnumNames;
 template <class T, class Enable = void>
 struct FieldCodec;
 
-std::string JsonTypeName(const Json& j);
+// What the codecs' templates need of a JSON value, without the JSON library (in JsonRead.cpp).
+namespace detail {
+/// A number (`whole`: one without a fraction); fails otherwise.
+double ReadNumber(const JsonValue& j, const ReadScope& s);
+long long ReadWholeNumber(const JsonValue& j, const ReadScope& s);
+/// A string naming an enum value; fails with the `choices` otherwise.
+std::string ReadEnumName(const JsonValue& j, const ReadScope& s, const std::string& choices);
+/// An array (of exactly `size` entries unless `size` is kAnySize): `resize` is told the count, then
+/// `item` is called with each entry.
+inline constexpr std::size_t kAnySize = static_cast<std::size_t>(-1);
+void ReadList(const JsonValue& j, const ReadScope& s, std::size_t size,
+              const std::function<void(std::size_t)>& resize,
+              const std::function<void(std::size_t, const JsonValue&)>& item);
+/// The path of an object reference, or nothing for null; fails for any other value.
+std::optional<std::string> ReadObjectPath(const JsonValue& j, const ReadScope& s);
+}  // namespace detail
 
 template <>
 struct FieldCodec<bool> {
-    static void Read(const Json& j, bool& v, const ReadScope& s) {
-        if (!j.is_boolean()) s.Fail("expected true or false, got " + JsonTypeName(j));
-        v = j.get<bool>();
-    }
+    static void Read(const JsonValue& j, bool& v, const ReadScope& s);
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-    static void Read(const Json& j, T& v, const ReadScope& s) {
-        if (!j.is_number()) s.Fail("expected a number, got " + JsonTypeName(j));
-        if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) s.Fail("expected a whole number, got " + j.dump());
-        }
-        v = j.get<T>();
+    static void Read(const JsonValue& j, T& v, const ReadScope& s) {
+        if constexpr (std::is_integral_v<T>)
+            v = static_cast<T>(detail::ReadWholeNumber(j, s));
+        else
+            v = static_cast<T>(detail::ReadNumber(j, s));
     }
 };
 
 template <>
 struct FieldCodec<std::string> {
-    static void Read(const Json& j, std::string& v, const ReadScope& s) {
-        if (!j.is_string()) s.Fail("expected a string, got " + JsonTypeName(j));
-        v = j.get<std::string>();
-    }
+    static void Read(const JsonValue& j, std::string& v, const ReadScope& s);
 };
 
 template <>
 struct FieldCodec<Vec2> {
-    static void Read(const Json& j, Vec2& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Vec2& v, const ReadScope& s);
 };
 template <>
 struct FieldCodec<Vec3> {
-    static void Read(const Json& j, Vec3& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Vec3& v, const ReadScope& s);
 };
 /// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldCodec<Color> {
-    static void Read(const Json& j, Color& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Color& v, const ReadScope& s);
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static void Read(const Json& j, E& v, const ReadScope& s) {
-        if (!j.is_string()) s.Fail("expected one of " + Choices() + ", got " + JsonTypeName(j));
-        const auto name = j.get<std::string>();
+    static void Read(const JsonValue& j, E& v, const ReadScope& s) {
+        const std::string name = detail::ReadEnumName(j, s, Choices());
         for (const auto& [value, text] : EnumNames<E>::values) {
             if (name == text) {
                 v = value;
@@ -164,10 +173,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static void Read(const Json& j, std::vector<T>& v, const ReadScope& s) {
-        if (!j.is_array()) s.Fail("expected an array, got " + JsonTypeName(j));
-        v.assign(j.size(), T{});
-        for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], v[i], s.At(i));
+    static void Read(const JsonValue& j, std::vector<T>& v, const ReadScope& s) {
+        detail::ReadList(
+            j, s, detail::kAnySize, [&v](std::size_t n) { v.assign(n, T{}); },
+            [&v, &s](std::size_t i, const JsonValue& item) { FieldCodec<T>::Read(item, v[i], s.At(i)); });
     }
     static void Remap(std::vector<T>& v, const CloneMap& map) {
         if constexpr (requires(T & t) { FieldCodec<T>::Remap(t, map); }) {
@@ -178,9 +187,10 @@ struct FieldCodec<std::vector<T>> {
 
 template <class T, std::size_t N>
 struct FieldCodec<std::array<T, N>> {
-    static void Read(const Json& j, std::array<T, N>& v, const ReadScope& s) {
-        if (!j.is_array() || j.size() != N) s.Fail("expected an array of " + std::to_string(N) + " values");
-        for (std::size_t i = 0; i < N; ++i) FieldCodec<T>::Read(j[i], v[i], s.At(i));
+    static void Read(const JsonValue& j, std::array<T, N>& v, const ReadScope& s) {
+        detail::ReadList(
+            j, s, N, [](std::size_t) {},
+            [&v, &s](std::size_t i, const JsonValue& item) { FieldCodec<T>::Read(item, v[i], s.At(i)); });
     }
 };
 
@@ -188,14 +198,14 @@ struct FieldCodec<std::array<T, N>> {
 /// "." for the object holding the field. null leaves the reference empty.
 template <>
 struct FieldCodec<Handle<Object>> {
-    static void Read(const Json& j, Handle<Object>& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Handle<Object>& v, const ReadScope& s);
     static void Remap(Handle<Object>& v, const CloneMap& map);
 };
 
 /// Component references: the path of the object that carries the component.
 template <class C>
 struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
-    static void Read(const Json& j, Handle<C>& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Handle<C>& v, const ReadScope& s);
     static void Remap(Handle<C>& v, const CloneMap& map);
 };
 
@@ -224,7 +234,7 @@ struct FieldPresence<std::vector<T>> {
 
 struct FieldInfo {
     std::string name;
-    std::function<void(Component&, const Json&, const ReadScope&)> read;
+    std::function<void(Component&, const JsonValue&, const ReadScope&)> read;
     std::function<void(Component&, const Component&)> copy;
     std::function<void(Component&, const CloneMap&)> remap;  ///< empty for fields without references
     /// Set by Reflector's Required(): whether the field holds something (see FieldPresence).
@@ -240,7 +250,7 @@ struct FieldInfo {
 
     bool Required() const { return static_cast<bool>(isSet); }
     /// Reads the field from a scene file's value and checks its range; errors name the scope's path.
-    void Read(Component& c, const Json& j, const ReadScope& s) const;
+    void Read(Component& c, const JsonValue& j, const ReadScope& s) const;
 };
 
 /// A property that animation clips address as "Type.name", with its setter.
@@ -435,7 +445,7 @@ public:
         static_assert(std::is_base_of_v<U, T>);
         FieldInfo f;
         f.name = std::move(name);
-        f.read = [member](Component& c, const Json& j, const ReadScope& s) {
+        f.read = [member](Component& c, const JsonValue& j, const ReadScope& s) {
             FieldCodec<F>::Read(j, static_cast<T&>(c).*member, s);
         };
         f.copy = [member](Component& dst, const Component& src) {

@@ -102,7 +102,7 @@ private:
 /// Materials in scene files are names, looked up in MaterialLibrary::Current(); null = none.
 template <>
 struct FieldCodec<std::shared_ptr<Material>> {
-    static void Read(const Json& j, std::shared_ptr<Material>& v, const ReadScope& s);
+    static void Read(const JsonValue& j, std::shared_ptr<Material>& v, const ReadScope& s);
 };
 
 }  // namespace engine
