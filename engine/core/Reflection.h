@@ -102,7 +102,7 @@ struct FieldCodec;
 
 // What the codecs' templates need of a JSON value, without the JSON library (in JsonRead.cpp).
 namespace detail {
-/// A number (`whole`: one without a fraction); fails otherwise.
+/// A number, or one without a fraction; fails otherwise.
 double ReadNumber(const JsonValue& j, const ReadScope& s);
 long long ReadWholeNumber(const JsonValue& j, const ReadScope& s);
 /// A string naming an enum value; fails with the `choices` otherwise.
