@@ -22,7 +22,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteLibrary.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TextSystem.h"
 #endif
@@ -31,14 +30,11 @@
 #include "engine/audio/AudioSystem.h"
 #endif
 #ifdef YAMAKAZE_HAS_ANIM
-#include "engine/anim/AnimationBindings.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorLibrary.h"
 #endif
 #ifdef YAMAKAZE_HAS_UI
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #endif
 #ifdef YAMAKAZE_HAS_SERVICES
