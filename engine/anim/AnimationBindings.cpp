@@ -2,34 +2,37 @@
 
 namespace engine {
 
-const char* AnimValueKindName(AnimValueKind kind) {
-    switch (kind) {
-        case AnimValueKind::Float:
-            return "a number";
-        case AnimValueKind::Color:
-            return "a colour";
-        case AnimValueKind::String:
-            return "a string";
-        case AnimValueKind::Bool:
-            return "true or false";
-    }
-    return "?";
-}
-
 AnimationBindings& AnimationBindings::Instance() {
     static AnimationBindings bindings;
     return bindings;
 }
 
-const AnimatedProperty* AnimationBindings::Find(std::string_view type, std::string_view property) const {
+const AnimatedProperty* AnimationBindings::FindRegistered(std::string_view type,
+                                                          std::string_view property) const {
     for (const auto& p : properties_) {
         if (p->type == type && p->name == property) return p.get();
     }
     return nullptr;
 }
 
+const AnimatedProperty* AnimationBindings::Find(std::string_view type, std::string_view property) const {
+    if (const AnimatedProperty* p = FindRegistered(type, property)) return p;
+    const TypeInfo* info = TypeRegistry::Instance().Find(type);
+    const AnimatableInfo* declared = info ? info->FindAnimatable(property) : nullptr;
+    if (!declared) return nullptr;
+    auto p = std::make_unique<AnimatedProperty>();
+    p->type = std::string(type);
+    p->name = std::string(property);
+    p->kind = declared->kind;
+    p->set = [set = declared->set](Object&, Component* component, const AnimValue& value) {
+        if (component) set(*component, value);
+    };
+    properties_.push_back(std::move(p));
+    return properties_.back().get();
+}
+
 void AnimationBindings::Add(AnimatedProperty property) {
-    if (Find(property.type, property.name)) return;
+    if (FindRegistered(property.type, property.name)) return;
     properties_.push_back(std::make_unique<AnimatedProperty>(std::move(property)));
 }
 

@@ -1,18 +1,16 @@
 #pragma once
-// What a clip can animate: properties addressed in clip files as "Type.property" (the component
-// type's registered name and a property name), each with a setter. Modules register the properties
-// of their own components in their Register<Module>Types():
+// What a clip can animate: properties addressed in clip files as "Type.property". A component type
+// declares its own in its Reflect function, where its fields are (see Reflector::Animated):
 //
-//   AnimationBindings::Instance().Register("SpriteRenderer", "color",
-//                                          [](SpriteRenderer& s, Color c) { s.color = c; });
-//   AnimationBindings::Instance().Register("SpriteRenderer", "sprite",
-//                                          [](SpriteRenderer& s, const std::string& name) { ... });
+//   r.Field("color", &SpriteRenderer::color).Animated()
+//       .Animated("sprite", [](SpriteRenderer& s, const std::string& name) { s.SetSprite(name); });
 //
-// A setter takes the component (found on the animated object by type name through the TypeRegistry,
-// derived types included) or, for properties of the object itself, the Object; and a float, Color,
-// std::string (a sprite name, say) or bool. Floats and colours interpolate; strings and bools step.
-// The anim module registers "Transform.position.x|y|z", "Transform.rotation",
-// "Transform.scale.x|y|z" (local values) and "Object.active".
+// The anim module registers the properties of the object itself here: "Transform.position.x|y|z",
+// "Transform.rotation", "Transform.scale.x|y|z" (local values) and "Object.active". Register adds
+// others by hand (a test's stand-in types, say). A setter takes the component (found on the animated
+// object by type name through the TypeRegistry, derived types included) or, for properties of the
+// object itself, the Object; and a float, Color, std::string (a sprite name, say) or bool. Floats and
+// colours interpolate; strings and bools step.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,12 +24,6 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-
-enum class AnimValueKind { Float, Color, String, Bool };
-/// A value of an animated property; the alternative's index matches AnimValueKind.
-using AnimValue = std::variant<float, Color, std::string, bool>;
-/// "a number", "a colour", "a string", "true or false": for messages.
-const char* AnimValueKindName(AnimValueKind kind);
 
 struct AnimatedProperty {
     std::string type;  ///< a component type name, or "Transform" / "Object" for the object itself
@@ -52,39 +44,17 @@ public:
     template <class F>
     void Register(std::string type, std::string property, F setter);
 
-    /// The property `type`.`property`, or nullptr.
+    /// The property `type`.`property`: one registered here, or one the type declares in the
+    /// TypeRegistry; nullptr when there is neither.
     const AnimatedProperty* Find(std::string_view type, std::string_view property) const;
 
 private:
-    template <class F>
-    struct SetterOf : SetterOf<decltype(&F::operator())> {};
-    template <class L, class R, class A, class V>
-    struct SetterOf<R (L::*)(A, V) const> {
-        using Target = std::remove_cvref_t<A>;
-        using Value = std::remove_cvref_t<V>;
-    };
-    template <class R, class A, class V>
-    struct SetterOf<R (*)(A, V)> {
-        using Target = std::remove_cvref_t<A>;
-        using Value = std::remove_cvref_t<V>;
-    };
-    template <class V>
-    static constexpr AnimValueKind KindOfValue() {
-        if constexpr (std::is_same_v<V, float>)
-            return AnimValueKind::Float;
-        else if constexpr (std::is_same_v<V, Color>)
-            return AnimValueKind::Color;
-        else if constexpr (std::is_same_v<V, std::string>)
-            return AnimValueKind::String;
-        else {
-            static_assert(std::is_same_v<V, bool>, "animated values are float, Color, std::string or bool");
-            return AnimValueKind::Bool;
-        }
-    }
-
     void Add(AnimatedProperty property);
 
-    std::vector<std::unique_ptr<AnimatedProperty>> properties_;  // stable addresses for bindings
+    const AnimatedProperty* FindRegistered(std::string_view type, std::string_view property) const;
+
+    // Stable addresses for bindings; the types' own properties join on first use.
+    mutable std::vector<std::unique_ptr<AnimatedProperty>> properties_;
 };
 
 /// Registers the properties of the object itself (transform and active); part of RegisterAnimTypes.
@@ -92,7 +62,7 @@ void RegisterObjectAnimationProperties();
 
 template <class F>
 void AnimationBindings::Register(std::string type, std::string property, F setter) {
-    using Traits = SetterOf<std::decay_t<F>>;
+    using Traits = detail::SetterOf<std::decay_t<F>>;
     using T = typename Traits::Target;
     using V = typename Traits::Value;
     static_assert(std::is_same_v<T, Object> || std::is_base_of_v<Component, T>,
@@ -100,7 +70,7 @@ void AnimationBindings::Register(std::string type, std::string property, F sette
     AnimatedProperty p;
     p.type = std::move(type);
     p.name = std::move(property);
-    p.kind = KindOfValue<V>();
+    p.kind = detail::AnimKindOf<V>();
     p.onObject = std::is_same_v<T, Object>;
     p.set = [setter = std::move(setter)](Object& target, Component* component, const AnimValue& value) {
         if constexpr (std::is_same_v<T, Object>) {

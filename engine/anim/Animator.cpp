@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -28,7 +29,9 @@ void RegisterAnimTypes() {
 
 // --- Scene files ---------------------------------------------------------------------------------
 
-void FieldCodec<AnimatorControllerName>::Read(const Json& j, AnimatorControllerName& v, const ReadScope& s) {
+void FieldCodec<AnimatorControllerName>::Read(const JsonValue& in, AnimatorControllerName& v,
+                                              const ReadScope& s) {
+    const Json& j = *in;
     if (j.is_null()) {
         v = {};
         return;

@@ -55,7 +55,7 @@ struct AnimatorControllerName {
 
 template <>
 struct FieldCodec<AnimatorControllerName> {
-    static void Read(const Json& j, AnimatorControllerName& v, const ReadScope& s);
+    static void Read(const JsonValue& j, AnimatorControllerName& v, const ReadScope& s);
 };
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };

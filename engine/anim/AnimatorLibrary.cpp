@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/JsonRead.h"
 
 namespace engine {
 
@@ -13,33 +14,10 @@ namespace {
 
 constexpr int kFormat = 1;
 
-std::string Quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 std::string JoinQuoted(const std::vector<std::string>& names) {
     std::string out;
     for (const auto& n : names) out += (out.empty() ? "" : ", ") + Quote(n);
     return out;
-}
-
-void CheckKeys(const Json& j, const ReadScope& at, std::initializer_list<const char*> allowed) {
-    if (!j.is_object()) at.Fail("expected an object, got " + JsonTypeName(j));
-    for (const auto& [key, value] : j.items()) {
-        const bool known =
-            std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; });
-        if (known) continue;
-        std::string list;
-        for (const char* k : allowed) list += (list.empty() ? "" : ", ") + std::string(k);
-        at.At(key).Fail("unknown key " + Quote(key) + " (expected one of " + list + ")");
-    }
-}
-
-void CheckFormat(const Json& j, const ReadScope& at) {
-    if (!j.contains("format")) at.Fail("missing \"format\": " + std::to_string(kFormat));
-    if (!j["format"].is_number_integer() || j["format"].get<int>() != kFormat)
-        at.At("format").Fail("unsupported format " + j["format"].dump() + ", expected " +
-                             std::to_string(kFormat));
 }
 
 float ReadNonNegative(const Json& j, const ReadScope& at) {
@@ -283,10 +261,12 @@ std::vector<std::string> AnimatorLibrary::ControllerNames() const {
     return out;
 }
 
-std::unique_ptr<AnimatorController> AnimatorLibrary::ReadController(const std::string& name, const Json& j,
+std::unique_ptr<AnimatorController> AnimatorLibrary::ReadController(const std::string& name,
+                                                                    const JsonValue& in,
                                                                     const ReadScope& at) {
+    const Json& j = *in;
     CheckKeys(j, at, {"format", "parameters", "default", "states", "any"});
-    CheckFormat(j, at);
+    CheckFormat(j, at, kFormat);
     auto c = std::make_unique<AnimatorController>();
     c->name = name;
     c->file = at.File();
@@ -354,7 +334,8 @@ std::unique_ptr<AnimatorController> AnimatorLibrary::ReadController(const std::s
 }
 
 const AnimationClip* AnimatorLibrary::ReadStateClip(AnimatorController& controller, const std::string& state,
-                                                    const Json& j, const ReadScope& at) {
+                                                    const JsonValue& in, const ReadScope& at) {
+    const Json& j = *in;
     if (j.is_string()) {
         const auto clipName = j.get<std::string>();
         try {
@@ -368,11 +349,12 @@ const AnimationClip* AnimatorLibrary::ReadStateClip(AnimatorController& controll
     return controller.inlineClips.back().get();
 }
 
-std::unique_ptr<AnimationClip> AnimatorLibrary::ReadClip(std::string name, const Json& j, const ReadScope& at,
-                                                         bool isFile) {
+std::unique_ptr<AnimationClip> AnimatorLibrary::ReadClip(std::string name, const JsonValue& in,
+                                                         const ReadScope& at, bool isFile) {
+    const Json& j = *in;
     if (isFile) {
         CheckKeys(j, at, {"format", "length", "loop", "curves", "events"});
-        CheckFormat(j, at);
+        CheckFormat(j, at, kFormat);
     } else {
         CheckKeys(j, at, {"length", "loop", "curves", "events"});
     }

@@ -40,12 +40,12 @@ public:
 private:
     std::filesystem::path FileOf(std::string_view name, const std::filesystem::path& folder,
                                  std::string_view what) const;
-    std::unique_ptr<AnimatorController> ReadController(const std::string& name, const Json& j,
+    std::unique_ptr<AnimatorController> ReadController(const std::string& name, const JsonValue& j,
                                                        const ReadScope& at);
-    std::unique_ptr<AnimationClip> ReadClip(std::string name, const Json& j, const ReadScope& at,
+    std::unique_ptr<AnimationClip> ReadClip(std::string name, const JsonValue& j, const ReadScope& at,
                                             bool isFile);
     const AnimationClip* ReadStateClip(AnimatorController& controller, const std::string& state,
-                                       const Json& j, const ReadScope& at);
+                                       const JsonValue& j, const ReadScope& at);
 
     std::filesystem::path root_;
     std::map<std::string, std::unique_ptr<AnimatorController>, std::less<>> controllers_;

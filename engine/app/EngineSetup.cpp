@@ -24,7 +24,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteLibrary.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TextSystem.h"
 #endif
@@ -33,14 +32,11 @@
 #include "engine/audio/AudioSystem.h"
 #endif
 #ifdef YAMAKAZE_HAS_ANIM
-#include "engine/anim/AnimationBindings.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorLibrary.h"
 #endif
 #ifdef YAMAKAZE_HAS_UI
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #endif
 #ifdef YAMAKAZE_HAS_SERVICES
@@ -75,21 +71,6 @@ void RegisterEngineTypes() {
         // Animators bind properties of the other modules' components: register them last.
 #ifdef YAMAKAZE_HAS_ANIM
         RegisterAnimTypes();
-        auto& bindings = AnimationBindings::Instance();
-#ifdef YAMAKAZE_HAS_RENDER
-        bindings.Register("SpriteRenderer", "color", [](SpriteRenderer& s, Color c) { s.color = c; });
-        bindings.Register("SpriteRenderer", "color.a", [](SpriteRenderer& s, float a) { s.color.a = a; });
-        bindings.Register("SpriteRenderer", "sprite",
-                          [](SpriteRenderer& s, const std::string& name) { s.SetSprite(name); });
-        bindings.Register("TextMesh", "color", [](TextMesh& t, Color c) { t.color = c; });
-#endif
-#ifdef YAMAKAZE_HAS_UI
-        bindings.Register("Image", "color", [](Image& g, Color c) { g.SetColor(c); });
-        bindings.Register("Image", "color.a", [](Image& g, float a) { g.color.a = a; });
-        bindings.Register("Image", "sprite", [](Image& g, const std::string& name) { g.SetSprite(name); });
-        bindings.Register("Text", "color", [](Text& g, Color c) { g.SetColor(c); });
-        bindings.Register("Text", "color.a", [](Text& g, float a) { g.color.a = a; });
-#endif
 #endif
         return true;
     }();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -18,17 +19,6 @@ const char* const kBuiltInTags[] = {"Untagged",   "Respawn", "Finish",        "E
                                     "MainCamera", "Player",  "GameController"};
 const std::map<std::string, int, std::less<>> kBuiltInLayers = {
     {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};
-
-std::string Quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
-void CheckKeys(const Json& j, const ReadScope& at, std::initializer_list<std::string_view> allowed) {
-    for (const auto& [key, _] : j.items()) {
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-            at.At(key).Fail("unknown key " + Quote(key));
-    }
-}
 
 }  // namespace
 
@@ -111,11 +101,32 @@ public:
             if (auto error = p.assign(*target); !error.empty()) throw LoadError(where + error);
         }
         pending_.clear();
+        CheckRequired();
     }
 
     void SetScene(Scene* scene) { scene_ = scene; }
 
 private:
+    // A component read from this file with fields that must be set: all of them (read from its
+    // description at `pointer`), or just `field` (an override at `pointer`).
+    struct RequiredCheck {
+        const Component* component;
+        const TypeInfo* type;
+        std::string pointer;
+        const FieldInfo* field;
+    };
+
+    void CheckRequired() const {
+        for (const auto& r : required_) {
+            for (const auto& f : r.type->fields) {
+                if (!f.Required() || (r.field && r.field != &f) || f.isSet(*r.component)) continue;
+                const std::string pointer = r.field ? r.pointer : r.pointer + "/" + f.name;
+                throw LoadError(file_ + ": " + pointer + ": " + r.type->name + " needs " + Quote(f.name) +
+                                " (it is missing, null or empty)");
+            }
+        }
+    }
+
     struct Pending {
         std::string path;
         Object* self;
@@ -210,8 +221,11 @@ private:
             }
             const FieldInfo* field = type->FindField(key);
             if (!field) self.At(key).Fail("component " + typeName + " has no field " + Quote(key));
-            field->read(*component, value, self.At(key));
+            field->Read(*component, value, self.At(key));
         }
+        if (std::any_of(type->fields.begin(), type->fields.end(),
+                        [](const FieldInfo& f) { return f.Required(); }))
+            required_.push_back({component.get(), type, at.Pointer(), nullptr});
         object.AddComponent(std::move(component));
     }
 
@@ -231,10 +245,8 @@ private:
                                               dot - (slash == std::string::npos ? 0 : slash + 1));
             const std::string fieldName = key.substr(dot + 1);
             std::size_t index = 0;
-            if (const auto bracket = typeName.find('['); bracket != std::string::npos) {
-                index = static_cast<std::size_t>(std::atoi(typeName.c_str() + bracket + 1));
-                typeName.resize(bracket);
-            }
+            const bool indexed = typeName.find('[') != std::string::npos;
+            if (indexed) index = ReadComponentIndex(typeName, here);
             Transform* t = path.empty() ? &instance.transform : instance.transform.Find(path);
             if (!t) here.Fail("the prefab has no object at " + Quote(path));
             Object& target = t->GetObject();
@@ -264,10 +276,11 @@ private:
             Component* component = nullptr;
             std::size_t seen = 0;
             for (const auto& c : target.Components()) {
-                if (type->isInstance(*c) && seen++ == index) {
-                    component = c.get();
-                    break;
-                }
+                if (type->isInstance(*c) && seen++ == index) component = c.get();
+            }
+            if (!component && indexed && seen > 0) {
+                here.Fail("object " + Quote(target.Path()) + " has " + std::to_string(seen) + " " + typeName +
+                          " component(s), so no " + typeName + "[" + std::to_string(index) + "]");
             }
             if (!component) here.Fail("object " + Quote(target.Path()) + " has no component " + typeName);
             if (fieldName == "enabled") {
@@ -278,9 +291,26 @@ private:
             }
             const FieldInfo* field = type->FindField(fieldName);
             if (!field) here.Fail("component " + typeName + " has no field " + Quote(fieldName));
-            field->read(*component, value,
+            field->Read(*component, value,
                         ReadScope(at.File(), here.Pointer(), &target, this, &db_.ReaderServices()));
+            if (field->Required()) required_.push_back({component, type, here.Pointer(), field});
         }
+    }
+
+    // "Type[n]": n is a count of components of that type on the object, from 0. Strips the index
+    // from `typeName` and returns it.
+    static std::size_t ReadComponentIndex(std::string& typeName, const ReadScope& here) {
+        const auto bracket = typeName.find('[');
+        const std::string digits = typeName.substr(bracket + 1, typeName.size() - bracket - 2);
+        const bool ok =
+            typeName.back() == ']' && !digits.empty() && digits.size() <= 6 &&
+            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!ok) {
+            here.Fail("bad component index in " + Quote(typeName) + ", expected \"" +
+                      typeName.substr(0, bracket) + "[n]\" with n = 0, 1, 2...");
+        }
+        typeName.resize(bracket);
+        return static_cast<std::size_t>(std::stoul(digits));
     }
 
     AssetDatabase& db_;
@@ -288,6 +318,7 @@ private:
     Scene* scene_;
     Object* root_ = nullptr;
     std::vector<Pending> pending_;
+    std::vector<RequiredCheck> required_;
 };
 
 // --- AssetDatabase -------------------------------------------------------------------------------
@@ -384,10 +415,7 @@ std::unique_ptr<Scene> AssetDatabase::BuildScene(const std::string& name) {
     const ReadScope at(file, "", nullptr, nullptr, &readerServices_);
     if (!doc.is_object()) at.Fail("expected a scene object");
     CheckKeys(doc, at, {"format", "scene", "objects"});
-    if (!doc.contains("format") || doc["format"] != kFormat) {
-        at.At("format").Fail("unsupported format (this build reads \"format\": " + std::to_string(kFormat) +
-                             ")");
-    }
+    CheckFormat(doc, at, kFormat);
     if (!doc.contains("scene") || doc["scene"] != name)
         at.At("scene").Fail("expected \"scene\": " + Quote(name));
     auto scene = std::make_unique<Scene>(name);
@@ -434,10 +462,7 @@ const Object& AssetDatabase::LoadPrefab(std::string_view name) {
     const ReadScope at(file, "", nullptr, nullptr, &readerServices_);
     if (!doc.is_object()) at.Fail("expected a prefab object");
     CheckKeys(doc, at, {"format", "object"});
-    if (!doc.contains("format") || doc["format"] != kFormat) {
-        at.At("format").Fail("unsupported format (this build reads \"format\": " + std::to_string(kFormat) +
-                             ")");
-    }
+    CheckFormat(doc, at, kFormat);
     if (!doc.contains("object")) at.Fail("a prefab needs \"object\": {...}");
     SceneBuilder builder(*this, file, nullptr);
     auto root = builder.BuildObject(doc["object"], builder.Scope("/object", nullptr), true);

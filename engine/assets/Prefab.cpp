@@ -11,7 +11,8 @@ Prefab Prefab::Named(const World& world, const std::string& name) {
     return p;
 }
 
-void FieldCodec<Prefab>::Read(const Json& j, Prefab& v, const ReadScope& s) {
+void FieldCodec<Prefab>::Read(const JsonValue& in, Prefab& v, const ReadScope& s) {
+    const Json& j = *in;
     if (j.is_null()) {
         v = Prefab{};
         return;

@@ -31,7 +31,13 @@ private:
 
 template <>
 struct FieldCodec<Prefab> {
-    static void Read(const Json& j, Prefab& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Prefab& v, const ReadScope& s);
+};
+
+/// A required prefab field needs a template.
+template <>
+struct FieldPresence<Prefab> {
+    static bool IsSet(const Prefab& v) { return static_cast<bool>(v); }
 };
 
 }  // namespace engine

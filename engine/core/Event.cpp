@@ -1,5 +1,6 @@
 #include "engine/core/Event.h"
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -24,7 +25,8 @@ void Event::Invoke() const {
     for (const auto& listener : listenersNow) listener();
 }
 
-void ReadArg(const Json& j, Arg& arg, const ReadScope& s) {
+void ReadArg(const JsonValue& in, Arg& arg, const ReadScope& s) {
+    const Json& j = *in;
     if (j.is_null())
         arg = std::monostate{};
     else if (j.is_boolean())
@@ -47,7 +49,8 @@ void ReadArg(const Json& j, Arg& arg, const ReadScope& s) {
     }
 }
 
-void FieldCodec<Event>::Read(const Json& j, Event& v, const ReadScope& s) {
+void FieldCodec<Event>::Read(const JsonValue& in, Event& v, const ReadScope& s) {
+    const Json& j = *in;
     if (!j.is_array()) s.Fail("expected a list of calls, got " + JsonTypeName(j));
     v.calls.assign(j.size(), EventCall{});
     for (std::size_t i = 0; i < j.size(); ++i) {

@@ -46,11 +46,11 @@ private:
 
 template <>
 struct FieldCodec<Event> {
-    static void Read(const Json& j, Event& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Event& v, const ReadScope& s);
     static void Remap(Event& v, const CloneMap& map);
 };
 
 /// Reads a fixed argument: a string, number or bool, or {"object": path}.
-void ReadArg(const Json& j, Arg& arg, const ReadScope& s);
+void ReadArg(const JsonValue& j, Arg& arg, const ReadScope& s);
 
 }  // namespace engine

@@ -111,15 +111,15 @@ T* Component::GetComponent() const {
 }
 
 template <class C>
-void FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>::Read(const Json& j,
+void FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>::Read(const JsonValue& j,
                                                                                     Handle<C>& v,
                                                                                     const ReadScope& s) {
-    if (j.is_null()) {
+    const auto path = detail::ReadObjectPath(j, s);
+    if (!path) {
         v = {};
         return;
     }
-    if (!j.is_string()) s.Fail("expected the path of an object, got " + JsonTypeName(j));
-    s.Reference(j.get<std::string>(), [&v](Object& target) -> std::string {
+    s.Reference(*path, [&v](Object& target) -> std::string {
         auto* c = target.GetComponent<C>();
         if (!c) return "object \"" + target.Path() + "\" has no component of the required type";
         v = c->template Ref<C>();

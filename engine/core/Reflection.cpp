@@ -1,7 +1,9 @@
 #include "engine/core/Reflection.h"
 
 #include <charconv>
+#include <sstream>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -24,6 +26,20 @@ const char* ArgKindName(ArgKind kind) {
     return "?";
 }
 
+const char* AnimValueKindName(AnimValueKind kind) {
+    switch (kind) {
+        case AnimValueKind::Float:
+            return "a number";
+        case AnimValueKind::Color:
+            return "a colour";
+        case AnimValueKind::String:
+            return "a string";
+        case AnimValueKind::Bool:
+            return "true or false";
+    }
+    return "?";
+}
+
 ArgKind KindOf(const Arg& arg) {
     return static_cast<ArgKind>(arg.index());  // the variant's order matches ArgKind
 }
@@ -33,27 +49,6 @@ bool ArgFits(ArgKind wanted, const Arg& arg) {
     if (have == wanted) return true;
     const bool numeric = (have == ArgKind::Int || have == ArgKind::Float);
     return numeric && (wanted == ArgKind::Int || wanted == ArgKind::Float);
-}
-
-std::string JsonTypeName(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a bool";
-        case Json::value_t::string:
-            return "a string";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::object:
-            return "an object";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float:
-            return "a number";
-        default:
-            return "a value of an unknown kind";
-    }
 }
 
 ReadScope ReadScope::At(std::string_view key) const {
@@ -83,21 +78,36 @@ void ReadScope::Reference(const std::string& path, Assign assign) const {
     resolver_->Queue(path, self_, pointer_, std::move(assign));
 }
 
-void FieldCodec<Vec2>::Read(const Json& j, Vec2& v, const ReadScope& s) {
+void FieldCodec<bool>::Read(const JsonValue& in, bool& v, const ReadScope& s) {
+    const Json& j = *in;
+    if (!j.is_boolean()) s.Fail("expected true or false, got " + JsonTypeName(j));
+    v = j.get<bool>();
+}
+
+void FieldCodec<std::string>::Read(const JsonValue& in, std::string& v, const ReadScope& s) {
+    const Json& j = *in;
+    if (!j.is_string()) s.Fail("expected a string, got " + JsonTypeName(j));
+    v = j.get<std::string>();
+}
+
+void FieldCodec<Vec2>::Read(const JsonValue& in, Vec2& v, const ReadScope& s) {
+    const Json& j = *in;
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
         s.Fail("expected [x, y], got " + j.dump());
     }
     v = {j[0].get<float>(), j[1].get<float>()};
 }
 
-void FieldCodec<Vec3>::Read(const Json& j, Vec3& v, const ReadScope& s) {
+void FieldCodec<Vec3>::Read(const JsonValue& in, Vec3& v, const ReadScope& s) {
+    const Json& j = *in;
     const bool ok = j.is_array() && (j.size() == 2 || j.size() == 3) &&
                     std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
     if (!ok) s.Fail("expected [x, y] or [x, y, z], got " + j.dump());
     v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
 }
 
-void FieldCodec<Color>::Read(const Json& j, Color& v, const ReadScope& s) {
+void FieldCodec<Color>::Read(const JsonValue& in, Color& v, const ReadScope& s) {
+    const Json& j = *in;
     if (j.is_string()) {
         const auto text = j.get<std::string>();
         const bool ok = text.size() == 7 || text.size() == 9;
@@ -120,13 +130,13 @@ void FieldCodec<Color>::Read(const Json& j, Color& v, const ReadScope& s) {
     v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
 
-void FieldCodec<Handle<Object>>::Read(const Json& j, Handle<Object>& v, const ReadScope& s) {
-    if (j.is_null()) {
+void FieldCodec<Handle<Object>>::Read(const JsonValue& j, Handle<Object>& v, const ReadScope& s) {
+    const auto path = detail::ReadObjectPath(j, s);
+    if (!path) {
         v = {};
         return;
     }
-    if (!j.is_string()) s.Fail("expected the path of an object, got " + JsonTypeName(j));
-    s.Reference(j.get<std::string>(), [&v](Object& target) -> std::string {
+    s.Reference(*path, [&v](Object& target) -> std::string {
         v = target.Ref();
         return {};
     });
@@ -136,9 +146,27 @@ void FieldCodec<Handle<Object>>::Remap(Handle<Object>& v, const CloneMap& map) {
     if (Object* o = v.Get()) v = map.Map(o)->Ref();
 }
 
+void FieldInfo::Read(Component& c, const JsonValue& j, const ReadScope& s) const {
+    read(c, j, s);
+    if (!range) return;
+    const double value = number(c);
+    if (value < range->low || value > range->high) {
+        std::ostringstream text;
+        text << Quote(name) << " must be in " << range->low << ".." << range->high << ", got " << value;
+        s.Fail(text.str());
+    }
+}
+
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
     for (const auto& f : fields) {
         if (f.name == n) return &f;
+    }
+    return nullptr;
+}
+
+const AnimatableInfo* TypeInfo::FindAnimatable(std::string_view n) const {
+    for (const auto& a : animatables) {
+        if (a.name == n) return &a;
     }
     return nullptr;
 }

@@ -6,11 +6,13 @@
 //   static void Reflect(engine::Reflector<SettingWind>& r) {
 //       r.Field("ForceValue", &SettingWind::ForceValue).Method("OnStartDrag", &SettingWind::OnStartDrag);
 //   }
-#include <nlohmann/json.hpp>
-
+//
+// Declaring fields needs no JSON library: the readers of data files include engine/core/JsonRead.h,
+// where JSON values are, and the codecs below reach them through JsonValue.
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,7 +32,8 @@ namespace engine {
 
 class Component;
 class Object;
-using Json = nlohmann::json;
+/// One value of a data file being read (defined in engine/core/JsonRead.h, for the readers).
+class JsonValue;
 
 /// A scene, prefab or data file that cannot be loaded; the message names the file and the JSON path.
 class LoadError : public std::runtime_error {
@@ -45,6 +48,12 @@ const char* ArgKindName(ArgKind kind);
 /// The kind of argument a value carries; ints and floats convert into each other when called.
 ArgKind KindOf(const Arg& arg);
 bool ArgFits(ArgKind wanted, const Arg& arg);
+
+/// A value a clip can animate a property with; the alternative's index matches AnimValueKind.
+enum class AnimValueKind { Float, Color, String, Bool };
+using AnimValue = std::variant<float, Color, std::string, bool>;
+/// "a number", "a colour", "a string", "true or false": for messages.
+const char* AnimValueKindName(AnimValueKind kind);
 
 /// Where a value being read sits: the file, the JSON path and the object that holds the field.
 /// References to other objects are queued and resolved once the whole file is built.
@@ -105,54 +114,61 @@ struct EnumNames;
 template <class T, class Enable = void>
 struct FieldCodec;
 
-std::string JsonTypeName(const Json& j);
+// What the codecs' templates need of a JSON value, without the JSON library (in JsonRead.cpp).
+namespace detail {
+/// A number, or one without a fraction; fails otherwise.
+double ReadNumber(const JsonValue& j, const ReadScope& s);
+long long ReadWholeNumber(const JsonValue& j, const ReadScope& s);
+/// A string naming an enum value; fails with the `choices` otherwise.
+std::string ReadEnumName(const JsonValue& j, const ReadScope& s, const std::string& choices);
+/// An array (of exactly `size` entries unless `size` is kAnySize): `resize` is told the count, then
+/// `item` is called with each entry.
+inline constexpr std::size_t kAnySize = static_cast<std::size_t>(-1);
+void ReadList(const JsonValue& j, const ReadScope& s, std::size_t size,
+              const std::function<void(std::size_t)>& resize,
+              const std::function<void(std::size_t, const JsonValue&)>& item);
+/// The path of an object reference, or nothing for null; fails for any other value.
+std::optional<std::string> ReadObjectPath(const JsonValue& j, const ReadScope& s);
+}  // namespace detail
 
 template <>
 struct FieldCodec<bool> {
-    static void Read(const Json& j, bool& v, const ReadScope& s) {
-        if (!j.is_boolean()) s.Fail("expected true or false, got " + JsonTypeName(j));
-        v = j.get<bool>();
-    }
+    static void Read(const JsonValue& j, bool& v, const ReadScope& s);
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-    static void Read(const Json& j, T& v, const ReadScope& s) {
-        if (!j.is_number()) s.Fail("expected a number, got " + JsonTypeName(j));
-        if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) s.Fail("expected a whole number, got " + j.dump());
-        }
-        v = j.get<T>();
+    static void Read(const JsonValue& j, T& v, const ReadScope& s) {
+        if constexpr (std::is_integral_v<T>)
+            v = static_cast<T>(detail::ReadWholeNumber(j, s));
+        else
+            v = static_cast<T>(detail::ReadNumber(j, s));
     }
 };
 
 template <>
 struct FieldCodec<std::string> {
-    static void Read(const Json& j, std::string& v, const ReadScope& s) {
-        if (!j.is_string()) s.Fail("expected a string, got " + JsonTypeName(j));
-        v = j.get<std::string>();
-    }
+    static void Read(const JsonValue& j, std::string& v, const ReadScope& s);
 };
 
 template <>
 struct FieldCodec<Vec2> {
-    static void Read(const Json& j, Vec2& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Vec2& v, const ReadScope& s);
 };
 template <>
 struct FieldCodec<Vec3> {
-    static void Read(const Json& j, Vec3& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Vec3& v, const ReadScope& s);
 };
 /// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldCodec<Color> {
-    static void Read(const Json& j, Color& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Color& v, const ReadScope& s);
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static void Read(const Json& j, E& v, const ReadScope& s) {
-        if (!j.is_string()) s.Fail("expected one of " + Choices() + ", got " + JsonTypeName(j));
-        const auto name = j.get<std::string>();
+    static void Read(const JsonValue& j, E& v, const ReadScope& s) {
+        const std::string name = detail::ReadEnumName(j, s, Choices());
         for (const auto& [value, text] : EnumNames<E>::values) {
             if (name == text) {
                 v = value;
@@ -171,10 +187,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static void Read(const Json& j, std::vector<T>& v, const ReadScope& s) {
-        if (!j.is_array()) s.Fail("expected an array, got " + JsonTypeName(j));
-        v.assign(j.size(), T{});
-        for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], v[i], s.At(i));
+    static void Read(const JsonValue& j, std::vector<T>& v, const ReadScope& s) {
+        detail::ReadList(
+            j, s, detail::kAnySize, [&v](std::size_t n) { v.assign(n, T{}); },
+            [&v, &s](std::size_t i, const JsonValue& item) { FieldCodec<T>::Read(item, v[i], s.At(i)); });
     }
     static void Remap(std::vector<T>& v, const CloneMap& map) {
         if constexpr (requires(T & t) { FieldCodec<T>::Remap(t, map); }) {
@@ -185,9 +201,10 @@ struct FieldCodec<std::vector<T>> {
 
 template <class T, std::size_t N>
 struct FieldCodec<std::array<T, N>> {
-    static void Read(const Json& j, std::array<T, N>& v, const ReadScope& s) {
-        if (!j.is_array() || j.size() != N) s.Fail("expected an array of " + std::to_string(N) + " values");
-        for (std::size_t i = 0; i < N; ++i) FieldCodec<T>::Read(j[i], v[i], s.At(i));
+    static void Read(const JsonValue& j, std::array<T, N>& v, const ReadScope& s) {
+        detail::ReadList(
+            j, s, N, [](std::size_t) {},
+            [&v, &s](std::size_t i, const JsonValue& item) { FieldCodec<T>::Read(item, v[i], s.At(i)); });
     }
 };
 
@@ -195,22 +212,66 @@ struct FieldCodec<std::array<T, N>> {
 /// "." for the object holding the field. null leaves the reference empty.
 template <>
 struct FieldCodec<Handle<Object>> {
-    static void Read(const Json& j, Handle<Object>& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Handle<Object>& v, const ReadScope& s);
     static void Remap(Handle<Object>& v, const CloneMap& map);
 };
 
 /// Component references: the path of the object that carries the component.
 template <class C>
 struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
-    static void Read(const Json& j, Handle<C>& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Handle<C>& v, const ReadScope& s);
     static void Remap(Handle<C>& v, const CloneMap& map);
+};
+
+/// Whether a field that Reflector marks Required() holds something: a reference names a live
+/// object or component, a list has entries and every entry is set. Specialised for more types.
+template <class T, class Enable = void>
+struct FieldPresence;
+
+template <class T>
+struct FieldPresence<Handle<T>> {
+    static bool IsSet(const Handle<T>& v) { return static_cast<bool>(v); }
+};
+
+template <class T>
+struct FieldPresence<std::vector<T>> {
+    static bool IsSet(const std::vector<T>& v) {
+        if (v.empty()) return false;
+        if constexpr (requires(const T& t) { FieldPresence<T>::IsSet(t); }) {
+            for (const auto& item : v) {
+                if (!FieldPresence<T>::IsSet(item)) return false;
+            }
+        }
+        return true;
+    }
 };
 
 struct FieldInfo {
     std::string name;
-    std::function<void(Component&, const Json&, const ReadScope&)> read;
+    std::function<void(Component&, const JsonValue&, const ReadScope&)> read;
     std::function<void(Component&, const Component&)> copy;
     std::function<void(Component&, const CloneMap&)> remap;  ///< empty for fields without references
+    /// Set by Reflector's Required(): whether the field holds something (see FieldPresence).
+    /// A file that leaves it empty does not load.
+    std::function<bool(const Component&)> isSet;
+    /// Set by Reflector's Range(): a number outside [low, high] does not load.
+    struct Bounds {
+        double low;
+        double high;
+    };
+    std::optional<Bounds> range;
+    std::function<double(const Component&)> number;  ///< the value of a numeric field
+
+    bool Required() const { return static_cast<bool>(isSet); }
+    /// Reads the field from a scene file's value and checks its range; errors name the scope's path.
+    void Read(Component& c, const JsonValue& j, const ReadScope& s) const;
+};
+
+/// A property that animation clips address as "Type.name", with its setter.
+struct AnimatableInfo {
+    std::string name;  ///< "color", "color.a", "sprite"...
+    AnimValueKind kind = AnimValueKind::Float;
+    std::function<void(Component&, const AnimValue&)> set;  ///< given a component of the type
 };
 
 struct MethodInfo {
@@ -237,8 +298,10 @@ public:
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<RoutineInfo> routines;
+    std::vector<AnimatableInfo> animatables;
 
     const FieldInfo* FindField(std::string_view n) const;
+    const AnimatableInfo* FindAnimatable(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
     const RoutineInfo* FindRoutine(std::string_view n) const;
 };
@@ -289,7 +352,100 @@ template <class A>
 using Plain = std::remove_cvref_t<A>;
 template <class A>
 using ArgFor = ArgOf<std::conditional_t<std::is_same_v<Plain<A>, std::string_view>, std::string, Plain<A>>>;
+
+/// The target and value types of a setter `(Target& t, Value v)`: a lambda or a function.
+template <class F>
+struct SetterOf : SetterOf<decltype(&F::operator())> {};
+template <class L, class R, class A, class V>
+struct SetterOf<R (L::*)(A, V) const> {
+    using Target = std::remove_cvref_t<A>;
+    using Value = std::remove_cvref_t<V>;
+};
+template <class R, class A, class V>
+struct SetterOf<R (*)(A, V)> {
+    using Target = std::remove_cvref_t<A>;
+    using Value = std::remove_cvref_t<V>;
+};
+
+template <class V>
+constexpr AnimValueKind AnimKindOf() {
+    if constexpr (std::is_same_v<V, float>)
+        return AnimValueKind::Float;
+    else if constexpr (std::is_same_v<V, Color>)
+        return AnimValueKind::Color;
+    else if constexpr (std::is_same_v<V, std::string>)
+        return AnimValueKind::String;
+    else {
+        static_assert(std::is_same_v<V, bool>, "animated values are float, Color, std::string or bool");
+        return AnimValueKind::Bool;
+    }
+}
 }  // namespace detail
+
+template <class T>
+class Reflector;
+
+/// What Reflector::Field returns: checks on the field just declared, then declaring goes on:
+///   r.Field("ball", &T::ball).Required().Field("speed", &T::speed).Range(0, 10).Method(...)
+template <class T, class F>
+class FieldDecl {
+public:
+    FieldDecl(Reflector<T>& r, std::size_t index, F T::*member) : r_(r), index_(index), member_(member) {}
+
+    /// A file whose component leaves the field empty (absent, null) does not load; a path that
+    /// names no object, or an object without the component, never loads anyway.
+    FieldDecl& Required() requires requires(const F& v) { FieldPresence<F>::IsSet(v); }
+    {
+        const F T::*member = member_;
+        r_.info_.fields[index_].isSet = [member](const Component& c) {
+            return FieldPresence<F>::IsSet(static_cast<const T&>(c).*member);
+        };
+        return *this;
+    }
+
+    /// Clips can animate the field as "Type.name": each key is assigned to it. For float, Color,
+    /// std::string and bool fields.
+    FieldDecl& Animated() requires(std::is_same_v<F, float> || std::is_same_v<F, Color> ||
+                                   std::is_same_v<F, std::string> || std::is_same_v<F, bool>) {
+        F T::*member = member_;
+        r_.Animated(r_.info_.fields[index_].name, [member](T& c, const F& value) { c.*member = value; });
+        return *this;
+    }
+
+    /// A file that sets the number outside [low, high] does not load.
+    FieldDecl& Range(double low, double high) requires std::is_arithmetic_v<F> &&(!std::is_same_v<F, bool>) {
+        const F T::*member = member_;
+        FieldInfo& f = r_.info_.fields[index_];
+        f.range = FieldInfo::Bounds{low, high};
+        f.number = [member](const Component& c) {
+            return static_cast<double>(static_cast<const T&>(c).*member);
+        };
+        return *this;
+    }
+
+    template <class G, class U>
+    FieldDecl<T, G> Field(std::string name, G U::*member) {
+        return r_.Field(std::move(name), member);
+    }
+    template <class... A>
+    Reflector<T>& Method(A&&... a) {
+        return r_.Method(std::forward<A>(a)...);
+    }
+    template <class S>
+    Reflector<T>& Animated(std::string name, S setter) {
+        return r_.Animated(std::move(name), std::move(setter));
+    }
+    template <class... A>
+    Reflector<T>& Routine(A&&... a) {
+        return r_.Routine(std::forward<A>(a)...);
+    }
+    operator Reflector<T>&() { return r_; }
+
+private:
+    Reflector<T>& r_;
+    std::size_t index_;  // in the type's field list, which later fields may move
+    F T::*member_;
+};
 
 /// Filled by a component type's static Reflect function.
 template <class T>
@@ -299,11 +455,11 @@ public:
 
     /// A field that scene files can set and that Instantiate copies. `U` is T or one of its bases.
     template <class F, class U>
-    Reflector& Field(std::string name, F U::*member) {
+    FieldDecl<T, F> Field(std::string name, F U::*member) {
         static_assert(std::is_base_of_v<U, T>);
         FieldInfo f;
         f.name = std::move(name);
-        f.read = [member](Component& c, const Json& j, const ReadScope& s) {
+        f.read = [member](Component& c, const JsonValue& j, const ReadScope& s) {
             FieldCodec<F>::Read(j, static_cast<T&>(c).*member, s);
         };
         f.copy = [member](Component& dst, const Component& src) {
@@ -315,7 +471,7 @@ public:
             };
         }
         info_.fields.push_back(std::move(f));
-        return *this;
+        return FieldDecl<T, F>(*this, info_.fields.size() - 1, static_cast<F T::*>(member));
     }
 
     /// A method callable by name with no argument or one (bool, int, float, string or Object*).
@@ -333,6 +489,25 @@ public:
             m.call = [fn](Component& c, const Arg& a) { (static_cast<T&>(c).*fn)(P::From(a)); };
         }
         info_.methods.push_back(std::move(m));
+        return *this;
+    }
+
+    /// A property that clips can animate as "Type.name", set by `setter(T& target, V value)` with V
+    /// float, Color, std::string or bool: for properties that are not a plain field ("color.a"), or
+    /// that a method sets (a sprite by name). Floats and colours interpolate; strings and bools step.
+    template <class S>
+    Reflector& Animated(std::string name, S setter) {
+        using Traits = detail::SetterOf<std::decay_t<S>>;
+        using U = typename Traits::Target;
+        using V = typename Traits::Value;
+        static_assert(std::is_base_of_v<U, T>, "the setter takes the component type or one of its bases");
+        AnimatableInfo a;
+        a.name = std::move(name);
+        a.kind = detail::AnimKindOf<V>();
+        a.set = [setter = std::move(setter)](Component& c, const AnimValue& value) {
+            setter(static_cast<T&>(c), std::get<V>(value));
+        };
+        info_.animatables.push_back(std::move(a));
         return *this;
     }
 
@@ -354,6 +529,8 @@ public:
     }
 
 private:
+    template <class, class>
+    friend class FieldDecl;
     TypeInfo& info_;
 };
 

@@ -94,8 +94,9 @@ bool MaterialLibrary::LoadDefinitions(const std::filesystem::path& path) {
     return true;
 }
 
-void FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<Material>& v,
+void FieldCodec<std::shared_ptr<Material>>::Read(const JsonValue& in, std::shared_ptr<Material>& v,
                                                  const ReadScope& s) {
+    const Json& j = *in;
     if (j.is_null()) {
         v = nullptr;
         return;

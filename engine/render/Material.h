@@ -98,7 +98,7 @@ private:
 /// Materials in scene files are names, looked up in the reader's MaterialLibrary service; null = none.
 template <>
 struct FieldCodec<std::shared_ptr<Material>> {
-    static void Read(const Json& j, std::shared_ptr<Material>& v, const ReadScope& s);
+    static void Read(const JsonValue& j, std::shared_ptr<Material>& v, const ReadScope& s);
 };
 
 }  // namespace engine

@@ -67,7 +67,13 @@ private:
 /// is one; null leaves the sprite empty.
 template <>
 struct FieldCodec<Sprite> {
-    static void Read(const Json& j, Sprite& v, const ReadScope& s);
+    static void Read(const JsonValue& j, Sprite& v, const ReadScope& s);
+};
+
+/// A required sprite field needs a name.
+template <>
+struct FieldPresence<Sprite> {
+    static bool IsSet(const Sprite& v) { return v.IsSet(); }
 };
 
 }  // namespace engine

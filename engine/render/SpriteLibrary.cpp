@@ -44,7 +44,8 @@ bool IsPair(const Json& j) {
 
 }  // namespace
 
-void FieldCodec<Sprite>::Read(const Json& j, Sprite& v, const ReadScope& s) {
+void FieldCodec<Sprite>::Read(const JsonValue& in, Sprite& v, const ReadScope& s) {
+    const Json& j = *in;
     if (j.is_null()) {
         v = Sprite();
         return;

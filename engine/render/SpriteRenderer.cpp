@@ -11,7 +11,10 @@ namespace engine {
 
 void SpriteRenderer::Reflect(Reflector<SpriteRenderer>& r) {
     r.Field("sprite", &SpriteRenderer::sprite)
+        .Animated("sprite", [](SpriteRenderer& s, const std::string& name) { s.SetSprite(name); })
         .Field("color", &SpriteRenderer::color)
+        .Animated()
+        .Animated("color.a", [](SpriteRenderer& s, float a) { s.color.a = a; })
         .Field("sortingLayer", &SpriteRenderer::sortingLayer)
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Field("flipX", &SpriteRenderer::flipX)

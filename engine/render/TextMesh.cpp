@@ -19,6 +19,7 @@ void TextMesh::Reflect(Reflector<TextMesh>& r) {
         .Field("anchor", &TextMesh::anchor)
         .Field("alignment", &TextMesh::alignment)
         .Field("color", &TextMesh::color)
+        .Animated()
         .Field("language", &TextMesh::language)
         .Field("face", &TextMesh::face)
         .Field("sortingLayer", &TextMesh::sortingLayer)

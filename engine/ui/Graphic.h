@@ -26,7 +26,11 @@ public:
     /// The fields every graphic has, for the Reflect of Image and Text.
     template <class T>
     static void ReflectGraphic(Reflector<T>& r) {
-        r.Field("color", &T::color).Field("material", &T::material).Field("raycastTarget", &T::raycastTarget);
+        r.Field("color", &T::color)
+            .Animated()
+            .Animated("color.a", [](T& g, float a) { g.color.a = a; })
+            .Field("material", &T::material)
+            .Field("raycastTarget", &T::raycastTarget);
     }
 
     Color GetColor() const { return color; }

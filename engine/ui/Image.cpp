@@ -10,6 +10,7 @@ namespace engine {
 void Image::Reflect(Reflector<Image>& r) {
     ReflectGraphic(r);
     r.Field("sprite", &Image::sprite)
+        .Animated("sprite", [](Image& g, const std::string& name) { g.SetSprite(name); })
         .Field("preserveAspect", &Image::preserveAspect)
         .Method("SetSprite", static_cast<void (Image::*)(std::string)>(&Image::SetSprite));
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/TextEvent.h"
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -36,7 +37,8 @@ void TextEvent::Invoke(const std::string& text) const {
     for (const auto& listener : listenersNow) listener(text);
 }
 
-void FieldCodec<TextEvent>::Read(const Json& j, TextEvent& v, const ReadScope& s) {
+void FieldCodec<TextEvent>::Read(const JsonValue& in, TextEvent& v, const ReadScope& s) {
+    const Json& j = *in;
     // Calls to string methods may leave the argument out: read them with a stand-in, which the
     // text replaces at each invocation.
     Json calls = j;

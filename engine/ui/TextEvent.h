@@ -42,7 +42,7 @@ private:
 
 template <>
 struct FieldCodec<TextEvent> {
-    static void Read(const Json& j, TextEvent& v, const ReadScope& s);
+    static void Read(const JsonValue& j, TextEvent& v, const ReadScope& s);
     static void Remap(TextEvent& v, const CloneMap& map);
 };
 

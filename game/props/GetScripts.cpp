@@ -23,7 +23,7 @@ T* Lookup(const engine::Component& self, engine::Handle<engine::Object>& unScrip
 
 void GetScripts::TecTenguColliderSetActive(bool tmpBool) {
     auto* con = Lookup<ConGameScene>(*this, UnScripts, kGameSceneScripts);
-    if (!con || !con->tenguPlayer) return;
+    if (!con) return;
     if (auto* box = con->tenguPlayer->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(tmpBool);
 }
 

@@ -11,7 +11,7 @@ class SettingDebris final : public engine::Component {
 public:
     std::vector<engine::Sprite> debrisSprite;  // one per stage, index (chapter - 1) x 5 + (stage - 1)
     static void Reflect(engine::Reflector<SettingDebris>& r) {
-        r.Field("debrisSprite", &SettingDebris::debrisSprite);
+        r.Field("debrisSprite", &SettingDebris::debrisSprite).Required();
     }
 
     void Start() override;

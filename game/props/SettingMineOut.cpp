@@ -10,8 +10,8 @@
 namespace game {
 
 void SettingMineOut::Start() {
-    // The tables are 11 x 6; a hole numbered outside them is a fault of the stage data: say so
-    // instead of writing past the table.
+    // The tables are 11 x 6. Scene files cannot number a hole outside them (the fields' ranges);
+    // a hole numbered in code still never writes past the table.
     if (BindId < 0 || BindId >= CellLib::kBindIds || BundleId < 0 || BundleId >= CellLib::kBundleIds) {
         engine::Log::Error("thunder-out hole \"{}\": BindId {} / BundleId {} outside 0..{} / 0..{}",
                            GetObject().Path(), BindId, BundleId, CellLib::kBindIds - 1,

@@ -2,6 +2,7 @@
 // A thunder-out hole: registers itself in the stage's hole table at start, under [BindId][BundleId],
 // with its starting angle, along which the ball leaves it.
 #include "engine/core/Component.h"
+#include "game/state/CellLib.h"
 
 namespace game {
 
@@ -14,7 +15,9 @@ public:
     static void Reflect(engine::Reflector<SettingMineOut>& r) {
         r.Field("rotateCon", &SettingMineOut::rotateCon)
             .Field("BindId", &SettingMineOut::BindId)
+            .Range(0, CellLib::kBindIds - 1)
             .Field("BundleId", &SettingMineOut::BundleId)
+            .Range(0, CellLib::kBundleIds - 1)
             .Field("ForceValue", &SettingMineOut::ForceValue);
     }
 

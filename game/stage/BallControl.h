@@ -22,9 +22,13 @@ public:
     engine::Sprite blackTenguWater;   // "溺水鴉天狗"
     static void Reflect(engine::Reflector<BallControl>& r) {
         r.Field("tenguNormal", &BallControl::tenguNormal)
+            .Required()
             .Field("tenguWater", &BallControl::tenguWater)
+            .Required()
             .Field("blackTenguNormal", &BallControl::blackTenguNormal)
+            .Required()
             .Field("blackTenguWater", &BallControl::blackTenguWater)
+            .Required()
             .Method("ChangeSprite", &BallControl::ChangeSprite);
     }
 

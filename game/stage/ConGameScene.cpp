@@ -34,9 +34,8 @@ std::vector<engine::Handle<engine::Object>> Collect(const engine::World& world, 
     return out;
 }
 
-void ShowChildren(engine::Object* parent, bool shown) {
-    if (!parent) return;
-    for (int i = 0; i < parent->transform.ChildCount(); ++i) ChildAt(*parent, i)->SetActive(shown);
+void ShowChildren(engine::Object& parent, bool shown) {
+    for (int i = 0; i < parent.transform.ChildCount(); ++i) ChildAt(parent, i)->SetActive(shown);
 }
 
 /// A wind or fire prop back to its waiting state (water props have their own children).
@@ -92,11 +91,17 @@ const std::array<ArrangedPropKind, 3> kArrangedProps = {{
 
 void ConGameScene::Reflect(engine::Reflector<ConGameScene>& r) {
     r.Field("background", &ConGameScene::background)
+        .Required()
         .Field("tenguPlayer", &ConGameScene::tenguPlayer)
+        .Required()
         .Field("ballPlayer", &ConGameScene::ballPlayer)
+        .Required()
         .Field("reveal", &ConGameScene::reveal)
+        .Required()
         .Field("clound", &ConGameScene::clound)
+        .Required()
         .Field("reinforcements", &ConGameScene::reinforcements)
+        .Required()
         .Field("LevelName", &ConGameScene::LevelName)
         .Method("ControlRaycaster", &ConGameScene::ControlRaycaster)
         .Method("Init", &ConGameScene::Init)
@@ -125,7 +130,7 @@ void ConGameScene::Awake() {
 
 void ConGameScene::Start() {
     engine::Object* ball = Ball();
-    if (ball) tmpballPlayerPos = ball->transform.LocalPosition();
+    tmpballPlayerPos = ball->transform.LocalPosition();
     CellLib::propsMoveNumber = 0;
     CellLib::tmpGetDebrisQuantity = 0;
     EnableOn<engine::BoxCollider2D>(tenguPlayer.Get(), true);
@@ -143,7 +148,7 @@ void ConGameScene::Start() {
             if (prop) SetRadius(*prop, kStartRadius);
         }
     }
-    ShowChildren(reveal.Get(), false);
+    ShowChildren(*reveal, false);
     if (engine::Scene* scene = GetObject().GetScene(); scene && !feedback_) {
         engine::Object& feedback = scene->CreateObject("Prop Feedback");
         feedback.AddComponent<PropFeedback>().stage = GetObject().Ref();
@@ -195,50 +200,47 @@ void ConGameScene::Init() {
         SetOrder(ChildAt(*debris, 0), order::kDebrisPicture);
     }
 
-    if (engine::Object* tengu = tenguPlayer.Get()) {
-        EnableOn<engine::SpriteRenderer>(tengu, true);
-        EnableOn<engine::BoxCollider2D>(tengu, true);
-        if (auto* animator = tengu->GetComponent<engine::Animator>()) {
-            animator->SetBool(kTurned, false);
-            const auto* control = tengu->GetComponent<TenguControl>();
-            const int type = control ? control->tenguType : 0;
-            if (type == 0) animator->SetTrigger("Tengu_Init");
-            if (type == 1) animator->SetTrigger("BlackTengu_Init");
-        }
+    engine::Object* tengu = tenguPlayer.Get();
+    EnableOn<engine::SpriteRenderer>(tengu, true);
+    EnableOn<engine::BoxCollider2D>(tengu, true);
+    if (auto* animator = tengu->GetComponent<engine::Animator>()) {
+        animator->SetBool(kTurned, false);
+        const auto* control = tengu->GetComponent<TenguControl>();
+        const int type = control ? control->tenguType : 0;
+        if (type == 0) animator->SetTrigger("Tengu_Init");
+        if (type == 1) animator->SetTrigger("BlackTengu_Init");
     }
-    ShowChildren(reveal.Get(), false);
+    ShowChildren(*reveal, false);
 
-    if (engine::Object* ball = Ball()) {
-        ball->SetActive(true);
-        engine::Object* status = ChildAt(*ball, 0);
-        SetTrigger(status, kBallStandby);
-        EnableOn<engine::SpriteRenderer>(status, false);
-        ball->transform.SetLocalPosition(tmpballPlayerPos);
-        ball->transform.SetLocalRotation(0);
-        if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
-            body->SetConstraints(engine::RigidbodyConstraints2D::FreezeAll);
-            // A ball put back in standby keeps no motion from the last attempt.
-            body->SetVelocity({0, 0});
-            body->SetAngularVelocity(0);
-            body->SetDrag(0);
-            body->SetAngularDrag(0.3f);
-        }
-        ball->SetActive(false);
-        if (auto* control = ball->GetComponent<BallControl>()) {
-            const std::string sprite = control->SpriteName();
-            if (sprite == kSpriteTenguWater) control->ChangeSprite("tenguNormal");
-            if (sprite == kSpriteBlackTenguWater) control->ChangeSprite("blackTenguNormal");
-        }
+    engine::Object* ball = Ball();
+    ball->SetActive(true);
+    engine::Object* status = ChildAt(*ball, 0);
+    SetTrigger(status, kBallStandby);
+    EnableOn<engine::SpriteRenderer>(status, false);
+    ball->transform.SetLocalPosition(tmpballPlayerPos);
+    ball->transform.SetLocalRotation(0);
+    if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
+        body->SetConstraints(engine::RigidbodyConstraints2D::FreezeAll);
+        // A ball put back in standby keeps no motion from the last attempt.
+        body->SetVelocity({0, 0});
+        body->SetAngularVelocity(0);
+        body->SetDrag(0);
+        body->SetAngularDrag(0.3f);
+    }
+    ball->SetActive(false);
+    if (auto* control = ball->GetComponent<BallControl>()) {
+        const std::string sprite = control->SpriteName();
+        if (sprite == kSpriteTenguWater) control->ChangeSprite("tenguNormal");
+        if (sprite == kSpriteBlackTenguWater) control->ChangeSprite("blackTenguNormal");
     }
 }
 
 void ConGameScene::SetBallStatus(const char* trigger) {
-    if (engine::Object* ball = Ball()) SetTrigger(ChildAt(*ball, 0), trigger);
+    SetTrigger(ChildAt(*Ball(), 0), trigger);
 }
 
 bool ConGameScene::BallIsInState(const char* state) const {
-    engine::Object* ball = Ball();
-    engine::Object* status = ball ? ChildAt(*ball, 0) : nullptr;
+    engine::Object* status = ChildAt(*Ball(), 0);
     auto* animator = status ? status->GetComponent<engine::Animator>() : nullptr;
     return animator && animator->IsInState(state);
 }

@@ -143,6 +143,7 @@ public:
 
 private:
     friend struct PropRules;  // the rules of CollisionProps (ConGameSceneRules.cpp)
+    /// The ball: a required reference, so never null in a loaded stage.
     engine::Object* Ball() const { return ballPlayer.Get(); }
     void SetBallStatus(const char* trigger);
     bool BallIsInState(const char* state) const;

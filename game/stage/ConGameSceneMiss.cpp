@@ -71,16 +71,15 @@ void Splash(engine::World& world, engine::Scene& scene, engine::Vec3 at) {
 
 engine::Routine ConGameScene::TenguMiss() {
     tmpMissing = true;
-    if (engine::Object* ball = Ball()) {
-        // The ball stops where it was lost, under the splash.
-        if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
-            body->SetConstraints(engine::RigidbodyConstraints2D::FreezeAll);
-            body->SetVelocity({0, 0});
-            body->SetAngularVelocity(0);
-        }
-        if (engine::Scene* scene = GetObject().GetScene())
-            Splash(*GetWorld(), *scene, ball->transform.Position());
+    // The ball stops where it was lost, under the splash.
+    engine::Object* ball = Ball();
+    if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
+        body->SetConstraints(engine::RigidbodyConstraints2D::FreezeAll);
+        body->SetVelocity({0, 0});
+        body->SetAngularVelocity(0);
     }
+    if (engine::Scene* scene = GetObject().GetScene())
+        Splash(*GetWorld(), *scene, ball->transform.Position());
     PlayStageSound(*GetWorld(), kMissSound);
     co_await engine::Wait(kMissSeconds);
     Init();
@@ -94,7 +93,7 @@ engine::Routine ConGameScene::WatchTheBall() {
         co_await engine::NextFrame{};
         if (successCount != wins || tmpMissing) co_return;
         engine::Object* ball = Ball();
-        auto* body = ball ? ball->GetComponent<engine::Rigidbody2D>() : nullptr;
+        auto* body = ball->GetComponent<engine::Rigidbody2D>();
         if (!body || !ball->ActiveInHierarchy()) co_return;
         const float dt = GetWorld()->time.deltaTime;
         rolled += dt;

@@ -235,9 +235,7 @@ void ConGameScene::CollisionProps(std::string strProps) {
 }
 
 void ConGameScene::SettingWindForce(float euler, float force) {
-    engine::Object* ball = Ball();
-    if (auto* body = ball ? ball->GetComponent<engine::Rigidbody2D>() : nullptr)
-        body->SetVelocity(UpOf(euler) * force);
+    if (auto* body = Ball()->GetComponent<engine::Rigidbody2D>()) body->SetVelocity(UpOf(euler) * force);
 }
 
 engine::Routine ConGameScene::SettingWaterTimer(float sec) {
@@ -267,7 +265,7 @@ engine::Routine ConGameScene::SettingBallPlayerPos() {
     co_await engine::Wait(1.0f);
 
     engine::Object* ball = Ball();
-    auto* body = ball ? ball->GetComponent<engine::Rigidbody2D>() : nullptr;
+    auto* body = ball->GetComponent<engine::Rigidbody2D>();
     if (!body) co_return;
     engine::Object* target = nullptr;
     float angle = 0;

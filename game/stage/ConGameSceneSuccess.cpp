@@ -23,17 +23,16 @@ namespace {
 constexpr float kGlideSeconds = 0.6f;
 constexpr int kBetaStageCap = 28;  // "Beta" builds record at most 29 stages
 
-void FadeSprite(engine::Object* object) {
-    auto* sprite = object ? object->GetComponent<engine::SpriteRenderer>() : nullptr;
+void FadeSprite(engine::Object& object) {
+    auto* sprite = object.GetComponent<engine::SpriteRenderer>();
     if (!sprite) return;
     engine::Tweens::Color(
         *sprite, [sprite] { return sprite->color; }, [sprite](engine::Color c) { sprite->color = c; },
         engine::Color{1, 1, 1, 0}, kGlideSeconds);
 }
 
-int ReinforcementsType(const engine::Handle<engine::Object>& reinforcements) {
-    engine::Object* o = reinforcements.Get();
-    auto* control = o ? o->GetComponent<SuccessAnimControl>() : nullptr;
+int ReinforcementsType(const engine::Object& reinforcements) {
+    auto* control = reinforcements.GetComponent<SuccessAnimControl>();
     return control ? control->tenguType : 0;
 }
 
@@ -72,20 +71,16 @@ void ConGameScene::Success() {
 engine::Routine ConGameScene::SuccessIEnumerator() {
     engine::Object* ball = Ball();
     engine::Object* figure = reveal.Get();
-    if (ball) {
-        if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
-            body->SetConstraints(engine::RigidbodyConstraints2D::FreezePosition);
-        }
-        if (figure) engine::Tweens::Move(ball->transform, figure->transform.Position(), kGlideSeconds);
-        FadeSprite(ball);
+    if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
+        body->SetConstraints(engine::RigidbodyConstraints2D::FreezePosition);
     }
-    FadeSprite(figure);
-    if (const char* sound = SuccessAnimControl::SoundOf(ReinforcementsType(reinforcements)))
+    engine::Tweens::Move(ball->transform, figure->transform.Position(), kGlideSeconds);
+    FadeSprite(*ball);
+    FadeSprite(*figure);
+    if (const char* sound = SuccessAnimControl::SoundOf(ReinforcementsType(*reinforcements)))
         PlayStageSound(*GetWorld(), sound);
-    if (engine::Object* cloud = clound.Get()) {
-        cloud->SetActive(true);
-        if (auto* animator = cloud->GetComponent<engine::Animator>()) animator->SetTrigger("Run");
-    }
+    clound->SetActive(true);
+    if (auto* animator = clound->GetComponent<engine::Animator>()) animator->SetTrigger("Run");
     ControlRaycaster(input::kClosed);
 
     // Progress: a stage counts once, in order; "Beta" builds stop at 29 stages.
@@ -103,7 +98,7 @@ engine::Routine ConGameScene::SuccessIEnumerator() {
     }
 
     co_await engine::Wait(1.5f);
-    if (engine::Object* b = Ball()) b->SetActive(false);
+    Ball()->SetActive(false);
     if (engine::Object* goal = CellLib::tmpProps.Get()) {
         if (engine::Transform* parent = goal->transform.Parent()) parent->GetObject().SetActive(false);
     }
@@ -111,9 +106,8 @@ engine::Routine ConGameScene::SuccessIEnumerator() {
 
 void ConGameScene::CloundAnimEnd() {
     engine::Object* o = reinforcements.Get();
-    if (!o) return;
     o->SetActive(true);
-    if (const char* trigger = SuccessAnimControl::TriggerOf(ReinforcementsType(reinforcements))) {
+    if (const char* trigger = SuccessAnimControl::TriggerOf(ReinforcementsType(*o))) {
         if (auto* animator = o->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
     }
 }

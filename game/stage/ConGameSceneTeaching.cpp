@@ -307,8 +307,8 @@ void TeachingFun::OpenTenguCollision() {
     if (lastZone->LocalPosition().x == kFirstPhaseZoneX) {
         engine::Object* scripts = GetWorld()->Find(kGameSceneScripts);
         auto* stage = scripts ? scripts->GetComponent<ConGameScene>() : nullptr;
-        if (engine::Object* tengu = stage ? stage->tenguPlayer.Get() : nullptr) {
-            if (auto* box = tengu->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(all);
+        if (stage) {
+            if (auto* box = stage->tenguPlayer->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(all);
         }
         Show(panel("S2"), all);
     } else {

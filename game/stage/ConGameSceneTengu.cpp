@@ -16,16 +16,13 @@ using namespace stage;
 
 void ConGameScene::TouchTheTengu() {
     engine::Object* tengu = tenguPlayer.Get();
-    if (!tengu) return;
     auto* animator = tengu->GetComponent<engine::Animator>();
     const auto* control = tengu->GetComponent<TenguControl>();
     const int type = control ? control->tenguType : 0;
     if (animator && type == 0) animator->SetTrigger("Tengu_Turned");
     if (animator && type == 1) animator->SetTrigger("BlackTengu_Turned");
     EnableOn<engine::BoxCollider2D>(tengu, false);
-    if (engine::Object* figures = reveal.Get()) {
-        for (int i = 0; i < figures->transform.ChildCount(); ++i) ChildAt(*figures, i)->SetActive(true);
-    }
+    for (int i = 0; i < reveal->transform.ChildCount(); ++i) ChildAt(*reveal, i)->SetActive(true);
     if (animator) animator->SetBool(kTurned, true);
     ControlRaycaster(input::kRolling);
 
@@ -46,7 +43,6 @@ void ConGameScene::TouchTheTengu() {
 void ConGameScene::ForceTheBall() {
     engine::Object* tengu = tenguPlayer.Get();
     engine::Object* ball = Ball();
-    if (!tengu || !ball) return;
     auto* animator = tengu->GetComponent<engine::Animator>();
     if (!animator || !animator->GetBool(kTurned)) return;  // reset during the turning animation
 

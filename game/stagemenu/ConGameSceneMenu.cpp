@@ -50,20 +50,35 @@ void FadeGraphic(engine::Object* o, engine::Color to, float seconds, std::functi
 
 void ConGameSceneMenu::Reflect(engine::Reflector<ConGameSceneMenu>& r) {
     r.Field("mainCamera", &ConGameSceneMenu::mainCamera)
+        .Required()
         .Field("menuCanvas", &ConGameSceneMenu::menuCanvas)
+        .Required()
         .Field("panelMenu", &ConGameSceneMenu::panelMenu)
+        .Required()
         .Field("rodsA", &ConGameSceneMenu::rodsA)
+        .Required()
         .Field("rodsB", &ConGameSceneMenu::rodsB)
+        .Required()
         .Field("rodsC", &ConGameSceneMenu::rodsC)
+        .Required()
         .Field("stageTitle", &ConGameSceneMenu::stageTitle)
+        .Required()
         .Field("musicOpen", &ConGameSceneMenu::musicOpen)
+        .Required()
         .Field("musicClose", &ConGameSceneMenu::musicClose)
+        .Required()
         .Field("successCanvas", &ConGameSceneMenu::successCanvas)
+        .Required()
         .Field("successBackground", &ConGameSceneMenu::successBackground)
+        .Required()
         .Field("sealSuccess", &ConGameSceneMenu::sealSuccess)
+        .Required()
         .Field("sealFailed", &ConGameSceneMenu::sealFailed)
+        .Required()
         .Field("saveKeysHolder", &ConGameSceneMenu::saveKeysHolder)
+        .Required()
         .Field("betaUI", &ConGameSceneMenu::betaUI)
+        .Required()
         .Method("ControlRaycaster", &ConGameSceneMenu::ControlRaycaster)
         .Method("TouchSetPlay", &ConGameSceneMenu::TouchSetPlay)
         .Method("TouchSetStop", &ConGameSceneMenu::TouchSetStop)
@@ -86,9 +101,9 @@ void ConGameSceneMenu::Awake() {
 void ConGameSceneMenu::Start() {
     ControlRaycaster(input::kClosed);
     mainCameraEventMask = kNoSavedMask;
-    if (engine::Object* canvas = successCanvas.Get()) canvas->SetActive(false);
+    successCanvas->SetActive(false);
     engine::Object* title = stageTitle.Get();
-    if (title) title->SetActive(true);
+    title->SetActive(true);
     SetGraphicColor(title, {0, 0, 0, kTitleAlpha});
     engine::Object* frame = ChildAt(title, 0);
     SetGraphicColor(frame, {1, 1, 1, 0});
@@ -117,20 +132,14 @@ void ConGameSceneMenu::Update() {
 }
 
 void ConGameSceneMenu::ControlRaycaster(const std::string& tmpStr) {
-    if (engine::Object* canvas = menuCanvas.Get()) {
-        if (auto* raycaster = canvas->GetComponent<engine::GraphicRaycaster>())
-            raycaster->SetEnabled(!tmpStr.empty() && tmpStr[0] == '1');
-    }
-    if (engine::Object* camera = mainCamera.Get()) {
-        if (auto* raycaster = camera->GetComponent<engine::Physics2DRaycaster>())
-            raycaster->SetEventMask(MaskOf(tmpStr));
-    }
+    if (auto* raycaster = menuCanvas->GetComponent<engine::GraphicRaycaster>())
+        raycaster->SetEnabled(!tmpStr.empty() && tmpStr[0] == '1');
+    if (auto* raycaster = mainCamera->GetComponent<engine::Physics2DRaycaster>())
+        raycaster->SetEventMask(MaskOf(tmpStr));
 }
 
 void ConGameSceneMenu::Trigger(const engine::Handle<engine::Object>& target, const char* trigger) const {
-    if (engine::Object* o = target.Get()) {
-        if (auto* animator = o->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
-    }
+    if (auto* animator = target->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
 }
 
 engine::Image* ConGameSceneMenu::SoundButtonImage() const {
@@ -148,10 +157,8 @@ void ConGameSceneMenu::TouchSetPlay() {
 }
 
 void ConGameSceneMenu::TouchSetStop() {
-    if (engine::Object* camera = mainCamera.Get()) {
-        if (auto* raycaster = camera->GetComponent<engine::Physics2DRaycaster>()) {
-            mainCameraEventMask = raycaster->GetEventMask();
-        }
+    if (auto* raycaster = mainCamera->GetComponent<engine::Physics2DRaycaster>()) {
+        mainCameraEventMask = raycaster->GetEventMask();
     }
     ControlRaycaster(input::kClosed);
     Trigger(rodsA, "Up");
@@ -171,7 +178,7 @@ void ConGameSceneMenu::JudgmentStageLevel() {
     }
     engine::Object* title = stageTitle.Get();
     if (firstStage) {
-        if (title) title->SetActive(true);
+        title->SetActive(true);
         engine::Object* frame = ChildAt(title, 0);
         FadeGraphic(frame, {1, 1, 1, 1}, 2.5f);
         FadeGraphic(ChildAt(frame, 0), {1, 1, 1, 1}, 2.5f, [self = Ref<ConGameSceneMenu>()] {
@@ -181,7 +188,7 @@ void ConGameSceneMenu::JudgmentStageLevel() {
         // The tutorial waits until the title card has gone (JudgmentStageLevel_Out): its panels
         // never show through the card. The input stays closed until then in any case.
     } else {
-        if (title) title->SetActive(false);
+        title->SetActive(false);
         StartRoutine("BeginningAnimation");
         StartTutorial();
     }

@@ -59,7 +59,7 @@ void SetColor(engine::Object* o, engine::Color c) {
 void ConGameSceneMenu::RunSuccess() {
     InspectTheDebris();
     engine::Object* canvas = successCanvas.Get();
-    if (canvas) canvas->SetActive(true);
+    canvas->SetActive(true);
     if (engine::Object* next = ChildAt(canvas, 2)) next->SetActive(false);
     if (engine::Object* again = ChildAt(canvas, 3)) again->SetActive(false);
     engine::Object* seal = ChildAt(canvas, 1);
@@ -134,7 +134,7 @@ engine::Routine ConGameSceneMenu::StartEndAnimation() {
 engine::Routine ConGameSceneMenu::DelayToHome() {
     engine::Object* veil = betaUI.Get();
     engine::Object* notice = ChildAt(veil, 0);
-    if (veil) veil->SetActive(true);
+    veil->SetActive(true);
     SetColor(veil, {0, 0, 0, 0});
     SetColor(notice, {1, 1, 1, 0});
     Fade(veil, {0, 0, 0, 200.0f / 255.0f}, 1.0f, engine::Ease::Linear);

@@ -7,8 +7,7 @@ namespace game {
 
 void EndAnim::FinishAnim(const std::string& tmpStr) {
     if (tmpStr != "SealEnd") return;
-    engine::Object* scripts = scriptsObj.Get();
-    if (auto* menu = scripts ? scripts->GetComponent<ConGameSceneMenu>() : nullptr) menu->EndAnimSeal();
+    if (auto* menu = scriptsObj->GetComponent<ConGameSceneMenu>()) menu->EndAnimSeal();
 }
 
 }  // namespace game

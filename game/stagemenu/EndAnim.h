@@ -11,7 +11,7 @@ class EndAnim : public engine::Component {
 public:
     engine::Handle<engine::Object> scriptsObj;  // the object that carries ConGameSceneMenu
     static void Reflect(engine::Reflector<EndAnim>& r) {
-        r.Field("scriptsObj", &EndAnim::scriptsObj).Method("FinishAnim", &EndAnim::FinishAnim);
+        r.Field("scriptsObj", &EndAnim::scriptsObj).Required().Method("FinishAnim", &EndAnim::FinishAnim);
     }
     /// "SealEnd" calls EndAnimSeal on the stage menu; any other event name does nothing.
     void FinishAnim(const std::string& tmpStr);

@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/AtlasFormat.h"

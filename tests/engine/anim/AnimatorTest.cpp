@@ -24,6 +24,22 @@ public:
     void LateUpdate() override { late.push_back(animator->GetCurrentStateName()); }
 };
 
+// Declares its animatable properties where its fields are, and nowhere else.
+class Lantern : public Component {
+public:
+    Color light{1, 1, 1, 1};
+    bool lit = false;
+    std::string label;
+    static void Reflect(Reflector<Lantern>& r) {
+        r.Field("light", &Lantern::light)
+            .Animated()
+            .Animated("light.a", [](Lantern& l, float a) { l.light.a = a; })
+            .Field("lit", &Lantern::lit)
+            .Animated()
+            .Field("label", &Lantern::label);
+    }
+};
+
 class AnimatorTest : public AnimFixture {};
 
 TEST_F(AnimatorTest, TriggerSetInUpdateIsTakenBeforeLateUpdateOfTheSameFrame) {
@@ -232,6 +248,29 @@ TEST_F(AnimatorTest, ClipAnimatesAChildPositionLinearlyItsActiveAndAStepProperty
     EXPECT_NEAR(body.transform.LocalPosition().x, 2, 1e-4f);
     EXPECT_NEAR(body.transform.LocalPosition().y, 4, 1e-4f);
     EXPECT_TRUE(world.Errors().empty());
+}
+
+TEST_F(AnimatorTest, PropertiesATypeDeclaresAnimatedInItsReflectAreAnimatableAndOnlyThose) {
+    TypeRegistry::Instance().Register<Lantern>("Lantern");
+    Write("lantern", R"J({ "format": 1, "default": "Glow", "states": { "Glow": { "clip": { "curves": [
+        { "property": "Lantern.light", "keys": [[0, [0, 0, 0, 1]], [1, [1, 0.5, 0, 1]]] },
+        { "property": "Lantern.light.a", "keys": [[0, 1], [1, 0]] },
+        { "property": "Lantern.lit", "keys": [[0, false], [0.5, true]] } ] } } } })J");
+    Object& lantern = scene.CreateObject("Lantern");
+    auto& l = lantern.AddComponent<Lantern>();
+    Animated(lantern, "lantern");
+    Frames(30);
+    EXPECT_NEAR(l.light.r, 0.5f, 1e-4f);
+    EXPECT_NEAR(l.light.g, 0.25f, 1e-4f);
+    EXPECT_NEAR(l.light.a, 0.5f, 1e-4f);
+    EXPECT_TRUE(l.lit);
+    EXPECT_TRUE(world.Errors().empty());
+
+    ASSERT_NE(AnimationBindings::Instance().Find("Lantern", "light"), nullptr);
+    EXPECT_EQ(AnimationBindings::Instance().Find("Lantern", "light")->kind, AnimValueKind::Color);
+    EXPECT_EQ(AnimationBindings::Instance().Find("Lantern", "lit")->kind, AnimValueKind::Bool);
+    EXPECT_EQ(AnimationBindings::Instance().Find("Lantern", "label"), nullptr);  // a field, not animated
+    EXPECT_EQ(AnimationBindings::Instance().Find("Lantern", "glow"), nullptr);
 }
 
 TEST_F(AnimatorTest, StateLeftAtItsEndShowsItsLastKeysWhatEverTheFrameRate) {

@@ -61,11 +61,28 @@ public:
     static void Reflect(Reflector<Vane>& r) { r.Field("gust", &Vane::gust); }
 };
 
+// A component that cannot work without its gust and reads a fraction.
+class Kite : public Component {
+public:
+    Handle<Gust> gust;
+    std::vector<Handle<Object>> tails;
+    float slack = 0;
+    static void Reflect(Reflector<Kite>& r) {
+        r.Field("gust", &Kite::gust)
+            .Required()
+            .Field("tails", &Kite::tails)
+            .Required()
+            .Field("slack", &Kite::slack)
+            .Range(0, 1);
+    }
+};
+
 class SceneFileTest : public testing::Test {
 protected:
     void SetUp() override {
         TypeRegistry::Instance().Register<Gust>("Gust");
         TypeRegistry::Instance().Register<Vane>("Vane");
+        TypeRegistry::Instance().Register<Kite>("Kite");
         dir = fs::temp_directory_path() / ("yamakaze-scenes-" + std::to_string(::getpid()) + "-" +
                                            testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
@@ -79,6 +96,8 @@ protected:
               "components": [ { "type": "Gust", "partner": "/" } ],
               "children": [ { "name": "Vane", "components": [ { "type": "Vane", "gust": "/" } ] } ] }
         })J");
+        Write("prefabs/props/kite.json", R"J({ "format": 1, "object": { "name": "Kite",
+              "components": [ { "type": "Gust" }, { "type": "Kite", "gust": "/", "tails": ["/"] } ] } })J");
     }
     void TearDown() override { fs::remove_all(dir); }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
@@ -195,6 +214,35 @@ TEST_F(SceneFileTest, BadFilesAreRejectedWithTheFileAndJsonPath) {
         {"unknown prefab", R"J({ "prefab": "props/none" })J", "/objects/0/prefab", "no prefab named"},
         {"override of a missing child", R"J({ "prefab": "props/wind", "set": { "Nope/Gust.on": true } })J",
          "/objects/0/set/Nope~1Gust.on", "no object at \"Nope\""},
+        {"required reference absent",
+         R"J({ "name": "A", "components": [ { "type": "Gust" }, { "type": "Kite", "tails": ["."] } ] })J",
+         "/objects/0/components/1/gust", "Kite needs \"gust\""},
+        {"required reference null",
+         R"J({ "name": "A", "components": [ { "type": "Gust" }, { "type": "Kite", "gust": null, "tails": ["."] } ] })J",
+         "/objects/0/components/1/gust", "Kite needs \"gust\""},
+        {"required list with an empty entry",
+         R"J({ "name": "A", "components": [ { "type": "Gust" }, { "type": "Kite", "gust": ".", "tails": [".", null] } ] })J",
+         "/objects/0/components/1/tails", "Kite needs \"tails\""},
+        {"required reference to an object without the component",
+         R"J({ "name": "A", "components": [ { "type": "Kite", "gust": ".", "tails": ["."] } ] })J",
+         "/objects/0/components/0/gust", "has no component"},
+        {"required reference emptied by an override",
+         R"J({ "prefab": "props/kite", "set": { "Kite.gust": null } })J", "/objects/0/set/Kite.gust",
+         "Kite needs \"gust\""},
+        {"value above its range",
+         R"J({ "name": "A", "components": [ { "type": "Gust" }, { "type": "Kite", "gust": ".", "tails": ["."], "slack": 1.5 } ] })J",
+         "/objects/0/components/1/slack", "\"slack\" must be in 0..1, got 1.5"},
+        {"value below its range", R"J({ "prefab": "props/kite", "set": { "Kite.slack": -2 } })J",
+         "/objects/0/set/Kite.slack", "\"slack\" must be in 0..1, got -2"},
+        {"component index that is not a number",
+         R"J({ "prefab": "props/wind", "set": { "Gust[x].on": true } })J", "/objects/0/set/Gust[x].on",
+         "bad component index in \"Gust[x]\""},
+        {"component index without its bracket",
+         R"J({ "prefab": "props/wind", "set": { "Gust[0.on": true } })J", "/objects/0/set/Gust[0.on",
+         "bad component index in \"Gust[0\""},
+        {"component index past the components of that type",
+         R"J({ "prefab": "props/wind", "set": { "Gust[1].on": true } })J", "/objects/0/set/Gust[1].on",
+         "has 1 Gust component(s), so no Gust[1]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,6 +257,28 @@ TEST_F(SceneFileTest, BadFilesAreRejectedWithTheFileAndJsonPath) {
             EXPECT_NE(text.find(c.message), std::string::npos) << text;
         }
     }
+}
+
+TEST_F(SceneFileTest, RequiredReferencesRangesAndComponentIndexesAcceptGoodData) {
+    Write("prefabs/props/pair.json", R"J({ "format": 1,
+        "object": { "name": "Pair", "components": [ { "type": "Gust" }, { "type": "Gust" } ] } })J");
+    Write("scenes/test.json", SceneWith(R"J(
+        { "name": "A", "components": [ { "type": "Gust" },
+            { "type": "Kite", "gust": ".", "tails": [".", "B"], "slack": 1 } ] },
+        { "name": "B" },
+        { "prefab": "props/pair", "name": "P", "set": { "Gust[1].count": 3, "Gust[0].count": 2 } })J"));
+    AssetDatabase db(dir);
+    auto scene = db.BuildScene("Test");
+    Object* a = scene->FindPath("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetComponent<Kite>()->gust.Get(), a->GetComponent<Gust>());
+    EXPECT_EQ(a->GetComponent<Kite>()->tails[1].Get(), scene->FindPath("B"));
+    EXPECT_EQ(a->GetComponent<Kite>()->slack, 1.0f);
+    Object* pair = scene->FindPath("P");
+    ASSERT_NE(pair, nullptr);
+    ASSERT_EQ(pair->Components().size(), 2u);
+    EXPECT_EQ(static_cast<Gust&>(*pair->Components()[0]).count, 2);
+    EXPECT_EQ(static_cast<Gust&>(*pair->Components()[1]).count, 3);
 }
 
 TEST_F(SceneFileTest, ABrokenSceneNeverHalfLoadsAndTheGameGoesOn) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "PointerTestSupport.h"
+#include "engine/core/JsonRead.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/Physics2DRaycaster.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/JsonRead.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 using namespace engine;

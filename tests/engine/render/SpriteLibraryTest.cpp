@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Object.h"
 #include "engine/render/SpriteLibrary.h"
 #include "tests/engine/render/RenderTestSupport.h"

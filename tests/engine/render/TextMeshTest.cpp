@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Object.h"
 #include "engine/render/TextSystem.h"
 #include "tests/engine/render/RenderTestSupport.h"

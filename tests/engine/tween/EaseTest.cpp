@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/JsonRead.h"
 #include "engine/tween/Tweens.h"
 
 using namespace engine;
