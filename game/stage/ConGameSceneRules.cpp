@@ -224,8 +224,8 @@ constexpr PropRule kPropRules[] = {
 
 void ConGameScene::CollisionProps(std::string strProps) {
     engine::Object* ball = Ball();
-    engine::Object* prop = CellLib::tmpProps.Get();
-    if (!ball || !prop) return;
+    engine::Object* prop = CellLib::tmpProps.Get();  // gone when the prop was destroyed since the contact
+    if (!prop) return;
     for (const PropRule& rule : kPropRules) {
         if (strProps != rule.name) continue;
         rule.apply({*this, *ball, *prop, ball->GetComponent<engine::Rigidbody2D>(),

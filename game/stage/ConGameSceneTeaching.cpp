@@ -81,9 +81,7 @@ struct Step {
         }
     }
     void Tengu(bool on) const {
-        if (engine::Object* t = stage.tenguPlayer.Get()) {
-            if (auto* box = t->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(on);
-        }
+        if (auto* box = stage.tenguPlayer->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(on);
     }
 };
 

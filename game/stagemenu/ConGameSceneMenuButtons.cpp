@@ -103,10 +103,8 @@ struct StageMenuButtons {
 
     static void CloseSuccessInput(const Press& p) {
         p.menu.ControlRaycaster(input::kClosed);
-        if (engine::Object* canvas = p.menu.successCanvas.Get()) {
-            if (auto* raycaster = canvas->GetComponent<engine::GraphicRaycaster>())
-                raycaster->SetEnabled(false);
-        }
+        if (auto* raycaster = p.menu.successCanvas->GetComponent<engine::GraphicRaycaster>())
+            raycaster->SetEnabled(false);
     }
 
     static void SuccessNext(const Press& p) {
