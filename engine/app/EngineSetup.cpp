@@ -41,6 +41,7 @@
 #endif
 #ifdef YAMAKAZE_HAS_SERVICES
 #include "engine/services/InterstitialAd.h"
+#include "engine/services/LocalGamesService.h"
 #endif
 
 namespace engine {
@@ -189,6 +190,11 @@ void InstallEngineSystems(World& world, const EngineSettings& settings) {
 #endif
 #ifdef YAMAKAZE_HAS_SERVICES
     world.AddSystem<LocalAdService>(world);
+    // The games-service identifiers are build settings, read when the service needs them.
+    world.AddSystem<LocalGamesService>(world, [&world](std::string_view name) {
+        const Settings* s = world.Service<Settings>();
+        return s ? s->Get(name) : std::string();
+    });
 #endif
     (void)world;
     (void)settings;
