@@ -43,22 +43,19 @@ namespace {
 using L = LocalGamesService;
 
 const L::Texts kTexts[] = {
-    {Language::ChineseTraditional, "登入遊戲服務", "登入後，可以看總分榜和各章成就。", "名字",
-     "山風旅人", "登入", "取消", "總分榜", "收集的碎片", "只記錄這台裝置上的旅程。", "成就", "第 ", " 章",
-     "關閉"},
-    {Language::ChineseSimplified, "登录游戏服务", "登录后，可以看总分榜和各章成就。", "名字",
-     "山风旅人", "登录", "取消", "总分榜", "收集的碎片", "只记录这台设备上的旅程。", "成就", "第 ", " 章",
-     "关闭"},
-    {Language::English, "Sign in",
-     "Sign in to see the leaderboard and your chapter achievements.", "Name", "Wanderer",
-     "Sign in", "Cancel", "Leaderboard", "Fragments collected", "Only journeys on this device are kept.",
-     "Achievements", "Chapter ", "", "Close"},
-    {Language::Japanese, "ログイン", "ログインすると、ランキングと各章の実績が見られます。",
-     "名前", "山風の旅人", "ログイン", "キャンセル", "ランキング", "集めたかけら",
-     "この端末の旅だけが記録されます。", "実績", "第", "章", "閉じる"},
+    {Language::ChineseTraditional, "登入遊戲服務", "登入後，可以看總分榜和各章成就。", "名字", "山風旅人",
+     "登入", "取消", "總分榜", "收集的碎片", "只記錄這台裝置上的旅程。", "成就", "第 ", " 章", "關閉"},
+    {Language::ChineseSimplified, "登录游戏服务", "登录后，可以看总分榜和各章成就。", "名字", "山风旅人",
+     "登录", "取消", "总分榜", "收集的碎片", "只记录这台设备上的旅程。", "成就", "第 ", " 章", "关闭"},
+    {Language::English, "Sign in", "Sign in to see the leaderboard and your chapter achievements.", "Name",
+     "Wanderer", "Sign in", "Cancel", "Leaderboard", "Fragments collected",
+     "Only journeys on this device are kept.", "Achievements", "Chapter ", "", "Close"},
+    {Language::Japanese, "ログイン", "ログインすると、ランキングと各章の実績が見られます。", "名前",
+     "山風の旅人", "ログイン", "キャンセル", "ランキング", "集めたかけら", "この端末の旅だけが記録されます。",
+     "実績", "第", "章", "閉じる"},
 };
 
-constexpr Color kPaper{0.937f, 0.902f, 0.824f, 1};     // washi
+constexpr Color kPaper{0.937f, 0.902f, 0.824f, 1};       // washi
 constexpr Color kPaperLight{0.976f, 0.957f, 0.910f, 1};  // a field or a row on the paper
 constexpr Color kInk{0.169f, 0.149f, 0.133f, 1};
 constexpr Color kInkSoft{0.169f, 0.149f, 0.133f, 0.62f};  // the dimmed game behind a screen
@@ -113,7 +110,8 @@ Text& Words(Object& o, const std::string& words, Language language, int size, Te
 }
 
 /// An ink-outlined box: the returned object is the outline, its child "Fill" the face.
-Object& Box(Object& parent, const char* name, float x, float top, Vec2 size, Color face, Image** fill = nullptr) {
+Object& Box(Object& parent, const char* name, float x, float top, Vec2 size, Color face,
+            Image** fill = nullptr) {
     Object& outline = Child(parent, name);
     FromTop(outline, x, top, size);
     Fill(outline, kInk);
@@ -185,9 +183,10 @@ void LocalGamesService::SayUnsetIdentifiersOnce() const {
     if (!settings_ || settings_(kLeaderboardName).empty()) unset.emplace_back(kLeaderboardName);
     if (unset.empty()) return;
     if (unset.size() == kAchievementCount + 1) {
-        Log::InfoOnce("games service: no identifiers set (achievement_stage_01..12, {}); the local client "
-                      "keys achievements and the leaderboard by these names",
-                      kLeaderboardName);
+        Log::InfoOnce(
+            "games service: no identifiers set (achievement_stage_01..12, {}); the local client "
+            "keys achievements and the leaderboard by these names",
+            kLeaderboardName);
         return;
     }
     Log::InfoOnce("games service: no identifier set for {}; the local client keys them by these names",
@@ -232,7 +231,8 @@ void LocalGamesService::ReportProgress(const std::string& achievementId, double 
     } else if (store) {
         std::vector<int> kept = store->GetIntArray(kProgressKey);
         kept.resize(kAchievementCount, 0);
-        const int value = std::isfinite(percent) ? static_cast<int>(std::lround(std::clamp(percent, 0.0, 100.0))) : 0;
+        const int value =
+            std::isfinite(percent) ? static_cast<int>(std::lround(std::clamp(percent, 0.0, 100.0))) : 0;
         kept[static_cast<std::size_t>(index)] = std::max(kept[static_cast<std::size_t>(index)], value);
         store->SetIntArray(kProgressKey, kept);
         recorded = store->GetIntArray(kProgressKey) == kept;  // a store without its keys keeps nothing
@@ -256,7 +256,8 @@ int LocalGamesService::TotalScore() const {
     const SaveStore* store = world_.Service<SaveStore>();
     if (!store) return 0;
     const std::vector<int> story = store->GetIntArray(kStoryKey);
-    return static_cast<int>(std::count_if(story.begin(), story.end(), [](int v) { return v == 1 || v == 2; }));
+    return static_cast<int>(
+        std::count_if(story.begin(), story.end(), [](int v) { return v == 1 || v == 2; }));
 }
 
 LocalGamesService::Screen LocalGamesService::Shown() const {

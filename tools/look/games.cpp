@@ -52,8 +52,8 @@ void Run(const std::string& scene, const fs::path& out, int width, int height) {
     }
     fs::create_directories(out);
     for (const engine::Language language :
-         {engine::Language::ChineseTraditional, engine::Language::ChineseSimplified, engine::Language::English,
-          engine::Language::Japanese}) {
+         {engine::Language::ChineseTraditional, engine::Language::ChineseSimplified,
+          engine::Language::English, engine::Language::Japanese}) {
         store->SetString("language", engine::LanguageName(language));
         const std::string tag = engine::LanguageName(language);
         games->SignOut();
