@@ -64,10 +64,21 @@ void ConLogo::Start() {
         }
     }
     ControlRaycaster(false);
-    const engine::AudioSource* music = ConAudio::tmpMusicSource.Get();
-    if (!music || !music->IsPlaying() || music->ClipName() != kTitleMusic)
-        StartRoutine(ConAudio::PlayBGM(*GetWorld(), 0), "PlayBGM");
+    StartRoutine(TitleMusic(), "PlayBGM");
     versionText->SetText(CellLib::version);
+}
+
+engine::Routine ConLogo::TitleMusic() {
+    engine::World* world = GetWorld();
+    // On the first start the loader scene, which holds the music source, is still loading: the
+    // music starts as soon as the source is there, not never.
+    if (!ConAudio::tmpMusicSource.Get() && world->IsSceneLoading(kLoaderScene)) {
+        co_await engine::Until(
+            [world] { return ConAudio::tmpMusicSource.Get() || !world->IsSceneLoading(kLoaderScene); });
+    }
+    const engine::AudioSource* music = ConAudio::tmpMusicSource.Get();
+    if (music && music->IsPlaying() && music->ClipName() == kTitleMusic) co_return;  // kept from the menu
+    co_await ConAudio::PlayBGM(*world, 0);
 }
 
 void ConLogo::Update() {

@@ -50,6 +50,8 @@ public:
     bool DevelopModeAllowed() const;
 
 private:
+    /// BGM00, unless it is playing already (a title reached from the menu keeps it).
+    engine::Routine TitleMusic();
     void SetStartTakesTouches(bool on);
 };
 
