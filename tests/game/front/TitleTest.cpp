@@ -117,7 +117,7 @@ TEST_F(TitleTest, ATitleReachedFromAnotherSceneWaitsForTheTransitionAndShowsTheS
     game.Load(kLogoScene);
     game.Step(5);
     EXPECT_FALSE(TouchesOpen()) << "no touches while the transition runs";
-    EXPECT_EQ(game.Get("Canvas Main/Button Start/TapStart").GetComponent<engine::Text>()->text, "タップしてスタート");
+    EXPECT_EQ(game.Get("Canvas Main/Button Start/TapStart").GetComponent<engine::Text>()->text, "タップでスタート");
     CellLib::animOnComplete = true;
     game.Step(1);
     EXPECT_TRUE(TouchesOpen());
