@@ -17,6 +17,7 @@
 #include "game/front/ConLogoKey.h"
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
+#include "game/state/ObjectNames.h"
 #include "game/state/SaveKeys.h"
 #include "game/visuals/Visuals.h"
 
@@ -25,6 +26,8 @@ namespace game {
 namespace {
 constexpr float kDevelopHoldSeconds = 3.0f;
 constexpr const char* kTitleMusic = "BGM00";
+constexpr const char* kLogoScene = "1 Logo";
+constexpr const char* kMenuScene = "2 Menu";
 }  // namespace
 
 void ConLogo::Reflect(engine::Reflector<ConLogo>& r) {

@@ -14,12 +14,6 @@ class Text;
 
 namespace game {
 
-/// The object whose SettingText the title refreshes when it starts.
-inline constexpr const char* kTapStartName = "TapStart";
-/// The title's own scene name.
-inline constexpr const char* kLogoScene = "1 Logo";
-inline constexpr const char* kMenuScene = "2 Menu";
-
 class ConLogo final : public engine::Component {
 public:
     engine::Handle<engine::Object> canvasMain;

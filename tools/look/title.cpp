@@ -53,12 +53,12 @@ void LookAtTitle(const fs::path& out, const std::string& language) {
     engine::Harness& game = look.game();
     // The save store takes keys from the title's first start; the language is chosen after it and
     // the title opened again, as when the player comes back to it from the menu.
-    game.Load(game::kLogoScene);
+    game.Load(game::kFirstScene);
     game.Step(2);
     if (auto* store = game.GetWorld().Service<engine::SaveStore>()) store->SetString("language", language);
-    game.GetWorld().UnloadSceneAsync(game::kLogoScene);
+    game.GetWorld().UnloadSceneAsync(game::kFirstScene);
     game.Step(2);
-    game.Load(game::kLogoScene);
+    game.Load(game::kFirstScene);
     game.Advance(1.0);
     look.Shot(language + "_1_title");
 
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     for (const char* language : {"ChineseTraditional", "ChineseSimplified", "English", "Japanese"})
         LookAtTitle(out, language);
     Look small(out, 360, 640);
-    small.game().Load(game::kLogoScene);
+    small.game().Load(game::kFirstScene);
     small.game().Advance(1.0);
     small.Shot("small_360x640_title");
     return 0;

@@ -57,7 +57,7 @@ public:  // the developer-button table reads the fixture
     }
 
     void Open() {
-        game.Load(kLogoScene);
+        game.Load(kFirstScene);
         game.Step(2);
         logo = game.Get("Scripts Logo").GetComponent<ConLogo>();
     }
@@ -95,7 +95,7 @@ public:  // the developer-button table reads the fixture
 };
 
 TEST_F(TitleTest, AFirstStartSetsUpTheServicesAndOpensTouchesOnItsFirstFrame) {
-    game.Load(kLogoScene);
+    game.Load(kFirstScene);
     game.Step(1);
     EXPECT_TRUE(TouchesOpen()) << "InitTheScene has just raised animOnComplete";
     EXPECT_FALSE(CellLib::animOnComplete) << "the title took the flag";
@@ -111,10 +111,10 @@ TEST_F(TitleTest, AFirstStartSetsUpTheServicesAndOpensTouchesOnItsFirstFrame) {
 
 TEST_F(TitleTest, ATitleReachedFromAnotherSceneWaitsForTheTransitionAndShowsTheSavedLanguage) {
     Open();
-    game.GetWorld().UnloadSceneAsync(kLogoScene);
+    game.GetWorld().UnloadSceneAsync(kFirstScene);
     game.Step(2);
     store().SetString(save::kLanguage, "Japanese");
-    game.Load(kLogoScene);
+    game.Load(kFirstScene);
     game.Step(5);
     EXPECT_FALSE(TouchesOpen()) << "no touches while the transition runs";
     EXPECT_EQ(game.Get("Canvas Main/Button Start/TapStart").GetComponent<engine::Text>()->text, "タップでスタート");
@@ -137,7 +137,7 @@ TEST_F(TitleTest, TheTitleStartsBgm00UnlessItIsPlayingAlready) {
     };
     for (const Row& row : {Row{"BGM00", false}, Row{"BGM03", true}, Row{nullptr, true}}) {
         SCOPED_TRACE(row.playing ? row.playing : "silence");
-        game.GetWorld().UnloadSceneAsync(kLogoScene);
+        game.GetWorld().UnloadSceneAsync(kFirstScene);
         game.Step(2);
         music = ConAudio::tmpMusicSource.Get();
         music->Stop();
@@ -148,7 +148,7 @@ TEST_F(TitleTest, TheTitleStartsBgm00UnlessItIsPlayingAlready) {
         }
         game.Advance(2.0);
         const float before = music->Time();
-        game.Load(kLogoScene);
+        game.Load(kFirstScene);
         game.Advance(1.5);
         EXPECT_EQ(music->ClipName(), "BGM00");
         EXPECT_TRUE(music->IsPlaying());
