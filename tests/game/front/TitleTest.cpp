@@ -13,7 +13,9 @@
 #include "engine/app/Settings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/SaveStore.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -21,6 +23,7 @@
 #include "game/flow/ConAudio.h"
 #include "game/front/ConLogo.h"
 #include "game/front/ConLogoKey.h"
+#include "game/front/DragRigidBody2D.h"
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
@@ -158,6 +161,28 @@ TEST_F(TitleTest, TheTitleStartsBgm00UnlessItIsPlayingAlready) {
             EXPECT_GT(music->Time(), before + 1.0f) << "kept playing, not restarted";
         }
     }
+}
+
+TEST_F(TitleTest, AFingerSwingsAHangingCharmAndItsTasselShowsTheDrag) {
+    Open();
+    auto* dragger = game.Get("Main Camera").GetComponent<DragRigidBody2D>();
+    engine::Object& charm = game.Get("Charm Left");
+    auto* tassel = game.Get("Charm Left/Indicator").GetComponent<engine::SpriteRenderer>();
+    const engine::Color resting = tassel->GetColor();
+    const float hangs = charm.transform.Rotation();
+    auto& script = game.GetWorld().GetSystem<engine::InputSystem>()->Script();
+    const engine::Vec2 paper = charm.transform.TransformPoint({0, -2.25f, 0}).XY();
+    const auto finger = script.Press(engine::InputPoint::World(paper));
+    script.MoveTo(finger, engine::InputPoint::World(paper + engine::Vec2{2.0f, 0.5f}), 30);
+    game.Step(32);
+    ASSERT_EQ(dragger->Drags().size(), 1u);
+    EXPECT_EQ(dragger->Drags().begin()->second.draggedTransform.Get(), &charm);
+    EXPECT_NE(tassel->GetColor(), resting) << "the tassel takes the drag colour";
+    EXPECT_GT(std::abs(charm.transform.Rotation() - hangs), 15.0f) << "the charm swings about its string";
+    script.Release(finger);
+    game.Step(2);
+    EXPECT_TRUE(dragger->Drags().empty());
+    EXPECT_EQ(tassel->GetColor(), resting);
 }
 
 TEST_F(TitleTest, TheStartButtonClosesTouchesAndAsksForTheMenu) {
