@@ -73,15 +73,22 @@ def charm(variant):
     body.append(circle(60, 92, 9, fill=WHITE, sw=2.5))
     body.append(rect(22, 100, 76, 250, fill=PAPER, sw=3.5, rx=4))
     body.append(rect(30, 108, 60, 234, fill="none", stroke=UI_ACCENT if variant != 1 else UI_GOLD, sw=3, rx=2))
-    # a column of brush marks, different on each charm
-    y = 128
-    while y < 320:
-        w = rng.uniform(20, 36)
-        body.append(brush([(60 - w / 2, y), (60, y + rng.uniform(-3, 3)), (60 + w / 2, y + rng.uniform(-4, 4))],
-                          rng.uniform(4.5, 7)))
-        if rng.random() < 0.5:
-            body.append(brush([(60 + rng.uniform(-6, 6), y - 6), (60 + rng.uniform(-4, 4), y + 14)], 4.5))
-        y += rng.uniform(28, 40)
+    # a talisman's script: a ring at the head, a long spine down the middle crossed by strokes that
+    # differ per charm, and a spiral at its foot
+    accent = UI_ACCENT if variant != 1 else UI_GOLD
+    body.append(circle(60, 136, 14, fill="none", stroke=accent, sw=4.5))
+    body.append(brush([(60, 124), (60, 148)], 4.5))
+    body.append(brush([(60, 160), (62, 230), (58, 300), (61, 318)], 7))
+    y = 176
+    while y < 290:
+        w = rng.uniform(26, 40)
+        tilt = rng.uniform(-6, 6)
+        body.append(brush([(60 - w / 2, y + tilt), (60, y), (60 + w / 2, y - tilt)], rng.uniform(4.5, 6.5)))
+        if rng.random() < 0.6:
+            side = rng.choice((-1, 1))
+            body.append(brush([(60 + side * 8, y + 6), (60 + side * 18, y + 16), (60 + side * 14, y + 24)], 4))
+        y += rng.uniform(24, 34)
+    body.append(path("M60 318 Q44 326 50 334 Q60 342 68 332 Q72 322 62 322", fill="none", stroke=INK, sw=4))
     body.append(brush([(60, 350), (60, 368)], 3.2))
     return document(120, 420, body)
 
@@ -124,7 +131,6 @@ def build():
         "標題背景": title_backdrop(),
         "護符一": charm(0),
         "護符二": charm(1),
-        "護符三": charm(2),
         "護符穗": charm_tassel(),
         "風鈴": wind_bell(),
         "風鈴短冊": bell_strip(),
@@ -135,7 +141,6 @@ def build():
 SIDECAR = {
     "護符一": {"pivot": [0.5, 1.0]},
     "護符二": {"pivot": [0.5, 1.0]},
-    "護符三": {"pivot": [0.5, 1.0]},
     "風鈴": {"pivot": [0.5, 1.0]},
     "護符穗": {"pivot": [0.5, 0.9]},
     "風鈴短冊": {"pivot": [0.5, 1.0]},
