@@ -5,6 +5,8 @@
 #include "game/flow/ConAudio.h"
 #include "game/flow/ConLoading.h"
 #include "game/flow/StageLauncher.h"
+#include "game/front/ConLogo.h"
+#include "game/front/DragRigidBody2D.h"
 #include "game/props/PropTypes.h"
 #include "game/services/AdManagerAdmob.h"
 #include "game/stage/ConGameScene.h"
@@ -35,6 +37,7 @@ void ResetForFreshRun() {
     CellLib::mineOutProps = {};
     CellLib::mineOutInitRotationZ = {};
     CellLib::propsMoveNumber = 0;
+    CellLib::version = CellLib::kFirstVersion;
     ConGameScene::eventStr.clear();
     ConGameScene::successCount = 0;
     ConGameSceneMenu::eventStr.clear();
@@ -64,6 +67,8 @@ void RegisterGameTypes() {
     types.Register<EndAnim>("EndAnim");
     types.Register<AdManagerAdmob>("AdManagerAdmob");
     RegisterVisualTypes();
+    RegisterFrontTitleTypes();
+    RegisterDragTypes();
 }
 
 }  // namespace game

@@ -4,7 +4,7 @@
 namespace game {
 
 /// The scene the game starts in when no other is asked for.
-inline constexpr const char* kFirstScene = "Engine Sandbox";
+inline constexpr const char* kFirstScene = "1 Logo";
 
 /// Registers every game component type with the engine's type registry (once).
 void RegisterGameTypes();

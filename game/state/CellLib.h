@@ -59,7 +59,8 @@ public:
         {2, 2, 2, 2, 2},
     }};
     /// The version label shown on the title and written to the save data.
-    static inline std::string version = "Version 1.1.5 tw";
+    static constexpr const char* kFirstVersion = "Version 1.1.5 tw";
+    static inline std::string version = kFirstVersion;
     static const std::array<std::string, kChapters> stageTitle;
     static const std::array<std::string, kChapters> stageContent;
 

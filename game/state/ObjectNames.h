@@ -8,4 +8,7 @@ inline constexpr const char* kGameSceneScripts = "Scripts(GameScene)";
 /// The scene object that carries the ad component and the touch-sound component.
 inline constexpr const char* kScriptsObjectName = "Scripts";
 
+/// The title's start label, whose SettingText the title refreshes each time it starts.
+inline constexpr const char* kTapStartName = "TapStart";
+
 }  // namespace game
