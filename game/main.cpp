@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"Yamakaze: a mountain spirit rolls through twelve landscapes"};
     engine::AddAppOptions(cli, options);
     cli.add_option("--stage", stage,
-                   "Open a stage with its stage menu, as the level select would (\"Chapter 01 3\")");
+                   "Open a stage with its stage menu, as the level select would (\"Chapter 01 3\"), or a "
+                   "chapter's level select (\"Chapter 01\")");
     CLI11_PARSE(cli, argc, argv);
     game::RegisterGameTypes();
     if (!stage.empty()) options.scene = game::kStageLauncherScene;
