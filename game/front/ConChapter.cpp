@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/SaveStore.h"
 #include "engine/tween/Tween.h"
@@ -33,6 +34,20 @@ engine::Image* ImageOf(engine::Object* o) {
 engine::Object* MarkOf(engine::Object* button) {
     engine::Transform* child = button ? button->transform.GetChild(0) : nullptr;
     return child ? &child->GetObject() : nullptr;
+}
+
+// Requests the change unless a scene to load does not exist (a stage not made yet): unloading the
+// level select first would leave half a pair on screen, so it is refused with a warning said once.
+bool Request(engine::World& world, const std::string& loadA, const std::string& loadB, const std::string& unloadA,
+             const std::string& unloadB) {
+    for (const std::string* name : {&loadA, &loadB}) {
+        if (!name->empty() && !world.CanLoadScene(*name)) {
+            engine::Log::WarningOnce("no scene \"{}\" to load: the level select stays", *name);
+            return false;
+        }
+    }
+    CellFun::LoadingScene(world, loadA, loadB, unloadA, unloadB);
+    return true;
 }
 
 }  // namespace
@@ -170,7 +185,7 @@ void ConChapter::TouchTheButton(const std::string& tmpBut) {
     const std::string backdrop = CellLib::touchMenuButton;
     if (tmpBut == "Back") {
         ControlRaycaster(false);
-        if (!CellFun::LoadingScene(world, kMenuScene, "", kLevelSelectScene, backdrop)) {
+        if (!Request(world, kMenuScene, "", kLevelSelectScene, backdrop)) {
             ControlRaycaster(true);
             return;
         }
@@ -181,7 +196,7 @@ void ConChapter::TouchTheButton(const std::string& tmpBut) {
             store->SetVector3(save::kMenuStoryTargetPos,
                               {160.0f - 160.0f * static_cast<float>(Chapter()), 0.0f, 15.0f});
         }
-        if (!CellFun::LoadingScene(world, kStoryScene, "", kLevelSelectScene, backdrop)) {
+        if (!Request(world, kStoryScene, "", kLevelSelectScene, backdrop)) {
             ControlRaycaster(true);
             return;
         }
@@ -198,7 +213,7 @@ void ConChapter::TouchTheLevelButton(const std::string& tmpBut) {
     ControlRaycaster(false);
     const std::string backdrop = CellLib::touchMenuButton.substr(0, 10);
     const std::string stage = "Chapter " + CellLib::touchMenuButton.substr(8, 2) + " " + tmpBut;
-    if (!CellFun::LoadingScene(world, stage, kStageMenuScene, kLevelSelectScene, CellLib::touchMenuButton)) {
+    if (!Request(world, stage, kStageMenuScene, kLevelSelectScene, CellLib::touchMenuButton)) {
         ControlRaycaster(true);  // no such stage yet: the level select stays as it was
         return;
     }

@@ -27,23 +27,15 @@ void CellFun::InitTheScene(engine::World& world) {
     SaveDefaults(world);
 }
 
-bool CellFun::LoadingScene(engine::World& world, const std::string& loadSceneName_A,
+void CellFun::LoadingScene(engine::World& world, const std::string& loadSceneName_A,
                            const std::string& loadSceneName_B, const std::string& unLoadSceneName_A,
                            const std::string& unLoadSceneName_B) {
-    for (const std::string* name : {&loadSceneName_A, &loadSceneName_B}) {
-        if (!name->empty() && !world.CanLoadScene(*name)) {
-            // Unloading first would leave half a pair on screen (a stage menu without its stage).
-            engine::Log::WarningOnce("no scene \"{}\" to load: the scene change is not made", *name);
-            return false;
-        }
-    }
     world.CollectUnused();
     CellLib::loadSceneName_A = loadSceneName_A;
     CellLib::loadSceneName_B = loadSceneName_B;
     CellLib::unLoadSceneName_A = unLoadSceneName_A;
     CellLib::unLoadSceneName_B = unLoadSceneName_B;
     CellLib::switchScene = true;
-    return true;
 }
 
 void CellFun::SetTimeScaleZero(engine::World& world, bool tmpBool) {

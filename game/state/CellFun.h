@@ -25,9 +25,7 @@ public:
     /// save defaults. Does nothing once the loader scene is loaded.
     static void InitTheScene(engine::World& world);
     /// Requests a scene change; "" = no scene for any of the four. The loader carries it out.
-    /// A scene to load that the world cannot find (a stage not made yet) refuses the whole request,
-    /// with a warning said once: nothing is unloaded and the caller stays where it is (false).
-    static bool LoadingScene(engine::World& world, const std::string& loadSceneName_A,
+    static void LoadingScene(engine::World& world, const std::string& loadSceneName_A,
                              const std::string& loadSceneName_B, const std::string& unLoadSceneName_A,
                              const std::string& unLoadSceneName_B);
     /// true: game time stops (time scale 0); false: time scale 1.
