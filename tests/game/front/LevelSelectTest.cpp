@@ -14,6 +14,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/ConAudio.h"
 #include "game/flow/ConLoading.h"
 #include "game/front/ConChapter.h"
 #include "game/stage/ConGameScene.h"
@@ -121,6 +122,10 @@ TEST_F(LevelSelectTest, StagesOpenAsFarAsTheSavedProgressReaches) {
             EXPECT_EQ(CloseButton(stage).ActiveSelf(), stage > c.open) << "stage " << stage;
         }
         EXPECT_TRUE(TouchesOpen()) << "touches open once the transition has ended";
+        const engine::AudioSource* music = ConAudio::tmpMusicSource.Get();
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->ClipName(), fmt::format("BGM{:02}", c.chapter)) << "each chapter its own music";
+        EXPECT_TRUE(music->IsPlaying());
         Leave();
     }
 }
