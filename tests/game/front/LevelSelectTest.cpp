@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/Physics2DRaycaster.h"
 #include "engine/prefs/SaveStore.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
@@ -17,7 +18,6 @@
 #include "game/flow/ConAudio.h"
 #include "game/flow/ConLoading.h"
 #include "game/front/ConChapter.h"
-#include "game/stage/ConGameScene.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
@@ -274,11 +274,27 @@ TEST_F(LevelSelectTest, WinningTheFirstStageAndGoingBackShowsStageTwoOpenAndTheN
     Visit(1);
     Tap("Canvas Chapter/Stage 1");
     ASSERT_TRUE(game.RunUntil([&] { return world().IsSceneLoaded("Chapter 01 1") && TransitionDone(); }, 10));
-    game.Advance(7.0);  // the chapter's title card, then Play
-    auto* stage = world().FindObjectsOfType<ConGameScene>().front();
-    CellLib::tmpGetDebrisQuantity = 1;  // the ball took the stage's one fragment on its way
-    stage->Success();                   // and reached the goal
-    ASSERT_TRUE(game.RunUntil([&] { return world().Find("Canvas Success/SuccessNext") != nullptr; }, 15));
+    // The chapter's title card, then Play: the props and the Tengu are the player's.
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            return game.Get("Main Camera").GetComponent<engine::Physics2DRaycaster>()->GetEventMask() ==
+                   ConGameSceneMenu::MaskOf("1011");
+        },
+        15));
+    // The reference solution of the stage: both winds where it puts them, then a tap on the Tengu.
+    engine::InputScript& input = world().GetSystem<engine::InputSystem>()->Script();
+    for (const auto& [name, to] : std::vector<std::pair<std::string, engine::Vec2>>{{"道具 風 (2)", {-3.92f, 0.7f}},
+                                                                                   {"道具 風 (1)", {0.89f, 1.57f}}}) {
+        const engine::Vec3 from = game.Get(name).transform.Position();
+        input.Drag(engine::InputPoint::World({from.x, from.y}), engine::InputPoint::World(to), 20);
+        game.Step(30);
+        EXPECT_NEAR(game.Get(name).transform.Position().x, to.x, 0.05) << name;
+    }
+    const engine::Vec3 tengu = game.Get("Stage/Tengu").transform.Position();
+    input.Tap(engine::InputPoint::World({tengu.x, tengu.y}));
+    ASSERT_TRUE(game.RunUntil([&] { return world().Find("Canvas Success/SuccessNext") != nullptr; }, 30))
+        << "the ball reaches the goal";
+    EXPECT_EQ(store().GetIntArray(save::kSaveStory)[0], 2) << "with the fragment";
     game.Advance(1.0);
     Tap("Canvas Success/SuccessNext");
     ASSERT_TRUE(game.RunUntil([&] { return world().IsSceneLoaded(kLevelSelectScene) && TransitionDone(); }, 10));
