@@ -9,7 +9,7 @@ namespace game {
 namespace {
 constexpr const char* kStageMenuScene = "4 Game Scene Menu";
 constexpr const char* kLevelSelectScene = "3 Chapter";
-}
+}  // namespace
 
 void StageLauncher::Awake() {
     CellFun::KeyHolderStep(*GetWorld(), engine::Resources::Load(*GetWorld(), "state/save_keys_holder"));

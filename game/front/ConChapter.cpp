@@ -13,6 +13,7 @@
 #include "game/flow/ConAudio.h"
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
+#include "game/state/ObjectNames.h"
 #include "game/state/SaveKeys.h"
 
 namespace game {
@@ -38,8 +39,8 @@ engine::Object* MarkOf(engine::Object* button) {
 
 // Requests the change unless a scene to load does not exist (a stage not made yet): unloading the
 // level select first would leave half a pair on screen, so it is refused with a warning said once.
-bool Request(engine::World& world, const std::string& loadA, const std::string& loadB, const std::string& unloadA,
-             const std::string& unloadB) {
+bool Request(engine::World& world, const std::string& loadA, const std::string& loadB,
+             const std::string& unloadA, const std::string& unloadB) {
     for (const std::string* name : {&loadA, &loadB}) {
         if (!name->empty() && !world.CanLoadScene(*name)) {
             engine::Log::WarningOnce("no scene \"{}\" to load: the level select stays", *name);
@@ -112,7 +113,7 @@ void ConChapter::Start() {
     }
 
     if (store->GetBool(kTeachingStageLevel)) {
-        if (engine::Object* hint = GetWorld()->Find(kLevelSelectHint)) {
+        if (engine::Object* hint = GetWorld()->Find(kTeachingObjectName)) {
             if (engine::Transform* circle = hint->transform.Find(kLevelSelectHintChild)) {
                 circle->GetObject().SetActive(true);
             }

@@ -13,8 +13,7 @@
 namespace game {
 
 inline constexpr const char* kLevelSelectScene = "3 Chapter";
-/// The tutorial hint of the level select, found by name; its child kLevelSelectHintChild is the hint.
-inline constexpr const char* kLevelSelectHint = "Teaching教學物件";
+/// The child of the level select's kTeachingObjectName that is the hint of a first pick.
 inline constexpr const char* kLevelSelectHintChild = "Circle";
 
 class ConChapter : public engine::Component {

@@ -7,5 +7,7 @@ namespace game {
 inline constexpr const char* kGameSceneScripts = "Scripts(GameScene)";
 /// The scene object that carries the ad component and the touch-sound component.
 inline constexpr const char* kScriptsObjectName = "Scripts";
+/// The tutorial object of a stage, and the level select's hint ("Teaching教學物件/Circle").
+inline constexpr const char* kTeachingObjectName = "Teaching教學物件";
 
 }  // namespace game

@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 
 // One picture of chapter c's level select in `language`: stages 1-2 collected (2 revealed on this
 // visit), 3 open, 4 open only in chapters before the last one asked for, 5 locked.
-void Shoot(const fs::path& out, int chapter, const std::string& language, double seconds, int width, int height) {
+void Shoot(const fs::path& out, int chapter, const std::string& language, double seconds, int width,
+           int height) {
     game::RegisterGameTypes();
     game::ResetForFreshRun();
     engine::HarnessOptions o;
@@ -52,8 +53,11 @@ void Shoot(const fs::path& out, int chapter, const std::string& language, double
     const std::string backdrop = fmt::format("Chapter {:02}", chapter);
     game::CellLib::touchMenuButton = backdrop;
     game::CellFun::LoadingScene(world, backdrop, game::kLevelSelectScene, "", "");
-    game.RunUntil([&] { return world.IsSceneLoaded(game::kLevelSelectScene) && game::CellLib::loadSceneName_A.empty(); },
-                  10);
+    game.RunUntil(
+        [&] {
+            return world.IsSceneLoaded(game::kLevelSelectScene) && game::CellLib::loadSceneName_A.empty();
+        },
+        10);
     game.Advance(seconds);
     const fs::path p = out / fmt::format("chapter{:02}_{}_{}x{}.png", chapter, language, width, height);
     if (!game.Screenshot(p))
@@ -73,7 +77,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"Saves pictures of the level select over the chapter backdrops"};
     cli.add_option("--out", out, "Folder for the pictures");
     cli.add_option("--chapters", chapters, "Chapters 1 to 12")->delimiter(',');
-    cli.add_option("--languages", languages, "ChineseTraditional, ChineseSimplified, English, Japanese")->delimiter(',');
+    cli.add_option("--languages", languages, "ChineseTraditional, ChineseSimplified, English, Japanese")
+        ->delimiter(',');
     cli.add_option("--seconds", seconds, "Seconds after the transition (the reveal ends after about 1)");
     cli.add_option("--width", width, "Screen width in pixels");
     cli.add_option("--height", height, "Screen height in pixels");

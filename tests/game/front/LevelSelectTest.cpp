@@ -36,7 +36,8 @@ protected:
     LevelSelectTest() : game(testing_support::FreshGameRun()) {
         // The first start: the save store gets its keys, the loader arrives, the defaults are
         // written, the start's flag is taken.
-        CellFun::KeyHolderStep(game.GetWorld(), engine::Resources::Load(game.GetWorld(), "state/save_keys_holder"));
+        CellFun::KeyHolderStep(game.GetWorld(),
+                               engine::Resources::Load(game.GetWorld(), "state/save_keys_holder"));
         CellFun::InitTheScene(game.GetWorld());
         game.Step(2);
         CellLib::animOnComplete = false;
@@ -47,12 +48,13 @@ protected:
     engine::SaveStore& store() { return *world().Service<engine::SaveStore>(); }
     void SetChapterStory(int chapter, const std::vector<int>& entries) {
         std::vector<int> story = store().GetIntArray(save::kSaveStory);
-        for (std::size_t i = 0; i < entries.size(); ++i) story[static_cast<std::size_t>((chapter - 1) * 5) + i] = entries[i];
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            story[static_cast<std::size_t>((chapter - 1) * 5) + i] = entries[i];
         store().SetIntArray(save::kSaveStory, story);
     }
     bool TransitionDone() {
-        return !CellLib::switchScene && CellLib::loadSceneName_A.empty() && CellLib::unLoadSceneName_A.empty() &&
-               !CellLib::animOnComplete;
+        return !CellLib::switchScene && CellLib::loadSceneName_A.empty() &&
+               CellLib::unLoadSceneName_A.empty() && !CellLib::animOnComplete;
     }
     // Asks the loader for chapter c's level select and waits until the cover has lifted and the
     // level select has taken the transition's end. `atStart` runs on the frame the scene arrives.
@@ -67,16 +69,28 @@ protected:
     }
     void Leave() {
         CellFun::LoadingScene(world(), "", "", kLevelSelectScene, CellLib::touchMenuButton.substr(0, 10));
-        ASSERT_TRUE(game.RunUntil([&] { return !world().IsSceneLoaded(kLevelSelectScene) && CellLib::animOnComplete; }, 5));
+        ASSERT_TRUE(game.RunUntil(
+            [&] { return !world().IsSceneLoaded(kLevelSelectScene) && CellLib::animOnComplete; }, 5));
         CellLib::animOnComplete = false;
         controller = nullptr;
     }
-    bool TouchesOpen() { return game.Get("Canvas Chapter").GetComponent<engine::GraphicRaycaster>()->IsEnabled(); }
-    engine::Object& OpenButton(int stage) { return *controller->openButton[static_cast<std::size_t>(stage - 1)].Get(); }
-    engine::Object& CloseButton(int stage) { return *controller->closeButton[static_cast<std::size_t>(stage - 1)].Get(); }
+    bool TouchesOpen() {
+        return game.Get("Canvas Chapter").GetComponent<engine::GraphicRaycaster>()->IsEnabled();
+    }
+    engine::Object& OpenButton(int stage) {
+        return *controller->openButton[static_cast<std::size_t>(stage - 1)].Get();
+    }
+    engine::Object& CloseButton(int stage) {
+        return *controller->closeButton[static_cast<std::size_t>(stage - 1)].Get();
+    }
     float PlainAlpha(int stage) { return OpenButton(stage).GetComponent<engine::Image>()->GetColor().a; }
     float MarkAlpha(int stage) {
-        return OpenButton(stage).transform.GetChild(0)->GetObject().GetComponent<engine::Image>()->GetColor().a;
+        return OpenButton(stage)
+            .transform.GetChild(0)
+            ->GetObject()
+            .GetComponent<engine::Image>()
+            ->GetColor()
+            .a;
     }
     bool RevealSoundPlaying() { return controller->GetComponent<engine::AudioSource>()->IsPlaying(); }
     // A finger's tap on the middle of an interface control, where the player sees it.
@@ -178,7 +192,8 @@ TEST_F(LevelSelectTest, CollectedStagesShowTheirMarkAndOnlyNewOnesAreRevealedWit
 TEST_F(LevelSelectTest, AnOpenStageStartsWithItsStageMenuThroughTheLoader) {
     EXPECT_TRUE(store().GetBool(kTeachingStageLevel));
     Visit(1);
-    EXPECT_TRUE(game.Get("Canvas Chapter/Teaching教學物件/Circle").ActiveInHierarchy()) << "the hint of a first pick";
+    EXPECT_TRUE(game.Get("Canvas Chapter/Teaching教學物件/Circle").ActiveInHierarchy())
+        << "the hint of a first pick";
     Tap("Canvas Chapter/Stage 2 Closed");
     EXPECT_FALSE(CellLib::switchScene) << "a locked stage takes no touch";
 
@@ -210,7 +225,8 @@ TEST_F(LevelSelectTest, TheStoryBackAndStageButtonsAskForTheirScenes) {
         SCOPED_TRACE(c.chapter);
         Visit(c.chapter);
         controller->TouchTheButton("Story");
-        EXPECT_EQ(Request(), (std::vector<std::string>{"3 Story", "", kLevelSelectScene, Backdrop(c.chapter)}));
+        EXPECT_EQ(Request(),
+                  (std::vector<std::string>{"3 Story", "", kLevelSelectScene, Backdrop(c.chapter)}));
         EXPECT_EQ(CellLib::touchMenuButton, "3 Story");
         EXPECT_FALSE(TouchesOpen());
         const engine::Vec3 pos = store().GetVector3(save::kMenuStoryTargetPos);
@@ -234,12 +250,14 @@ TEST_F(LevelSelectTest, TheStoryBackAndStageButtonsAskForTheirScenes) {
     EXPECT_FALSE(world().IsSceneLoaded("Chapter 03"));
     CellLib::animOnComplete = false;
     CellFun::LoadingScene(world(), "", "", "2 Menu", "");
-    ASSERT_TRUE(game.RunUntil([&] { return !world().IsSceneLoaded("2 Menu") && CellLib::animOnComplete; }, 5));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return !world().IsSceneLoaded("2 Menu") && CellLib::animOnComplete; }, 5));
     CellLib::animOnComplete = false;
 
     Visit(12);
     controller->TouchTheLevelButton("5");
-    EXPECT_EQ(Request(), (std::vector<std::string>{"Chapter 12 5", "4 Game Scene Menu", kLevelSelectScene, "Chapter 12"}));
+    EXPECT_EQ(Request(), (std::vector<std::string>{"Chapter 12 5", "4 Game Scene Menu", kLevelSelectScene,
+                                                   "Chapter 12"}));
     EXPECT_EQ(CellLib::touchMenuButton, "Chapter 12 5");
     ForgetRequest();
 }
@@ -283,8 +301,8 @@ TEST_F(LevelSelectTest, WinningTheFirstStageAndGoingBackShowsStageTwoOpenAndTheN
         15));
     // The reference solution of the stage: both winds where it puts them, then a tap on the Tengu.
     engine::InputScript& input = world().GetSystem<engine::InputSystem>()->Script();
-    for (const auto& [name, to] : std::vector<std::pair<std::string, engine::Vec2>>{{"道具 風 (2)", {-3.92f, 0.7f}},
-                                                                                   {"道具 風 (1)", {0.89f, 1.57f}}}) {
+    for (const auto& [name, to] : std::vector<std::pair<std::string, engine::Vec2>>{
+             {"道具 風 (2)", {-3.92f, 0.7f}}, {"道具 風 (1)", {0.89f, 1.57f}}}) {
         const engine::Vec3 from = game.Get(name).transform.Position();
         input.Drag(engine::InputPoint::World({from.x, from.y}), engine::InputPoint::World(to), 20);
         game.Step(30);
@@ -297,7 +315,8 @@ TEST_F(LevelSelectTest, WinningTheFirstStageAndGoingBackShowsStageTwoOpenAndTheN
     EXPECT_EQ(store().GetIntArray(save::kSaveStory)[0], 2) << "with the fragment";
     game.Advance(1.0);
     Tap("Canvas Success/SuccessNext");
-    ASSERT_TRUE(game.RunUntil([&] { return world().IsSceneLoaded(kLevelSelectScene) && TransitionDone(); }, 10));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return world().IsSceneLoaded(kLevelSelectScene) && TransitionDone(); }, 10));
     controller = world().FindObjectsOfType<ConChapter>().front();
     EXPECT_EQ(CellLib::touchMenuButton, "Chapter 01");
     EXPECT_FALSE(world().IsSceneLoaded("Chapter 01 1"));
@@ -306,7 +325,8 @@ TEST_F(LevelSelectTest, WinningTheFirstStageAndGoingBackShowsStageTwoOpenAndTheN
     game.Advance(1.5);
     EXPECT_NEAR(MarkAlpha(1), 1, 0.01);
     EXPECT_NEAR(PlainAlpha(1), 0, 0.01);
-    EXPECT_FALSE(game.GetWorld().Find("Canvas Chapter/Teaching教學物件/Circle")) << "the hint is gone once a stage was picked";
+    EXPECT_FALSE(game.GetWorld().Find("Canvas Chapter/Teaching教學物件/Circle"))
+        << "the hint is gone once a stage was picked";
     EXPECT_EQ(store().GetIntArray(save::kSaveStory)[0], 1);
 }
 
