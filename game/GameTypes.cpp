@@ -7,6 +7,7 @@
 #include "game/flow/StageLauncher.h"
 #include "game/front/ConLogo.h"
 #include "game/front/DragRigidBody2D.h"
+#include "game/front/ConChapter.h"
 #include "game/props/PropTypes.h"
 #include "game/services/AdManagerAdmob.h"
 #include "game/stage/ConGameScene.h"
@@ -69,6 +70,7 @@ void RegisterGameTypes() {
     RegisterVisualTypes();
     RegisterFrontTitleTypes();
     RegisterDragTypes();
+    types.Register<ConChapter>("ConChapter");
 }
 
 }  // namespace game

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"Yamakaze: a mountain spirit rolls through twelve landscapes"};
     engine::AddAppOptions(cli, options);
     cli.add_option("--stage", stage,
-                   "Open a stage with its stage menu, as the level select would (\"Chapter 01 3\")");
+                   "Open a stage with its stage menu, as the level select would (\"Chapter 01 3\"), or a "
+                   "chapter's level select (\"Chapter 01\")");
     cli.add_flag("--hash-password", hashPassword,
                  "Read a developer password from standard input and print its hash for the "
                  "\"developModeKeyHash\" setting");

@@ -212,6 +212,13 @@ bool World::IsSceneLoaded(std::string_view name) const {
     return GetScene(name) != nullptr;
 }
 
+bool World::CanLoadScene(std::string_view name) const {
+    for (const auto& built : builtScenes_) {
+        if (built.first == name) return true;
+    }
+    return source_ && source_->HasScene(name);
+}
+
 bool World::IsSceneLoading(std::string_view name) const {
     for (const auto& op : pendingOps_) {
         if (op->load_ && op->scene_ == name) return true;

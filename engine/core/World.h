@@ -88,6 +88,8 @@ public:
     /// Unloads a loaded scene at the end of this frame, destroying its objects.
     std::shared_ptr<SceneOperation> UnloadSceneAsync(std::string name);
     bool IsSceneLoaded(std::string_view name) const;
+    /// Whether a load of this name can find the scene: registered by code or known to the source.
+    bool CanLoadScene(std::string_view name) const;
     /// True while a load of the scene has been asked for and has not finished yet.
     bool IsSceneLoading(std::string_view name) const;
     Scene* GetScene(std::string_view name) const;

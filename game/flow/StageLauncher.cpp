@@ -8,7 +8,8 @@ namespace game {
 
 namespace {
 constexpr const char* kStageMenuScene = "4 Game Scene Menu";
-}
+constexpr const char* kLevelSelectScene = "3 Chapter";
+}  // namespace
 
 void StageLauncher::Awake() {
     CellFun::KeyHolderStep(*GetWorld(), engine::Resources::Load(*GetWorld(), "state/save_keys_holder"));
@@ -21,7 +22,10 @@ void StageLauncher::Update() {
     CellLib::animOnComplete = false;
     requested_ = true;
     CellLib::touchMenuButton = stage;
-    CellFun::LoadingScene(*GetWorld(), stage, kStageMenuScene, kStageLauncherScene, "");
+    // A chapter backdrop's name ("Chapter 03") opens that chapter's level select instead.
+    const bool levelSelect = stage.size() == 10 && CellLib::ChapterOf(stage) > 0;
+    CellFun::LoadingScene(*GetWorld(), stage, levelSelect ? kLevelSelectScene : kStageMenuScene,
+                          kStageLauncherScene, "");
 }
 
 void StageLauncher::Install(engine::World& world, const std::string& stage) {

@@ -1,6 +1,7 @@
 #pragma once
 // Opens one stage as the level select would: a tiny first scene that starts the game's start-up,
-// then asks the loader for the stage and its stage menu. Used by `yamakaze --stage NAME` and tools.
+// then asks the loader for the stage and its stage menu (for a chapter backdrop's name, "Chapter 03",
+// the level select beside it). Used by `yamakaze --stage NAME` and tools.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -12,7 +13,7 @@ inline constexpr const char* kStageLauncherScene = "Stage Launcher";
 
 class StageLauncher : public engine::Component {
 public:
-    std::string stage;  // "Chapter 01 3"
+    std::string stage;  // "Chapter 01 3", or "Chapter 01" for the level select
     static void Reflect(engine::Reflector<StageLauncher>& r) { r.Field("stage", &StageLauncher::stage); }
 
     void Awake() override;

@@ -13,13 +13,14 @@
 #include "game/stagemenu/ConGameSceneMenu.h"
 #include "game/stagemenu/InputCodes.h"
 #include "game/state/CellLib.h"
+#include "game/state/ObjectNames.h"
 #include "game/state/Tutorials.h"
 
 namespace game {
 
 namespace {
 
-constexpr const char* kTutorialObject = "Teaching教學物件";
+constexpr const char* kTutorialObject = kTeachingObjectName;
 constexpr const char* kGuideLine = "引導線";
 constexpr const char* kWindProps[3] = {"道具 風 Wind (1)", "道具 風 Wind (2)", "道具 風 Wind (3)"};
 constexpr const char* kZones[3] = {"2 (1)", "2 (2)", "2 (3)"};

@@ -19,6 +19,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import figures  # noqa: E402
 import fragments  # noqa: E402
 import front_title  # noqa: E402
+import levelselect  # noqa: E402
 import props  # noqa: E402
 import scenery  # noqa: E402
 import stagemenu  # noqa: E402
@@ -36,6 +37,7 @@ GROUPS = {
     "scenery": scenery.build,
     "stagemenu": stagemenu.build,
     "front_title": front_title.build,
+    "levelselect": levelselect.build,
 }
 
 # Pictures whose pivot or draw scale differ from the defaults (pivot at the centre, shown at object
