@@ -5,6 +5,7 @@
 #include "game/flow/ConAudio.h"
 #include "game/flow/ConLoading.h"
 #include "game/flow/StageLauncher.h"
+#include "game/front/ConMenuX.h"
 #include "game/props/PropTypes.h"
 #include "game/services/AdManagerAdmob.h"
 #include "game/stage/ConGameScene.h"
@@ -64,6 +65,7 @@ void RegisterGameTypes() {
     types.Register<EndAnim>("EndAnim");
     types.Register<AdManagerAdmob>("AdManagerAdmob");
     RegisterVisualTypes();
+    types.Register<ConMenuX>("ConMenuX");
 }
 
 }  // namespace game
