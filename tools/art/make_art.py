@@ -18,6 +18,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import figures  # noqa: E402
 import fragments  # noqa: E402
+import front_menu  # noqa: E402
 import props  # noqa: E402
 import scenery  # noqa: E402
 import stagemenu  # noqa: E402
@@ -34,6 +35,7 @@ GROUPS = {
     "fragments": fragments.build,
     "scenery": scenery.build,
     "stagemenu": stagemenu.build,
+    "front_menu": front_menu.build,
 }
 
 # Pictures whose pivot or draw scale differ from the defaults (pivot at the centre, shown at object
