@@ -42,10 +42,10 @@ T = {
     "story_sub": ("集齊碎片，讀一章", "集齐碎片，读一章", "Gather fragments, read on", "かけらを集めて読む"),
     "back": ("返回", "返回", "Back", "戻る"),
     "about": ("關於", "关于", "About", "概要"),
-    "guide": ("玩法", "玩法", "How to Play", "遊び方"),
+    "guide": ("玩法", "玩法", "Guide", "遊び方"),
     "settings": ("設定", "设置", "Settings", "設定"),
-    "leaderboard": ("排行榜", "排行榜", "Leaderboard", "ランキング"),
-    "achievements": ("成就", "成就", "Achievements", "実績"),
+    "leaderboard": ("排行榜", "排行榜", "Ranking", "ランキング"),
+    "achievements": ("成就", "成就", "Awards", "実績"),
     "close": ("關閉", "关闭", "Close", "閉じる"),
     "about_title": ("關於山風", "关于山风", "About Yamakaze", "山風について"),
     "about_text": (
@@ -185,7 +185,7 @@ def button(name, sprite, size, position, calls, caption=None, caption_size=40, m
 
 def icon(name, sprite, x, y, calls, caption):
     return obj(name, [rt((160, 160)), image(sprite), {"type": "Button", "onClick": calls}],
-               [label("Caption", caption, 34, (0, -112), width=220, height=60)], position=(x, y))
+               [label("Caption", caption, 40, (0, -116), width=196, height=64)], position=(x, y))
 
 
 # --- the carousel ----------------------------------------------------------------------------------
@@ -213,8 +213,8 @@ def card(c):
     ], [
         obj("Lock", [rt((330, 390)), image("選單鎖", raycast=False)], position=(0, WINDOW_Y)),
         obj("Frame", [rt(FRAME), image("選單卡框", raycast=False)], position=(0, FRAME_Y)),
-        label("Number", number, 62, (0, BAND_Y + 70), width=900, height=90, face="Plain"),
-        label("Title", (tc, sc, en, ja), 92 if len(en) < 20 else 78, (0, BAND_Y - 40), width=1000, height=130),
+        label("Number", number, 72, (0, BAND_Y + 72), width=900, height=100, face="Plain"),
+        label("Title", (tc, sc, en, ja), 108 if len(en) < 16 else 84, (0, BAND_Y - 48), width=1040, height=150),
     ], position=(1000 * c, 0), scale=[0.5, 0.5, 1])
 
 
@@ -225,8 +225,8 @@ def story():
         {"type": "Button", "onClick": [call("TouchStoryButton")]},
     ], [
         obj("Frame", [rt(FRAME), image("選單卡框", raycast=False)], position=(0, FRAME_Y - WINDOW_Y)),
-        label("Number", "story_sub", 56, (0, BAND_Y - WINDOW_Y + 70), width=900, height=90, face="Plain"),
-        label("Title", "story", 92, (0, BAND_Y - WINDOW_Y - 40), width=1000, height=130),
+        label("Number", "story_sub", 64, (0, BAND_Y - WINDOW_Y + 72), width=1000, height=100, face="Plain"),
+        label("Title", "story", 108, (0, BAND_Y - WINDOW_Y - 48), width=1040, height=150),
     ], position=(0, WINDOW_Y), scale=[0.5, 0.5, 1])
 
 
@@ -371,11 +371,11 @@ def check_window():
 
 def pop_window():
     return obj("Pop Window", [rt((0, 0), stretch=True), image(color=[0.1, 0.08, 0.07, 0.6])], [
-        obj("Panel", [rt((860, 720)), image("選單面板")], [
-            label("Message", "pop", 46, (0, 150), width=760, height=300, face="Plain"),
-            button("Web", "按鈕", (380, 130), (0, -90), [call("OpenWebLink", WEB_PAGE)], caption="web",
+        obj("Panel", [rt((860, 800)), image("選單面板")], [
+            label("Message", "pop", 46, (0, 170), width=740, height=320, face="Plain"),
+            button("Web", "按鈕", (380, 130), (0, -110), [call("OpenWebLink", WEB_PAGE)], caption="web",
                    caption_size=44),
-            button("OK", "按鈕", (300, 130), (0, -250), [call("CloseAdsTengu")], caption="ok", caption_size=50),
+            button("OK", "按鈕", (300, 130), (0, -270), [call("CloseAdsTengu")], caption="ok", caption_size=50),
         ]),
     ], active=False)
 
@@ -388,10 +388,10 @@ def scene():
         arrow("Button Left", -445, "Left", 180),
         arrow("Button Right", 445, "Right", 0),
         obj("Wizard", [rt((200, 200)), image("天狗", raycast=False, aspect=True),
-                       {"type": "Animator", "controller": "menu_wizard"}], position=(330, -420)),
+                       {"type": "Animator", "controller": "menu_wizard"}], position=(380, -470)),
         obj("Back", [rt((150, 150), anchor=(0, 1)), image("選單返回"),
                      {"type": "Button", "onClick": [call("TouchBackButton")]}],
-            [label("Caption", "back", 34, (0, -105), width=220, height=60)], position=(120, -130)),
+            [label("Caption", "back", 40, (0, -110), width=220, height=64)], position=(120, -130)),
         obj("Bottom Bar", [rt((1080, 300), anchor=(0.5, 0), pivot=(0.5, 0))], [
             icon("About", "選單關於", -400, 180, [call("TouchAbout", {"object": "Canvas Menu/About Panel"})], "about"),
             icon("Guide", "選單指南", -200, 180, [call("TouchWizard", {"object": "Canvas Menu/Guide Panel"})],
