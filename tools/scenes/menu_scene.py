@@ -212,7 +212,8 @@ def card(c):
         {"type": "SpriteMask", "maskSize": mask, "maskMaterials": [f"Menu Card {c:02d}"]},
     ], [
         obj("Lock", [rt((330, 390)), image("選單鎖", raycast=False)], position=(0, WINDOW_Y)),
-        obj("Frame", [rt(FRAME), image("選單卡框", raycast=False)], position=(0, FRAME_Y)),
+        # The frame takes touches too: a tap on the title band reaches the card's button above it.
+        obj("Frame", [rt(FRAME), image("選單卡框")], position=(0, FRAME_Y)),
         label("Number", number, 72, (0, BAND_Y + 72), width=900, height=100, face="Plain"),
         label("Title", (tc, sc, en, ja), 108 if len(en) < 16 else 84, (0, BAND_Y - 48), width=1040, height=150),
     ], position=(1000 * c, 0), scale=[0.5, 0.5, 1])
@@ -224,7 +225,7 @@ def story():
         image("故事卡"),
         {"type": "Button", "onClick": [call("TouchStoryButton")]},
     ], [
-        obj("Frame", [rt(FRAME), image("選單卡框", raycast=False)], position=(0, FRAME_Y - WINDOW_Y)),
+        obj("Frame", [rt(FRAME), image("選單卡框")], position=(0, FRAME_Y - WINDOW_Y)),
         label("Number", "story_sub", 64, (0, BAND_Y - WINDOW_Y + 72), width=1000, height=100, face="Plain"),
         label("Title", "story", 108, (0, BAND_Y - WINDOW_Y - 48), width=1040, height=150),
     ], position=(0, WINDOW_Y), scale=[0.5, 0.5, 1])
