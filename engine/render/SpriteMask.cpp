@@ -29,7 +29,8 @@ void SpriteMask::Clip() {
     if (isTextureMask) {
         const Vec3 p = t.Position();
         const Vec3 s = t.LossyScale();
-        m_rect = {maskSize.x * s.x + p.x, maskSize.y * s.y + p.y, maskSize.width * s.x, maskSize.height * s.y};
+        m_rect = {maskSize.x * s.x + p.x, maskSize.y * s.y + p.y, maskSize.width * s.x,
+                  maskSize.height * s.y};
     } else {
         const Vec3 a = t.TransformPoint({maskSize.x, maskSize.y, 0});
         const Vec3 b = t.TransformPoint({maskSize.x + maskSize.width, maskSize.y + maskSize.height, 0});
@@ -40,6 +41,8 @@ void SpriteMask::Clip() {
     }
 }
 
-void RegisterSpriteMaskTypes() { TypeRegistry::Instance().Register<SpriteMask>("SpriteMask"); }
+void RegisterSpriteMaskTypes() {
+    TypeRegistry::Instance().Register<SpriteMask>("SpriteMask");
+}
 
 }  // namespace engine

@@ -34,7 +34,9 @@ constexpr const char* kFirstAchievement = "achievement_stage_01";
 constexpr float kFade = 0.2f;
 constexpr float kLocked = 25.0f / 255.0f;
 
-bool Near(float a, float b) { return std::fabs(a - b) <= 0.01f; }
+bool Near(float a, float b) {
+    return std::fabs(a - b) <= 0.01f;
+}
 
 void Show(const engine::Handle<engine::Object>& o, bool shown) {
     if (engine::Object* object = o.Get()) object->SetActive(shown);
@@ -176,14 +178,17 @@ void ConMenuX::SetHints(bool shown) const {
     for (const auto* button : {&buttonLeft, &buttonRight}) Show(ChildAt(button->Get(), 0), "", shown);
 }
 
-void ConMenuX::Sound(const char* name) const { ConAudio::PlaySoundEffect(*GetWorld(), name); }
+void ConMenuX::Sound(const char* name) const {
+    ConAudio::PlaySoundEffect(*GetWorld(), name);
+}
 
 void ConMenuX::Start() {
     engine::World& world = *GetWorld();
     engine::SaveStore* store = world.Service<engine::SaveStore>();
     ControlRaycaster(false);
     engine::AudioSource* music = ConAudio::tmpMusicSource.Get();
-    if (!music || !music->IsPlaying() || music->ClipName() != "BGM00") StartRoutine(ConAudio::PlayBGM(world, 0));
+    if (!music || !music->IsPlaying() || music->ClipName() != "BGM00")
+        StartRoutine(ConAudio::PlayBGM(world, 0));
     engine::Transform* slider = Slider();
     if (!slider || !store) return;
     slider->SetLocalPosition(store->GetVector3(save::kMenuTargetPos));
@@ -195,7 +200,8 @@ void ConMenuX::Start() {
         const bool open = c - 1 <= s;
         if (card) {
             if (auto* image = card->GetComponent<engine::Image>())
-                image->SetColor(open ? engine::Color{1, 1, 1, 1} : engine::Color{kLocked, kLocked, kLocked, 1});
+                image->SetColor(open ? engine::Color{1, 1, 1, 1}
+                                     : engine::Color{kLocked, kLocked, kLocked, 1});
             if (engine::Object* lock = ChildAt(card, 0)) lock->SetActive(!open);
         }
         buttonStageSwitch[static_cast<std::size_t>(c - 1)] = open;
@@ -339,8 +345,9 @@ void ConMenuX::EndDragScroll(bool endDrag) {
     float duration = 0.2f;
     if (t >= 0.25f || swipe.empty()) {
         const float m = std::fmod(x, kCardSpacing);
-        tmpTargetPosX = (m <= -kCardSpacing / 2 ? std::floor(x / kCardSpacing) : std::ceil(x / kCardSpacing)) *
-                        kCardSpacing;
+        tmpTargetPosX =
+            (m <= -kCardSpacing / 2 ? std::floor(x / kCardSpacing) : std::ceil(x / kCardSpacing)) *
+            kCardSpacing;
     } else if (swipe == "Left") {
         tmpTargetPosX = std::floor(x / kCardSpacing) * kCardSpacing;
         duration = 0.5f;
@@ -417,8 +424,10 @@ void ConMenuX::OnCompleteMoveSlider(bool animPlay) {
     ControlRaycaster(true);
     engine::Transform* slider = Slider();
     if (!slider) return;
-    if (auto* store = GetWorld()->Service<engine::SaveStore>()) store->SetVector3(save::kMenuTargetPos, slider->LocalPosition());
-    const int q = static_cast<int>(std::nearbyint(slider->LocalPosition().x)) / static_cast<int>(kCardSpacing);
+    if (auto* store = GetWorld()->Service<engine::SaveStore>())
+        store->SetVector3(save::kMenuTargetPos, slider->LocalPosition());
+    const int q =
+        static_cast<int>(std::nearbyint(slider->LocalPosition().x)) / static_cast<int>(kCardSpacing);
     for (int i = 1; i <= 13 && i < Elements(); ++i) {
         if (engine::Object* card = buttonTarget[static_cast<std::size_t>(i)].Get()) {
             const float s = i == 1 - q ? 1.0f : 0.5f;
@@ -442,7 +451,8 @@ void ConMenuX::TouchChapterButton(const std::string& tmpStr) {
     const int c = (a - '0') * 10 + (b - '0');
     if (c < 1 || c > kChapters) return;
     engine::World& world = *GetWorld();
-    if (Near(SliderX(), -kCardSpacing * static_cast<float>(c)) && buttonStageSwitch[static_cast<std::size_t>(c - 1)]) {
+    if (Near(SliderX(), -kCardSpacing * static_cast<float>(c)) &&
+        buttonStageSwitch[static_cast<std::size_t>(c - 1)]) {
         ControlRaycaster(false);
         CellFun::LoadingScene(world, "3 Chapter", tmpStr, "2 Menu", "");
         CellLib::touchMenuButton = tmpStr;
@@ -503,11 +513,21 @@ void ConMenuX::TouchAbout(engine::Object* tmpObj) {
     if (tmpObj) StartRoutine("OnCompleteTouchAbout", tmpObj->Ref());
 }
 
-void ConMenuX::CloseAbout(engine::Object* tmpObj) { if (tmpObj) StartRoutine("OnCompleteCloseAbout", tmpObj->Ref()); }
-void ConMenuX::TouchWizard(engine::Object* tmpObj) { if (tmpObj) StartRoutine("OnCompleteTouchWizard", tmpObj->Ref()); }
-void ConMenuX::CloseWizard(engine::Object* tmpObj) { if (tmpObj) StartRoutine("OnCompleteCloseWizard", tmpObj->Ref()); }
-void ConMenuX::TouchSetting(engine::Object* tmpObj) { if (tmpObj) StartRoutine("OnCompleteTouchSettingd", tmpObj->Ref()); }
-void ConMenuX::CloseSetting(engine::Object* tmpObj) { if (tmpObj) StartRoutine("OnCompleteCloseSetting", tmpObj->Ref()); }
+void ConMenuX::CloseAbout(engine::Object* tmpObj) {
+    if (tmpObj) StartRoutine("OnCompleteCloseAbout", tmpObj->Ref());
+}
+void ConMenuX::TouchWizard(engine::Object* tmpObj) {
+    if (tmpObj) StartRoutine("OnCompleteTouchWizard", tmpObj->Ref());
+}
+void ConMenuX::CloseWizard(engine::Object* tmpObj) {
+    if (tmpObj) StartRoutine("OnCompleteCloseWizard", tmpObj->Ref());
+}
+void ConMenuX::TouchSetting(engine::Object* tmpObj) {
+    if (tmpObj) StartRoutine("OnCompleteTouchSettingd", tmpObj->Ref());
+}
+void ConMenuX::CloseSetting(engine::Object* tmpObj) {
+    if (tmpObj) StartRoutine("OnCompleteCloseSetting", tmpObj->Ref());
+}
 
 engine::Routine ConMenuX::OnCompleteTouchAbout(engine::Object* tmpObj) {
     if (!tmpObj) co_return;
@@ -541,7 +561,8 @@ engine::Routine ConMenuX::OnCompleteTouchWizard(engine::Object* tmpObj) {
     if (const auto* store = GetWorld()->Service<engine::SaveStore>()) {
         const std::vector<int> story = store->GetIntArray(save::kSaveStory);
         all = static_cast<int>(story.size()) >= save::kStoryLength;
-        for (int i = 0; all && i < save::kStoryLength; ++i) all = story[static_cast<std::size_t>(i)] == 1 || story[static_cast<std::size_t>(i)] == 2;
+        for (int i = 0; all && i < save::kStoryLength; ++i)
+            all = story[static_cast<std::size_t>(i)] == 1 || story[static_cast<std::size_t>(i)] == 2;
     }
     Show(tmpObj, "Wizard Group/Wizard v1", !all);
     Show(tmpObj, "Wizard Group/Wizard v2", all);
@@ -573,7 +594,8 @@ engine::Routine ConMenuX::OnCompleteTouchSettingd(engine::Object* tmpObj) {
     Show(tmpObj, "Platform/Google/TenguAdsRemove", adsOff);
     Show(tmpObj, "Platform/Google/TenguAds", !adsOff);
     if (engine::Transform* t = tmpObj->transform.Find("Platform/Google/TenguAds/Dialog box/Text")) {
-        if (auto* text = t->GetObject().GetComponent<engine::Text>()) text->SetText(std::to_string(n) + " / 50");
+        if (auto* text = t->GetObject().GetComponent<engine::Text>())
+            text->SetText(std::to_string(n) + " / 50");
     }
     if (store) {
         const std::string language = store->GetString(save::kLanguage);
@@ -651,7 +673,9 @@ void ConMenuX::TouchSettingLR(int i) {
     Sound("TouchButton");
 }
 
-void ConMenuX::TouchAdsTengu() { Show(popWindow, true); }
+void ConMenuX::TouchAdsTengu() {
+    Show(popWindow, true);
+}
 
 void ConMenuX::CloseAdsTengu() {
     Show(popWindow, false);
@@ -660,7 +684,8 @@ void ConMenuX::CloseAdsTengu() {
 
 void ConMenuX::OpenWebLink(const std::string& tmpStr) {
     std::string scheme;
-    for (char ch : tmpStr.substr(0, tmpStr.find(':'))) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char ch : tmpStr.substr(0, tmpStr.find(':')))
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     const bool web = (scheme == "http" || scheme == "https") && tmpStr.size() > scheme.size() + 3 &&
                      tmpStr.compare(scheme.size(), 3, "://") == 0;
     bool clean = true;

@@ -98,8 +98,8 @@ TEST_F(MenuTest, FlicksMoveOneCardOrTheWholeTrackAndSlowDragsSnap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Centre(c.from);
-        script().Drag(engine::InputPoint::Screen({540, 1000}), engine::InputPoint::Screen({540 + c.pixels, 1000}),
-                      c.frames);
+        script().Drag(engine::InputPoint::Screen({540, 1000}),
+                      engine::InputPoint::Screen({540 + c.pixels, 1000}), c.frames);
         game.Step(c.frames + 3);
         game.Advance(3.5);
         EXPECT_NEAR(SliderX(), c.expected, 0.5);

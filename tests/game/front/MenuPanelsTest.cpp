@@ -93,7 +93,8 @@ TEST_F(MenuPanelsTest, TheSettingsPanelCountsFragmentsAndShowsTheAdsNoticeBelowF
         const char* ads;
         bool adsShown;
     };
-    for (const Case& c : std::vector<Case>{{49, "true", true}, {50, "true", false}, {3, "false", false}, {0, "true", true}}) {
+    for (const Case& c :
+         std::vector<Case>{{49, "true", true}, {50, "true", false}, {3, "false", false}, {0, "true", true}}) {
         SCOPED_TRACE(c.collected);
         std::vector<int> story(60, 0);
         for (int i = 0; i < c.collected; ++i) story[static_cast<std::size_t>(i)] = i % 2 ? 1 : 2;
@@ -284,7 +285,8 @@ TEST_F(MenuPanelsTest, SignedOutTheButtonsSignInAndOpenTheirScreenOnlyOnSuccess)
         bool leaderboard, success;
     };
     for (const Case& c : std::vector<Case>{{true, true}, {true, false}, {false, true}, {false, false}}) {
-        SCOPED_TRACE(std::string(c.leaderboard ? "leaderboard" : "achievements") + (c.success ? " ok" : " failed"));
+        SCOPED_TRACE(std::string(c.leaderboard ? "leaderboard" : "achievements") +
+                     (c.success ? " ok" : " failed"));
         FakeGames games;
         game.GetWorld().SetService<engine::GamesService>(&games);
         c.leaderboard ? menu->TouchGPGS_Controller() : menu->TouchGPGS_Achievements();

@@ -28,7 +28,8 @@ inline constexpr const char* kSlider = "Canvas Menu/Carousel/Slider";
 class MenuTest : public testing::Test {
 protected:
     MenuTest() : game(testing_support::FreshGameRun()) {
-        for (const char* name : {"1 Logo", "3 Chapter", "3 Story", "Chapter 01", "Chapter 02", "Chapter 12"}) {
+        for (const char* name :
+             {"1 Logo", "3 Chapter", "3 Story", "Chapter 01", "Chapter 02", "Chapter 12"}) {
             game.GetWorld().RegisterScene(name, [](engine::Scene& s) { s.CreateObject("Stand-in"); });
         }
     }
@@ -70,7 +71,8 @@ protected:
     void SetSliderX(float x) { game.Get(kSlider).transform.SetLocalPosition({x, 0, 0}); }
     engine::Object& Card(int p) {
         return p == 0 ? game.Get(std::string(kSlider) + "/Card Story")
-                      : game.Get(std::string(kSlider) + "/Card Chapter " + (p < 10 ? "0" : "") + std::to_string(p));
+                      : game.Get(std::string(kSlider) + "/Card Chapter " + (p < 10 ? "0" : "") +
+                                 std::to_string(p));
     }
     bool TouchesOn() { return game.Get("Canvas Menu").GetComponent<engine::GraphicRaycaster>()->IsEnabled(); }
     /// An object of the menu's canvas by path, shown or not.
