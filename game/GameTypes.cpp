@@ -8,6 +8,7 @@
 #include "game/front/ConLogo.h"
 #include "game/front/DragRigidBody2D.h"
 #include "game/front/ConChapter.h"
+#include "game/front/ConMenuX.h"
 #include "game/props/PropTypes.h"
 #include "game/services/AdManagerAdmob.h"
 #include "game/stage/ConGameScene.h"
@@ -71,6 +72,7 @@ void RegisterGameTypes() {
     RegisterFrontTitleTypes();
     RegisterDragTypes();
     types.Register<ConChapter>("ConChapter");
+    types.Register<ConMenuX>("ConMenuX");
 }
 
 }  // namespace game

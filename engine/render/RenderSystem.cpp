@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GeometryBatch.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -274,6 +275,7 @@ bool RenderSystem::SaveScreenshot(const std::filesystem::path& path) const {
 void RegisterRenderTypes() {
     RegisterRenderCameraTypes();
     TypeRegistry::Instance().Register<SpriteRenderer>("SpriteRenderer");
+    RegisterSpriteMaskTypes();
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@ import figures  # noqa: E402
 import fragments  # noqa: E402
 import front_title  # noqa: E402
 import levelselect  # noqa: E402
+import front_menu  # noqa: E402
 import props  # noqa: E402
 import scenery  # noqa: E402
 import stagemenu  # noqa: E402
@@ -38,6 +39,7 @@ GROUPS = {
     "stagemenu": stagemenu.build,
     "front_title": front_title.build,
     "levelselect": levelselect.build,
+    "front_menu": front_menu.build,
 }
 
 # Pictures whose pivot or draw scale differ from the defaults (pivot at the centre, shown at object

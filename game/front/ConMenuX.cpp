@@ -1,0 +1,730 @@
+#include "game/front/ConMenuX.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <utility>
+
+#include "engine/anim/Animator.h"
+#include "engine/app/Settings.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Physics2DRaycaster.h"
+#include "engine/prefs/SaveStore.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/ConAudio.h"
+#include "game/props/PropChildren.h"
+#include "game/state/CellFun.h"
+#include "game/state/CellLib.h"
+#include "game/state/SaveKeys.h"
+#include "game/visuals/Visuals.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kTourFlag = "teaching_MainMenu[0]";
+constexpr const char* kFirstAchievement = "achievement_stage_01";
+constexpr float kFade = 0.2f;
+constexpr float kLocked = 25.0f / 255.0f;
+
+bool Near(float a, float b) {
+    return std::fabs(a - b) <= 0.01f;
+}
+
+void Show(const engine::Handle<engine::Object>& o, bool shown) {
+    if (engine::Object* object = o.Get()) object->SetActive(shown);
+}
+
+void Show(engine::Object* parent, const char* path, bool shown) {
+    if (!parent) return;
+    if (engine::Transform* t = parent->transform.Find(path)) t->GetObject().SetActive(shown);
+}
+
+// Disabling and enabling an object re-applies the language texts below it.
+void Reenable(const engine::Handle<engine::Object>& o) {
+    engine::Object* object = o.Get();
+    if (!object) return;
+    const bool was = object->ActiveSelf();
+    object->SetActive(false);
+    object->SetActive(true);
+    object->SetActive(was);
+}
+
+// The language switch's names, in the order "next" steps through them, with their saved values.
+struct Language {
+    const char* shown;
+    const char* saved;
+};
+constexpr Language kLanguages[] = {{"繁體中文", "ChineseTraditional"},
+                                   {"简体中文", "ChineseSimplified"},
+                                   {"English", "English"},
+                                   {"日本語", "Japanese"}};
+constexpr int kLanguageCount = 4;
+
+int CollectedFragments(const engine::SaveStore& store) {
+    int n = 0;
+    for (int v : store.GetIntArray(save::kSaveStory)) n += (v == 1 || v == 2) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+ConMenuX::WebOpener& ConMenuX::webOpener() {
+    static WebOpener opener = [](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; };
+    return opener;
+}
+
+void ConMenuX::Reflect(engine::Reflector<ConMenuX>& r) {
+    r.Field("mainCamera", &ConMenuX::mainCamera)
+        .Required()
+        .Field("menuCanvas", &ConMenuX::menuCanvas)
+        .Required()
+        .Field("buttonTarget", &ConMenuX::buttonTarget)
+        .Required()
+        .Field("buttonLeft", &ConMenuX::buttonLeft)
+        .Required()
+        .Field("buttonRight", &ConMenuX::buttonRight)
+        .Required()
+        .Field("animatorWizard", &ConMenuX::animatorWizard)
+        .Required()
+        .Field("alphaMaterial", &ConMenuX::alphaMaterial)
+        .Field("aboutStoryTextGroup", &ConMenuX::aboutStoryTextGroup)
+        .Required()
+        .Field("textSettingGroup", &ConMenuX::textSettingGroup)
+        .Required()
+        .Field("languageGroup", &ConMenuX::languageGroup)
+        .Required()
+        .Field("musicGroup", &ConMenuX::musicGroup)
+        .Field("musicGroupEnable", &ConMenuX::musicGroupEnable)
+        .Required()
+        .Field("musicGroupDisable", &ConMenuX::musicGroupDisable)
+        .Required()
+        .Field("soundGroup", &ConMenuX::soundGroup)
+        .Field("soundGroupEnable", &ConMenuX::soundGroupEnable)
+        .Required()
+        .Field("soundGroupDisable", &ConMenuX::soundGroupDisable)
+        .Required()
+        .Field("buttonResetTheGame", &ConMenuX::buttonResetTheGame)
+        .Required()
+        .Field("checkWindow", &ConMenuX::checkWindow)
+        .Required()
+        .Field("popWindow", &ConMenuX::popWindow)
+        .Required()
+        .Field("saveKeysHolder", &ConMenuX::saveKeysHolder)
+        .Required()
+        .Method("ControlRaycaster", &ConMenuX::ControlRaycaster)
+        .Method("BeginDragScroll", &ConMenuX::BeginDragScroll)
+        .Method("EndDragScroll", &ConMenuX::EndDragScroll)
+        .Method("TouchButtonRL", &ConMenuX::TouchButtonRL)
+        .Method("TouchChapterButton", &ConMenuX::TouchChapterButton)
+        .Method("TouchStoryButton", &ConMenuX::TouchStoryButton)
+        .Method("TouchBackButton", &ConMenuX::TouchBackButton)
+        .Method("TouchAbout", &ConMenuX::TouchAbout)
+        .Method("CloseAbout", &ConMenuX::CloseAbout)
+        .Method("TouchWizard", &ConMenuX::TouchWizard)
+        .Method("CloseWizard", &ConMenuX::CloseWizard)
+        .Method("TouchSetting", &ConMenuX::TouchSetting)
+        .Method("CloseSetting", &ConMenuX::CloseSetting)
+        .Method("TouchSettingLR", &ConMenuX::TouchSettingLR)
+        .Method("TouchAdsTengu", &ConMenuX::TouchAdsTengu)
+        .Method("CloseAdsTengu", &ConMenuX::CloseAdsTengu)
+        .Method("OpenWebLink", &ConMenuX::OpenWebLink)
+        .Method("TouchGPGS_Controller", &ConMenuX::TouchGPGS_Controller)
+        .Method("TouchGPGS_Achievements", &ConMenuX::TouchGPGS_Achievements)
+        .Routine("OnCompleteTouchAbout", &ConMenuX::OnCompleteTouchAbout)
+        .Routine("OnCompleteCloseAbout", &ConMenuX::OnCompleteCloseAbout)
+        .Routine("OnCompleteTouchWizard", &ConMenuX::OnCompleteTouchWizard)
+        .Routine("OnCompleteCloseWizard", &ConMenuX::OnCompleteCloseWizard)
+        .Routine("OnCompleteTouchSettingd", &ConMenuX::OnCompleteTouchSettingd)
+        .Routine("OnCompleteCloseSetting", &ConMenuX::OnCompleteCloseSetting);
+}
+
+void ConMenuX::Awake() {
+    CellFun::KeyHolderStep(*GetWorld(), saveKeysHolder.Get());
+    CellFun::InitTheScene(*GetWorld());
+    // The games-service callbacks, made once and reused; they outlive nothing they touch.
+    engine::Handle<ConMenuX> self = Ref<ConMenuX>();
+    leaderboardSignedIn_ = [self](bool success) {
+        ConMenuX* menu = self.Get();
+        if (!success || !menu) return;
+        if (auto* games = menu->GetWorld()->Service<engine::GamesService>()) games->ShowLeaderboard();
+    };
+    achievementsSignedIn_ = [self](bool success) {
+        ConMenuX* menu = self.Get();
+        if (!success || !menu) return;
+        if (auto* games = menu->GetWorld()->Service<engine::GamesService>()) games->ShowAchievements();
+    };
+    reportDone_ = [](bool) {};
+}
+
+engine::Transform* ConMenuX::Slider() const {
+    engine::Object* slider = buttonTarget.empty() ? nullptr : buttonTarget[0].Get();
+    return slider ? &slider->transform : nullptr;
+}
+
+float ConMenuX::SliderX() const {
+    const engine::Transform* slider = Slider();
+    return slider ? slider->LocalPosition().x : 0.0f;
+}
+
+void ConMenuX::SetHints(bool shown) const {
+    for (const auto* button : {&buttonLeft, &buttonRight}) Show(ChildAt(button->Get(), 0), "", shown);
+}
+
+void ConMenuX::Sound(const char* name) const {
+    ConAudio::PlaySoundEffect(*GetWorld(), name);
+}
+
+void ConMenuX::Start() {
+    engine::World& world = *GetWorld();
+    engine::SaveStore* store = world.Service<engine::SaveStore>();
+    ControlRaycaster(false);
+    engine::AudioSource* music = ConAudio::tmpMusicSource.Get();
+    if (!music || !music->IsPlaying() || music->ClipName() != "BGM00")
+        StartRoutine(ConAudio::PlayBGM(world, 0));
+    engine::Transform* slider = Slider();
+    if (!slider || !store) return;
+    slider->SetLocalPosition(store->GetVector3(save::kMenuTargetPos));
+
+    const int L = Elements();
+    const int s = store->GetInt(save::kSaveStage) / 5;
+    for (int c = 1; c <= L - 2 && c <= kChapters; ++c) {
+        engine::Object* card = buttonTarget[static_cast<std::size_t>(c + 1)].Get();
+        const bool open = c - 1 <= s;
+        if (card) {
+            if (auto* image = card->GetComponent<engine::Image>())
+                image->SetColor(open ? engine::Color{1, 1, 1, 1}
+                                     : engine::Color{kLocked, kLocked, kLocked, 1});
+            if (engine::Object* lock = ChildAt(card, 0)) lock->SetActive(!open);
+        }
+        buttonStageSwitch[static_cast<std::size_t>(c - 1)] = open;
+    }
+
+    const bool tour = store->GetBool(kTourFlag);
+    if (tour) slider->SetLocalPosition({LastPosition(L), 0, 0});
+    SetHints(tour);
+    for (int i = 1; i < L; ++i) {
+        if (engine::Object* card = buttonTarget[static_cast<std::size_t>(i)].Get())
+            card->transform.SetLocalScale({0.5f, 0.5f, 1});
+    }
+    tmpTargetPosX = slider->LocalPosition().x;
+    MoveButtonTarget(0.5f, false);
+}
+
+void ConMenuX::Update() {
+    if (CellLib::animOnComplete) {
+        CellLib::animOnComplete = false;
+        ControlRaycaster(true);
+        engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
+        if (store && store->GetBool(kTourFlag)) {
+            store->SetBool(kTourFlag, false);
+            tmpTargetPosX = -kCardSpacing;
+            MoveButtonTarget(5.0f, true);
+        }
+    }
+    if (dragSwitch) DragScroll();
+}
+
+void ConMenuX::ControlRaycaster(bool open) {
+    if (engine::Object* camera = mainCamera.Get()) {
+        if (auto* raycaster = camera->GetComponent<engine::Physics2DRaycaster>()) raycaster->SetEnabled(open);
+    }
+    if (engine::Object* canvas = menuCanvas.Get()) {
+        if (auto* raycaster = canvas->GetComponent<engine::GraphicRaycaster>()) raycaster->SetEnabled(open);
+    }
+}
+
+bool ConMenuX::PrimaryPointer(engine::Vec2& screen, bool& began, bool& held) const {
+    const engine::World& world = *GetWorld();
+    if (engine::Input::TouchCount(world) > 0) {
+        const engine::Touch touch = engine::Input::GetTouch(world, 0);
+        screen = touch.position;
+        began = touch.phase == engine::TouchPhase::Began;
+        held = touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary;
+        return true;
+    }
+    screen = engine::Input::MousePosition(world);
+    began = engine::Input::GetMouseButtonDown(world, engine::kMouseLeft);
+    held = !began && engine::Input::GetMouseButton(world, engine::kMouseLeft);
+    return began || held;
+}
+
+void ConMenuX::DragScroll() {
+    const float x = SliderX();
+    if (x <= 0 && x >= LastPosition(Elements())) {
+        ZoomSize();
+        MoveSlider();
+    }
+}
+
+void ConMenuX::ZoomSize() {
+    const float x = SliderX();
+    const int L = Elements();
+    const int k = static_cast<int>(std::floor(std::fabs(x) / kCardSpacing));
+    const float c = std::fabs(std::fmod(x, kCardSpacing)) * 0.0005f;
+    auto scale = [this, L](int element, float s) {
+        if (element < 1 || element >= L) return;
+        if (engine::Object* card = buttonTarget[static_cast<std::size_t>(element)].Get())
+            card->transform.SetLocalScale({s, s, 1});
+    };
+    scale(k + 1, 1 - c);
+    if (x > LastPosition(L)) scale(k + 2, 0.5f + c);
+}
+
+void ConMenuX::MoveSlider() {
+    engine::Object* cameraObject = mainCamera.Get();
+    auto* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+    engine::Transform* slider = Slider();
+    engine::Vec2 screen;
+    bool began = false, held = false;
+    if (!camera || !slider || !PrimaryPointer(screen, began, held)) return;
+    const engine::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    if (began) {
+        lastInputWorldPos = world;
+        return;
+    }
+    if (!held) return;
+    currentInputWorldPos = world;
+    deltaInputWorldPos = {currentInputWorldPos.x - lastInputWorldPos.x, 0, 0};
+    const engine::Vec3 p = slider->Position();
+    slider->SetPosition({p.x + deltaInputWorldPos.x, p.y, p.z});
+    lastInputWorldPos = currentInputWorldPos;
+}
+
+void ConMenuX::BeginDragScroll(bool /*beginDrag*/) {
+    engine::World& world = *GetWorld();
+    if (engine::Transform* slider = Slider()) engine::Tweens::Kill(world, *slider, false);
+    dragSwitch = true;
+    timeDown = static_cast<float>(world.time.time);
+    const int touches = engine::Input::TouchCount(world);
+    if (touches == 1) {
+        touchDownPos = engine::Input::GetTouch(world, 0).position.x;
+    } else if (touches == 0) {
+        touchDownPos = engine::Input::MousePosition(world).x;
+    }
+    // The drag is reported once the finger has moved a little: follow it from here.
+    engine::Object* cameraObject = mainCamera.Get();
+    engine::Vec2 screen;
+    bool began = false, held = false;
+    if (auto* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+        camera && PrimaryPointer(screen, began, held)) {
+        lastInputWorldPos = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    }
+    SetHints(false);
+}
+
+std::string ConMenuX::ReturnSlideDirection(float tmpDown, float tmpUp) const {
+    const int width = engine::Input::ScreenWidth(*GetWorld());
+    const float f = width > 0 ? std::fabs(touchUpPos - touchDownPos) / static_cast<float>(width) : 0.0f;
+    const float d = tmpUp - tmpDown;
+    if (d == 0) return "";
+    if (f <= 0.35f) return d < 0 ? "Left" : "Right";
+    return d < 0 ? "LeftLong" : "RightLong";
+}
+
+void ConMenuX::EndDragScroll(bool endDrag) {
+    engine::World& world = *GetWorld();
+    timeUp = static_cast<float>(world.time.time);
+    const int touches = engine::Input::TouchCount(world);
+    if (touches == 1) {
+        touchUpPos = engine::Input::GetTouch(world, 0).position.x;
+    } else if (touches == 0) {
+        touchUpPos = engine::Input::MousePosition(world).x;
+    }
+    const std::string swipe = ReturnSlideDirection(touchDownPos, touchUpPos);
+    const float x = SliderX();
+    const float t = timeUp - timeDown;
+    const float last = LastPosition(Elements());
+    float duration = 0.2f;
+    if (t >= 0.25f || swipe.empty()) {
+        const float m = std::fmod(x, kCardSpacing);
+        tmpTargetPosX =
+            (m <= -kCardSpacing / 2 ? std::floor(x / kCardSpacing) : std::ceil(x / kCardSpacing)) *
+            kCardSpacing;
+    } else if (swipe == "Left") {
+        tmpTargetPosX = std::floor(x / kCardSpacing) * kCardSpacing;
+        duration = 0.5f;
+    } else if (swipe == "Right") {
+        tmpTargetPosX = std::ceil(x / kCardSpacing) * kCardSpacing;
+        duration = 0.5f;
+    } else if (swipe == "RightLong") {
+        tmpTargetPosX = 0;
+        duration = 3 * -x / -last;
+    } else {  // LeftLong
+        tmpTargetPosX = last;
+        duration = 3 * (x - last) / -last;
+    }
+    MoveButtonTarget(duration, endDrag);
+    LimintScroll();
+}
+
+void ConMenuX::MoveButtonTarget(float duration, bool animPlay) {
+    engine::Transform* slider = Slider();
+    if (!slider) return;
+    dragSwitch = true;
+    engine::Tweens::Kill(*GetWorld(), *slider, false);
+    engine::Animator* wizard = animatorWizard.Get();
+    const bool wasPlaying = wizard && wizard->IsInState("WizardPlay");
+    engine::Handle<ConMenuX> self = Ref<ConMenuX>();
+    const bool settleWith = wasPlaying || animPlay;
+    engine::Tweens::MoveLocalX(*GetWorld(), *slider, tmpTargetPosX, std::max(duration, 0.0f))
+        .SetEase(engine::Ease::OutQuart)
+        .OnComplete([self, settleWith] {
+            if (ConMenuX* menu = self.Get()) menu->OnCompleteMoveSlider(settleWith);
+        });
+    if (animPlay && wizard) wizard->SetTrigger("Play");
+    const float last = LastPosition(Elements());
+    if (Near(tmpTargetPosX, last) || tmpTargetPosX < last) {
+        Show(buttonRight, false);
+        Show(buttonLeft, true);
+    } else if (Near(tmpTargetPosX, 0) || tmpTargetPosX > 0) {
+        Show(buttonRight, true);
+        Show(buttonLeft, false);
+    } else {
+        Show(buttonRight, true);
+        Show(buttonLeft, true);
+    }
+}
+
+void ConMenuX::LimintScroll() {
+    engine::Transform* slider = Slider();
+    if (!slider) return;
+    const float x = slider->LocalPosition().x;
+    const float last = LastPosition(Elements());
+    float target = 0;
+    if (x > 0) {
+        target = 0;
+    } else if (x < last) {
+        target = last;
+    } else {
+        return;
+    }
+    tmpTargetPosX = target;
+    engine::Tweens::Kill(*GetWorld(), *slider, false);
+    engine::Handle<ConMenuX> self = Ref<ConMenuX>();
+    engine::Tweens::MoveLocalX(*GetWorld(), *slider, target, 0.5f)
+        .SetEase(engine::Ease::OutQuart)
+        .OnComplete([self] {
+            if (ConMenuX* menu = self.Get()) menu->OnCompleteMoveSlider(true);
+        });
+}
+
+void ConMenuX::OnCompleteMoveSlider(bool animPlay) {
+    if (animPlay) {
+        if (engine::Animator* wizard = animatorWizard.Get()) wizard->SetTrigger("Rewind");
+    }
+    dragSwitch = false;
+    ControlRaycaster(true);
+    engine::Transform* slider = Slider();
+    if (!slider) return;
+    if (auto* store = GetWorld()->Service<engine::SaveStore>())
+        store->SetVector3(save::kMenuTargetPos, slider->LocalPosition());
+    const int q =
+        static_cast<int>(std::nearbyint(slider->LocalPosition().x)) / static_cast<int>(kCardSpacing);
+    for (int i = 1; i <= 13 && i < Elements(); ++i) {
+        if (engine::Object* card = buttonTarget[static_cast<std::size_t>(i)].Get()) {
+            const float s = i == 1 - q ? 1.0f : 0.5f;
+            card->transform.SetLocalScale({s, s, 1});
+        }
+    }
+}
+
+void ConMenuX::TouchButtonRL(const std::string& tmpStr) {
+    if (tmpStr == "Right" || tmpStr == "Left") {
+        tmpTargetPosX += tmpStr == "Right" ? -kCardSpacing : kCardSpacing;
+        MoveButtonTarget(0.5f, true);
+    }
+    SetHints(false);
+}
+
+void ConMenuX::TouchChapterButton(const std::string& tmpStr) {
+    if (tmpStr.size() < 10) return;
+    const char a = tmpStr[8], b = tmpStr[9];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return;
+    const int c = (a - '0') * 10 + (b - '0');
+    if (c < 1 || c > kChapters) return;
+    engine::World& world = *GetWorld();
+    if (Near(SliderX(), -kCardSpacing * static_cast<float>(c)) &&
+        buttonStageSwitch[static_cast<std::size_t>(c - 1)]) {
+        ControlRaycaster(false);
+        CellFun::LoadingScene(world, "3 Chapter", tmpStr, "2 Menu", "");
+        CellLib::touchMenuButton = tmpStr;
+        Sound("TouchButton");
+        return;
+    }
+    dragSwitch = true;
+    tmpTargetPosX = -kCardSpacing * static_cast<float>(c);
+    MoveButtonTarget(0.5f, true);
+}
+
+void ConMenuX::TouchStoryButton() {
+    if (static_cast<int>(std::floor(SliderX())) != 0) {
+        tmpTargetPosX = 0;
+        MoveButtonTarget(0.5f, true);
+        return;
+    }
+    ControlRaycaster(false);
+    CellFun::LoadingScene(*GetWorld(), "3 Story", "", "2 Menu", "");
+    CellLib::touchMenuButton = "3 Story";
+    Sound("TouchButton");
+}
+
+void ConMenuX::TouchBackButton() {
+    ControlRaycaster(false);
+    CellFun::LoadingScene(*GetWorld(), "1 Logo", "", "2 Menu", "");
+    CellLib::touchMenuButton = "1 Main";
+    Sound("TouchButton");
+}
+
+// --- panels -----------------------------------------------------------------------------------
+
+void ConMenuX::FadeAlpha(float from, float to) {
+    std::shared_ptr<engine::Material> material = alphaMaterial;
+    if (!material) return;
+    engine::Tweens::Kill(*GetWorld(), material, false);
+    material->SetColor({1, 1, 1, from});
+    std::weak_ptr<engine::Material> weak = material;
+    engine::Tweens::Color(
+        *GetWorld(), material,
+        [weak] {
+            auto m = weak.lock();
+            return m ? m->GetColor() : engine::Color{1, 1, 1, 1};
+        },
+        [weak](engine::Color c) {
+            if (auto m = weak.lock()) m->SetColor(c);
+        },
+        {1, 1, 1, to}, kFade)
+        .SetEase(engine::Ease::Linear);
+}
+
+void ConMenuX::TouchAbout(engine::Object* tmpObj) {
+    if (static_cast<int>(std::floor(SliderX())) != 0) {
+        tmpTargetPosX = 0;
+        MoveButtonTarget(0.5f, true);
+        return;
+    }
+    if (tmpObj) StartRoutine("OnCompleteTouchAbout", tmpObj->Ref());
+}
+
+void ConMenuX::CloseAbout(engine::Object* tmpObj) {
+    if (tmpObj) StartRoutine("OnCompleteCloseAbout", tmpObj->Ref());
+}
+void ConMenuX::TouchWizard(engine::Object* tmpObj) {
+    if (tmpObj) StartRoutine("OnCompleteTouchWizard", tmpObj->Ref());
+}
+void ConMenuX::CloseWizard(engine::Object* tmpObj) {
+    if (tmpObj) StartRoutine("OnCompleteCloseWizard", tmpObj->Ref());
+}
+void ConMenuX::TouchSetting(engine::Object* tmpObj) {
+    if (tmpObj) StartRoutine("OnCompleteTouchSettingd", tmpObj->Ref());
+}
+void ConMenuX::CloseSetting(engine::Object* tmpObj) {
+    if (tmpObj) StartRoutine("OnCompleteCloseSetting", tmpObj->Ref());
+}
+
+engine::Routine ConMenuX::OnCompleteTouchAbout(engine::Object* tmpObj) {
+    if (!tmpObj) co_return;
+    const engine::Handle<engine::Object> panel = tmpObj->Ref();
+    Sound("TouchButton");
+    ControlRaycaster(false);
+    tmpObj->SetActive(true);
+    if (engine::Object* content = ChildAt(ChildAt(ChildAt(tmpObj, 1), 0), 0))
+        content->transform.SetLocalPosition({0, 0, 0});
+    FadeAlpha(0, 1);
+    co_await engine::Wait(kFade);
+    ControlRaycaster(true);
+}
+
+engine::Routine ConMenuX::OnCompleteCloseAbout(engine::Object* tmpObj) {
+    if (!tmpObj) co_return;
+    const engine::Handle<engine::Object> panel = tmpObj->Ref();
+    Sound("TouchButton");
+    ControlRaycaster(false);
+    FadeAlpha(1, 0);
+    co_await engine::Wait(kFade);
+    if (engine::Object* o = panel.Get()) o->SetActive(false);
+    ControlRaycaster(true);
+}
+
+engine::Routine ConMenuX::OnCompleteTouchWizard(engine::Object* tmpObj) {
+    if (!tmpObj) co_return;
+    ControlRaycaster(false);
+    tmpObj->SetActive(true);
+    bool all = false;
+    if (const auto* store = GetWorld()->Service<engine::SaveStore>()) {
+        const std::vector<int> story = store->GetIntArray(save::kSaveStory);
+        all = static_cast<int>(story.size()) >= save::kStoryLength;
+        for (int i = 0; all && i < save::kStoryLength; ++i)
+            all = story[static_cast<std::size_t>(i)] == 1 || story[static_cast<std::size_t>(i)] == 2;
+    }
+    Show(tmpObj, "Wizard Group/Wizard v1", !all);
+    Show(tmpObj, "Wizard Group/Wizard v2", all);
+    FadeAlpha(0, 1);
+    co_await engine::Wait(kFade);
+    ControlRaycaster(true);
+}
+
+engine::Routine ConMenuX::OnCompleteCloseWizard(engine::Object* tmpObj) {
+    if (!tmpObj) co_return;
+    const engine::Handle<engine::Object> panel = tmpObj->Ref();
+    ControlRaycaster(false);
+    FadeAlpha(1, 0);
+    co_await engine::Wait(kFade);
+    if (engine::Object* o = panel.Get()) o->SetActive(false);
+    ControlRaycaster(true);
+}
+
+engine::Routine ConMenuX::OnCompleteTouchSettingd(engine::Object* tmpObj) {
+    if (!tmpObj) co_return;
+    Sound("TouchButton");
+    ControlRaycaster(false);
+    tmpObj->SetActive(true);
+    FadeAlpha(0, 1);
+    const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
+    const int n = store ? CollectedFragments(*store) : 0;
+    Show(tmpObj, "Platform/Google", true);
+    const bool adsOff = !store || store->GetString(save::kAdsSwitch) == "false" || n >= 50;
+    Show(tmpObj, "Platform/Google/TenguAdsRemove", adsOff);
+    Show(tmpObj, "Platform/Google/TenguAds", !adsOff);
+    if (engine::Transform* t = tmpObj->transform.Find("Platform/Google/TenguAds/Dialog box/Text")) {
+        if (auto* text = t->GetObject().GetComponent<engine::Text>())
+            text->SetText(std::to_string(n) + " / 50");
+    }
+    if (store) {
+        const std::string language = store->GetString(save::kLanguage);
+        for (const Language& l : kLanguages) {
+            if (language != l.saved) continue;
+            if (auto* text = ChildComponent<engine::Text>(*languageGroup.Get(), 0)) text->SetText(l.shown);
+        }
+        const bool music = store->GetBool(save::kMusic);
+        Show(musicGroupEnable, music);
+        Show(musicGroupDisable, !music);
+        const bool sound = store->GetBool(save::kSoundEffect);
+        Show(soundGroupEnable, sound);
+        Show(soundGroupDisable, !sound);
+    }
+    co_await engine::Wait(kFade);
+    ControlRaycaster(true);
+}
+
+engine::Routine ConMenuX::OnCompleteCloseSetting(engine::Object* tmpObj) {
+    if (!tmpObj) co_return;
+    const engine::Handle<engine::Object> panel = tmpObj->Ref();
+    Sound("TouchButton");
+    ControlRaycaster(false);
+    FadeAlpha(1, 0);
+    co_await engine::Wait(kFade);
+    if (engine::Object* o = panel.Get()) o->SetActive(false);
+    ControlRaycaster(true);
+}
+
+void ConMenuX::RefreshTexts() const {
+    Reenable(textSettingGroup);
+    Reenable(aboutStoryTextGroup);
+    Reenable(buttonResetTheGame);
+    // The menu's other fixed labels (card titles, button captions) follow at once too.
+    for (SettingText* label : GetWorld()->FindObjectsOfType<SettingText>()) {
+        if (label->GetObject().GetScene() != GetObject().GetScene() || !label->IsEnabled()) continue;
+        label->SetEnabled(false);
+        label->SetEnabled(true);
+    }
+}
+
+void ConMenuX::TouchSettingLR(int i) {
+    engine::World& world = *GetWorld();
+    engine::SaveStore* store = world.Service<engine::SaveStore>();
+    if ((i == 0 || i == 1) && languageGroup.Get()) {
+        auto* text = ChildComponent<engine::Text>(*languageGroup.Get(), 0);
+        int at = -1;
+        for (int k = 0; k < kLanguageCount; ++k) {
+            if (text && text->GetText() == kLanguages[k].shown) at = k;
+        }
+        if (at >= 0) {
+            const int next = (at + (i == 1 ? 1 : kLanguageCount - 1)) % kLanguageCount;
+            text->SetText(kLanguages[next].shown);
+            if (store) store->SetString(save::kLanguage, kLanguages[next].saved);
+        }
+        RefreshTexts();
+    } else if (i == 2) {
+        StopAllRoutines();
+        const bool on = musicGroupEnable.Get() && musicGroupEnable->ActiveSelf();
+        Show(musicGroupEnable, !on);
+        Show(musicGroupDisable, on);
+        if (store) store->SetBool(save::kMusic, !on);
+        StartRoutine(ConAudio::PlayBGM(world, on ? -1 : 0));
+    } else if (i == 3) {
+        const bool on = store && store->GetBool(save::kSoundEffect);
+        Show(soundGroupEnable, !on);
+        Show(soundGroupDisable, on);
+        if (store) store->SetBool(save::kSoundEffect, !on);
+    } else if (i == 4 || i == 5) {
+        Show(checkWindow, i == 4);
+    } else if (i == 6) {
+        ControlRaycaster(false);
+        CellFun::ResetFromSettings(world);
+    }
+    Sound("TouchButton");
+}
+
+void ConMenuX::TouchAdsTengu() {
+    Show(popWindow, true);
+}
+
+void ConMenuX::CloseAdsTengu() {
+    Show(popWindow, false);
+    Sound("TouchButton");
+}
+
+void ConMenuX::OpenWebLink(const std::string& tmpStr) {
+    std::string scheme;
+    for (char ch : tmpStr.substr(0, tmpStr.find(':')))
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const bool web = (scheme == "http" || scheme == "https") && tmpStr.size() > scheme.size() + 3 &&
+                     tmpStr.compare(scheme.size(), 3, "://") == 0;
+    bool clean = true;
+    for (char ch : tmpStr) clean = clean && static_cast<unsigned char>(ch) > 0x20 && ch != 0x7f;
+    if (!web || !clean) {
+        engine::Log::Warning("Web link refused (only http and https addresses open): \"{}\"", tmpStr);
+        return;
+    }
+    engine::Log::Info("Opening web link {}", tmpStr);
+    if (!webOpener()(tmpStr)) engine::Log::Warning("The system did not open the web link {}", tmpStr);
+}
+
+// --- games service ------------------------------------------------------------------------------
+
+void ConMenuX::TouchGPGS_Controller() {
+    auto* games = GetWorld()->Service<engine::GamesService>();
+    if (!games) {
+        engine::Log::InfoOnce("No games service in this run: the leaderboard button does nothing");
+        return;
+    }
+    games->ShowLeaderboard();
+    if (!games->IsSignedIn()) games->SignIn(leaderboardSignedIn_);
+    const auto* settings = GetWorld()->Service<engine::Settings>();
+    const std::string id = settings ? settings->Get(kFirstAchievement) : std::string();
+    if (id.empty()) {
+        engine::Log::InfoOnce("The setting {} is not set: its progress is not reported", kFirstAchievement);
+        return;
+    }
+    games->ReportProgress(id, 100.0, reportDone_);
+}
+
+void ConMenuX::TouchGPGS_Achievements() {
+    auto* games = GetWorld()->Service<engine::GamesService>();
+    if (!games) {
+        engine::Log::InfoOnce("No games service in this run: the achievements button does nothing");
+        return;
+    }
+    games->ShowAchievements();
+    if (!games->IsSignedIn()) games->SignIn(achievementsSignedIn_);
+}
+
+}  // namespace game
