@@ -709,11 +709,10 @@ void ConMenuX::TouchGPGS_Controller() {
     games->ShowLeaderboard();
     if (!games->IsSignedIn()) games->SignIn(leaderboardSignedIn_);
     const auto* settings = GetWorld()->Service<engine::Settings>();
-    const std::string id = settings ? settings->Get(kFirstAchievement) : std::string();
-    if (id.empty()) {
-        engine::Log::InfoOnce("The setting {} is not set: its progress is not reported", kFirstAchievement);
-        return;
-    }
+    // The identifier the service issued, a setting of the build; unset, the achievement's own name,
+    // which the local client keeps progress under (and says once that the identifiers are unset).
+    std::string id = settings ? settings->Get(kFirstAchievement) : std::string();
+    if (id.empty()) id = kFirstAchievement;
     games->ReportProgress(id, 100.0, reportDone_);
 }
 

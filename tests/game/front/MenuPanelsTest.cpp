@@ -310,7 +310,8 @@ TEST_F(MenuPanelsTest, EveryLeaderboardTouchReportsTheFirstAchievementAtOneHundr
     FakeGames games;
     game.GetWorld().SetService<engine::GamesService>(&games);
     menu->TouchGPGS_Controller();
-    EXPECT_TRUE(games.reports.empty()) << "no identifier set: nothing reported";
+    ASSERT_EQ(games.reports.size(), 1u) << "reported whether signed in or not";
+    EXPECT_EQ(games.reports[0].first, "achievement_stage_01") << "no identifier set: the plain name";
     EXPECT_EQ(games.signIns, 1) << "the screen is still asked for";
 
     game.GetWorld().Service<engine::Settings>()->Set("achievement_stage_01", "ach-first-chapter");
@@ -318,8 +319,9 @@ TEST_F(MenuPanelsTest, EveryLeaderboardTouchReportsTheFirstAchievementAtOneHundr
     games.Finish(true);
     menu->TouchGPGS_Controller();  // signed in
     menu->TouchGPGS_Achievements();
-    ASSERT_EQ(games.reports.size(), 2u) << "the leaderboard button only";
-    for (const auto& [id, percent] : games.reports) {
+    ASSERT_EQ(games.reports.size(), 3u) << "the leaderboard button only";
+    for (std::size_t i = 1; i < games.reports.size(); ++i) {
+        const auto& [id, percent] = games.reports[i];
         EXPECT_EQ(id, "ach-first-chapter");
         EXPECT_EQ(percent, 100.0);
     }
