@@ -106,7 +106,9 @@ void ConLogo::TouchDevelopMode() {
     StartRoutine("OpenDevelopMode");
 }
 
-void ConLogo::CancelDevelopMode() { StopRoutine("OpenDevelopMode"); }
+void ConLogo::CancelDevelopMode() {
+    StopRoutine("OpenDevelopMode");
+}
 
 engine::Routine ConLogo::OpenDevelopMode() {
     co_await engine::Wait(kDevelopHoldSeconds);
@@ -127,11 +129,12 @@ void ConLogo::CheckPasswordDevelop() {
     const engine::Settings* settings = GetWorld()->Service<engine::Settings>();
     const std::string hash = settings ? settings->Get(kDevelopModeKeyHashSetting) : std::string();
     if (hash.empty()) {
-        engine::Log::InfoOnce("developer mode: no \"{}\" setting, so no password opens it", kDevelopModeKeyHashSetting);
+        engine::Log::InfoOnce("developer mode: no \"{}\" setting, so no password opens it",
+                              kDevelopModeKeyHashSetting);
         return;
     }
     if (!VerifyDeveloperKey(hash, field->text)) return;  // a wrong password is ignored, silently
-    field->SetText("");                                   // the password is kept no longer than needed
+    field->SetText("");                                  // the password is kept no longer than needed
     inputFieldDevelop->SetActive(false);
     buttonGroupDevelop->SetActive(true);
 }
@@ -182,6 +185,8 @@ void ConLogo::TouchDevelopButton(int iButtonID) {
     }
 }
 
-void RegisterFrontTitleTypes() { engine::TypeRegistry::Instance().Register<ConLogo>("ConLogo"); }
+void RegisterFrontTitleTypes() {
+    engine::TypeRegistry::Instance().Register<ConLogo>("ConLogo");
+}
 
 }  // namespace game

@@ -34,7 +34,8 @@ void DragRigidBody2D::Reflect(engine::Reflector<DragRigidBody2D>& r) {
 void DragRigidBody2D::Start() {
     init();
     if (dragDamping == 0) {
-        engine::Log::Warning("Drag damping is set to 0! This is unsupported behavior. Setting dragDamping to 1...");
+        engine::Log::Warning(
+            "Drag damping is set to 0! This is unsupported behavior. Setting dragDamping to 1...");
         dragDamping = 1;
     }
     dragPrefab = engine::Resources::Load(*GetWorld(), kDragJointPrefab);
@@ -73,12 +74,14 @@ void DragRigidBody2D::Grab(int fingerId, engine::Vec2 screen, const engine::Came
     info.oldConstraints = body->Constraints();
     if (freezeRotation)
         body->SetConstraints(info.oldConstraints | engine::RigidbodyConstraints2D::FreezeRotation);
-    info.localPickOffset = target.transform.InverseTransformPoint(engine::Vec3{world.XY(), target.transform.Position().z});
-    engine::Object& joint = GetWorld()->Instantiate(*dragPrefab, engine::Vec3{world.XY(), target.transform.Position().z},
-                                                    target.transform.Rotation());
+    info.localPickOffset =
+        target.transform.InverseTransformPoint(engine::Vec3{world.XY(), target.transform.Position().z});
+    engine::Object& joint = GetWorld()->Instantiate(
+        *dragPrefab, engine::Vec3{world.XY(), target.transform.Position().z}, target.transform.Rotation());
     auto* hinge = joint.GetComponent<engine::HingeJoint2D>();
     if (!hinge || !joint.GetComponent<engine::Rigidbody2D>()) {
-        engine::Log::ErrorOnce("{}: the drag joint template needs a HingeJoint2D and a Rigidbody2D", kDragJointPrefab);
+        engine::Log::ErrorOnce("{}: the drag joint template needs a HingeJoint2D and a Rigidbody2D",
+                               kDragJointPrefab);
         body->SetConstraints(info.oldConstraints);
         GetWorld()->Destroy(joint);
         return;
@@ -122,7 +125,8 @@ void DragRigidBody2D::FixedUpdate() {
                 break;
             }
         }
-        if (!touch || (touch->phase != engine::TouchPhase::Moved && touch->phase != engine::TouchPhase::Stationary))
+        if (!touch ||
+            (touch->phase != engine::TouchPhase::Moved && touch->phase != engine::TouchPhase::Stationary))
             continue;
         if (snapToCenter) {
             const float t = std::clamp(snapSpeed * step, 0.0f, 1.0f);

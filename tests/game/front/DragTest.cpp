@@ -69,7 +69,8 @@ protected:
     static engine::Rigidbody2D& Body(engine::Object* o) { return *o->GetComponent<engine::Rigidbody2D>(); }
     int JointObjects() {
         int n = 0;
-        game.GetWorld().ForEachActive([&](engine::Object& o) { n += o.GetComponent<engine::HingeJoint2D>() != nullptr; });
+        game.GetWorld().ForEachActive(
+            [&](engine::Object& o) { n += o.GetComponent<engine::HingeJoint2D>() != nullptr; });
         return n;
     }
 
@@ -194,7 +195,8 @@ TEST_F(DragTest, ZeroDampingIsReplacedByOneWithAWarning) {
     engine::Log::SetSink({});
     EXPECT_EQ(dragger->dragDamping, 1);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "Drag damping is set to 0! This is unsupported behavior. Setting dragDamping to 1...");
+    EXPECT_EQ(warnings[0],
+              "Drag damping is set to 0! This is unsupported behavior. Setting dragDamping to 1...");
 }
 
 }  // namespace

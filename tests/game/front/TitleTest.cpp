@@ -66,8 +66,12 @@ public:  // the developer-button table reads the fixture
     }
     engine::SaveStore& store() { return *game.GetWorld().Service<engine::SaveStore>(); }
     engine::Settings& settings() { return game.Services().GetSettings(); }
-    bool TouchesOpen() { return game.Get("Canvas Main").GetComponent<engine::GraphicRaycaster>()->IsEnabled(); }
-    bool StartTakesTouches() { return game.Get("Canvas Main/Button Start").GetComponent<engine::Image>()->raycastTarget; }
+    bool TouchesOpen() {
+        return game.Get("Canvas Main").GetComponent<engine::GraphicRaycaster>()->IsEnabled();
+    }
+    bool StartTakesTouches() {
+        return game.Get("Canvas Main/Button Start").GetComponent<engine::Image>()->raycastTarget;
+    }
     bool Shown(const char* path) {
         engine::Object* o = game.GetWorld().Find(path);
         return o && o->ActiveInHierarchy();
@@ -120,7 +124,8 @@ TEST_F(TitleTest, ATitleReachedFromAnotherSceneWaitsForTheTransitionAndShowsTheS
     game.Load(kFirstScene);
     game.Step(5);
     EXPECT_FALSE(TouchesOpen()) << "no touches while the transition runs";
-    EXPECT_EQ(game.Get("Canvas Main/Button Start/TapStart").GetComponent<engine::Text>()->text, "タップでスタート");
+    EXPECT_EQ(game.Get("Canvas Main/Button Start/TapStart").GetComponent<engine::Text>()->text,
+              "タップでスタート");
     CellLib::animOnComplete = true;
     game.Step(1);
     EXPECT_TRUE(TouchesOpen());
