@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -138,6 +139,47 @@ bool DeviceStore::Erase(std::string_view key) {
 
 bool DeviceStore::EraseAll() {
     return Write({}, true);
+}
+
+fs::path DeviceStore::BackUp(int keep) {
+    if (!db_ || inMemory_) return {};
+    std::error_code ec;
+    const fs::path folder = path_.parent_path() / "backups";
+    fs::create_directories(folder, ec);
+    const std::string stem = path_.stem().string();
+    // Numbered copies: the highest number is the newest.
+    std::vector<std::pair<long, fs::path>> existing;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const std::string head = stem + "-";
+        if (name.rfind(head, 0) != 0 || entry.path().extension() != ".sqlite") continue;
+        const std::string number = name.substr(head.size(), name.size() - head.size() - 7);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
+        existing.emplace_back(std::stol(number), entry.path());
+    }
+    std::sort(existing.begin(), existing.end());
+    const long next = existing.empty() ? 1 : existing.back().first + 1;
+    const fs::path copy = folder / (stem + "-" + std::to_string(next) + ".sqlite");
+
+    sqlite3* out = nullptr;
+    bool ok =
+        sqlite3_open_v2(copy.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* backup = sqlite3_backup_init(out, "main", db_, "main");
+        ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        if (backup) ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+    }
+    if (out) sqlite3_close(out);
+    if (!ok) {
+        fs::remove(copy, ec);
+        Log::Error("cannot back up the save data of {} to {}", path_.string(), copy.string());
+        return {};
+    }
+    fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+    existing.emplace_back(next, copy);
+    const auto surplus = static_cast<long>(existing.size()) - std::max(keep, 1);
+    for (long i = 0; i < surplus; ++i) fs::remove(existing[static_cast<std::size_t>(i)].second, ec);
+    return copy;
 }
 
 void DeviceStore::Flush() {

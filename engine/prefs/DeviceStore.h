@@ -30,6 +30,10 @@ public:
     bool Erase(std::string_view key);
     /// Removes every entry.
     bool EraseAll();
+    /// Copies the whole database to "<folder>/backups/<name>-<n>.sqlite" (the next free n) and keeps
+    /// the newest `keep` copies there. Returns the copy's path, or empty (and a log line) when it
+    /// could not be made. A store that lives in memory has nothing to copy.
+    std::filesystem::path BackUp(int keep = 5);
     /// Moves everything written into the main database file (a WAL checkpoint).
     void Flush();
     std::vector<std::string> Keys() const;

@@ -40,6 +40,8 @@ public:
 
     /// Removes every entry of the store.
     void DeleteAll();
+    /// A copy of everything stored, kept beside the store (see DeviceStore::BackUp); empty on failure.
+    std::filesystem::path BackUp() { return device_.BackUp(); }
     void Flush();
 
     DeviceStore& Device() { return device_; }

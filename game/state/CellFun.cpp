@@ -70,6 +70,9 @@ void CellFun::ResetFromSettings(engine::World& world) {
     if (!saved) return;
     auto& store = *saved;
     const std::string ads = store.GetString(save::kAdsSwitch);
+    // The player asked for the reset; what they had is still kept in a backup beside the store.
+    const std::filesystem::path backup = store.BackUp();
+    if (!backup.empty()) engine::Log::Info("the save data before the reset is kept in {}", backup.string());
     store.DeleteAll();
     store.Flush();
     SaveDefaults(world);
@@ -82,6 +85,9 @@ void CellFun::ResetFromDeveloper(engine::World& world) {
     if (!saved) return;
     auto& store = *saved;
     const std::string ads = store.GetString(save::kAdsSwitch);
+    // The player asked for the reset; what they had is still kept in a backup beside the store.
+    const std::filesystem::path backup = store.BackUp();
+    if (!backup.empty()) engine::Log::Info("the save data before the reset is kept in {}", backup.string());
     store.DeleteAll();
     SaveDefaults(world);
     store.SetString(save::kAdsSwitch, ads);

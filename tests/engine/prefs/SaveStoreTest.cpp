@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,24 @@ TEST_F(SaveStoreTest, NothingIsStoredBeforeTheKeysArrive) {
     store.SetInt("save_stage", 3);
     EXPECT_EQ(store.GetInt("save_stage"), 3);
     EXPECT_EQ(std::distance(fs::directory_iterator(keys()), fs::directory_iterator()), 2);
+}
+
+// Backups before a reset: each a whole copy, numbered, the newest five kept.
+TEST_F(SaveStoreTest, BackUpsAreWholeNumberedCopiesAndTheNewestFiveAreKept) {
+    DeviceStore device(db());
+    for (int i = 1; i <= 7; ++i) {
+        ASSERT_TRUE(device.Set("round", std::to_string(i)));
+        EXPECT_EQ(device.BackUp(), dir / "backups" / ("device-" + std::to_string(i) + ".sqlite"));
+    }
+    device.EraseAll();
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir / "backups")) kept.push_back(entry.path().filename());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"device-3.sqlite", "device-4.sqlite", "device-5.sqlite",
+                                              "device-6.sqlite", "device-7.sqlite"}));
+    DeviceStore newest(dir / "backups" / "device-7.sqlite");
+    EXPECT_EQ(newest.Get("round"), "7") << "the copy outlives the erase of the store";
+    EXPECT_TRUE(device.Keys().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/app/Settings.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/SaveStore.h"
 #include "engine/render/Material.h"
 #include "engine/services/GamesService.h"
 #include "game/flow/ConAudio.h"
@@ -204,6 +205,13 @@ TEST_F(MenuPanelsTest, TheResetAsksFirstThenRestoresTheDefaultsKeepingTheAdsSett
     EXPECT_EQ(store().GetString(game::save::kAdsSwitch), "false");
     EXPECT_EQ(Request(), (std::vector<std::string>{"1 Logo", "", "2 Menu", ""}));
     EXPECT_FALSE(TouchesOn());
+
+    // What the player had is kept in a backup beside the store, readable with the same keys.
+    engine::DeviceStore backup(game.DataDir() / "backups" / "device-1.sqlite");
+    engine::SaveStore old(backup, game.DataDir() / "keys");
+    old.ReceiveKeys({"yamakaze-save"});
+    EXPECT_EQ(old.GetInt(game::save::kSaveStage), 12);
+    EXPECT_EQ(old.GetString(game::save::kLanguage), "English");
 }
 
 TEST_F(MenuPanelsTest, ThePopUpWindowOpensAndCloses) {
