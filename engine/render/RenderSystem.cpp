@@ -85,12 +85,13 @@ void RenderSystem::Render(World& world) {
 
     const Camera* camera = Camera::Main(world);
     if (!camera) {
-        if (!noCameraReported_)
+        // A frame or two without a camera is normal between an unload and the next load; a stretch
+        // of them means a scene without a camera.
+        if (++framesWithoutCamera_ == kFramesBeforeNoCameraWarning)
             Log::Warning("no active camera tagged \"MainCamera\": the world is not drawn");
-        noCameraReported_ = true;
         return;
     }
-    noCameraReported_ = false;
+    framesWithoutCamera_ = 0;
 
     // The viewport in target pixels (y down).
     const ScreenRect view = Camera::LetterboxRect(target);

@@ -95,7 +95,8 @@ private:
     SDL_Texture* placeholder_ = nullptr;
     std::vector<Drawable*> extra_;
     std::set<std::string, std::less<>> unresolvedReported_;
-    bool noCameraReported_ = false;
+    static constexpr int kFramesBeforeNoCameraWarning = 30;
+    int framesWithoutCamera_ = 0;
     int maxTextureSize_ = 4096;
     FrameStats lastFrame_;
 };
