@@ -208,12 +208,16 @@ TEST_F(WideScreenTest, BarsOutsideTheViewportStayInkEvenUnderLargeSprites) {
     EXPECT_TRUE(Near(PixelAt(*covered, 32, 32), kGreen));
 }
 
+// The frames between an unload and the next load have no camera and say nothing; a stretch of
+// them (a scene without a camera) is said once.
 TEST_F(RenderSystemTest, WithoutACameraTheScreenIsInkAndOneWarningIsLogged) {
     CapturedLog log;
     camera->GetObject().SetActive(false);
     RenderFrame();
     const SurfacePtr frame = RenderFrame();
     EXPECT_TRUE(Near(PixelAt(*frame, 18, 32), {17, 16, 19, 255}, 4));
+    EXPECT_TRUE(log.others.empty()) << "two frames between scenes";
+    for (int i = 0; i < 60; ++i) RenderFrame();
     EXPECT_EQ(log.others.size(), 1u);
 }
 
