@@ -50,33 +50,33 @@ T = {
     "about_title": ("關於山風", "关于山风", "About Yamakaze", "山風について"),
     "about_text": (
         "山中的天狗守護著一則古老的訊息。有一天，訊息碎成了六十片，散落在十二處山水之間。\n\n"
-        "把風、水、火與雷擺在天狗的路上，再拉下拉桿。天狗會化作一顆球，乘著自然之力，一路滾向等待牠的神獸。\n\n"
+        "把風、水、火與雷擺在天狗的路上，再摸一下天狗。牠會化作一顆球，乘著自然之力，一路滾向等待牠的神獸。\n\n"
         "每收集一章的碎片，就能讀到訊息的一段故事。慢慢來，山會等你。\n\n"
         "遊戲裡的圖畫、音樂與故事，都是我們親手做的。謝謝你來玩。",
         "山中的天狗守护着一则古老的讯息。有一天，讯息碎成了六十片，散落在十二处山水之间。\n\n"
-        "把风、水、火与雷摆在天狗的路上，再拉下拉杆。天狗会化作一颗球，乘着自然之力，一路滚向等待它的神兽。\n\n"
+        "把风、水、火与雷摆在天狗的路上，再摸一下天狗。它会化作一颗球，乘着自然之力，一路滚向等待它的神兽。\n\n"
         "每收集一章的碎片，就能读到讯息的一段故事。慢慢来，山会等你。\n\n"
         "游戏里的图画、音乐与故事，都是我们亲手做的。谢谢你来玩。",
         "A Tengu of the mountains keeps an old message. One day it broke into sixty fragments, scattered over "
-        "twelve landscapes.\n\nSet wind, water, fire and thunder in the Tengu's way, then pull the lever. The Tengu "
+        "twelve landscapes.\n\nSet wind, water, fire and thunder in the Tengu's way, then touch the Tengu. It "
         "becomes a ball and rolls on the forces of nature towards the creature waiting for it.\n\nGather a "
         "chapter's fragments and a part of the message can be read. Take your time: the mountain will wait.\n\n"
         "The pictures, music and story of this game were made by hand, here. Thank you for playing.",
         "山の天狗は、古い便りを守っている。ある日その便りは六十のかけらに砕け、十二の山河に散らばった。\n\n"
-        "風、水、火、雷を天狗の行く道に置き、レバーを引こう。天狗は球になり、自然の力に乗って、待っている神獣のもとへ転がっていく。\n\n"
+        "風、水、火、雷を天狗の行く道に置き、天狗にタッチしよう。天狗は球になり、自然の力に乗って、待っている神獣のもとへ転がっていく。\n\n"
         "一章ぶんのかけらを集めると、便りの物語がひとつ読める。あせらずに。山は待っていてくれる。\n\n"
         "絵も音楽も物語も、ここで手づくりしたもの。遊んでくれてありがとう。",
     ),
     "guide_title": ("玩法", "玩法", "How to Play", "遊び方"),
     "guide_v1": (
-        "一、拖動風、水、火等道具，放在天狗要走的路上。\n\n二、拉下拉桿，關卡開始。\n\n三、點一下天狗，牠會化成球滾出去。\n\n"
+        "一、拖動風、水、火等道具，放在天狗要走的路上。\n\n二、右上的拉桿可以暫停，再拉一次就繼續。\n\n三、點一下天狗，牠會化成球滾出去。\n\n"
         "四、球碰到神獸就過關，沿路別忘了收集碎片。\n\n五、碰到翻出的人物或掉進深谷，就從頭再來。",
-        "一、拖动风、水、火等道具，放在天狗要走的路上。\n\n二、拉下拉杆，关卡开始。\n\n三、点一下天狗，它会化成球滚出去。\n\n"
+        "一、拖动风、水、火等道具，放在天狗要走的路上。\n\n二、右上的拉杆可以暂停，再拉一次就继续。\n\n三、点一下天狗，它会化成球滚出去。\n\n"
         "四、球碰到神兽就过关，沿路别忘了收集碎片。\n\n五、碰到翻出的人物或掉进深谷，就从头再来。",
-        "1. Drag the props (wind, water, fire...) into the Tengu's way.\n\n2. Pull the lever to begin.\n\n"
+        "1. Drag the props (wind, water, fire...) into the Tengu's way.\n\n2. The lever at the top right pauses the stage; pull it again to go on.\n\n"
         "3. Touch the Tengu: it turns into a ball and rolls off.\n\n4. Reach the goal creature to clear the stage, "
         "collecting fragments on the way.\n\n5. Touch a revealed figure or fall into the depths, and the stage starts over.",
-        "一、風・水・火などの道具をドラッグして、天狗の通り道に置く。\n\n二、レバーを引くとステージが始まる。\n\n"
+        "一、風・水・火などの道具をドラッグして、天狗の通り道に置く。\n\n二、右上のレバーで一時停止。もう一度引けば続きから。\n\n"
         "三、天狗をタッチすると、球になって転がり出す。\n\n四、神獣に届けばクリア。途中のかけらも集めよう。\n\n"
         "五、現れた人影に触れたり谷底に落ちたりすると、やり直し。",
     ),
