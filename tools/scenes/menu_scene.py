@@ -100,14 +100,15 @@ T = {
               "リセットしますか？\nすべての記録が消えます。"),
     "yes": ("重設", "重置", "Reset", "リセット"),
     "no": ("取消", "取消", "Cancel", "やめる"),
-    "pop": ("廣告讓這款遊戲可以免費玩。\n收集 50 片碎片後，廣告會自動關閉。", "广告让这款游戏可以免费玩。\n收集 50 片碎片后，广告会自动关闭。",
+    "pop": ("廣告讓這款遊戲可以免費玩。\n集滿 50 片碎片，廣告就會關閉。", "广告让这款游戏可以免费玩。\n集满 50 片碎片，广告就会关闭。",
             "Ads keep this game free.\nOnce you collect 50 fragments, they turn off by themselves.",
             "広告のおかげで無料で遊べます。\nかけらを50個集めると、広告は自動で消えます。"),
     "ok": ("知道了", "知道了", "OK", "OK"),
     "web": ("我們的網頁", "我们的网页", "Our Web Page", "ウェブページ"),
 }
 
-WEB_PAGE = "https://example.com/yamakaze"
+# The game's web page (http or https), opened by a button of the pop-up window; empty: no button.
+WEB_PAGE = ""
 
 
 def rt(size, anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
@@ -374,9 +375,10 @@ def pop_window():
     return obj("Pop Window", [rt((0, 0), stretch=True), image(color=[0.1, 0.08, 0.07, 0.6])], [
         obj("Panel", [rt((860, 800)), image("選單面板")], [
             label("Message", "pop", 46, (0, 170), width=740, height=320, face="Plain"),
-            button("Web", "按鈕", (380, 130), (0, -110), [call("OpenWebLink", WEB_PAGE)], caption="web",
-                   caption_size=44),
-            button("OK", "按鈕", (300, 130), (0, -270), [call("CloseAdsTengu")], caption="ok", caption_size=50),
+            *([button("Web", "按鈕", (380, 130), (0, -110), [call("OpenWebLink", WEB_PAGE)], caption="web",
+                      caption_size=44)] if WEB_PAGE else []),
+            button("OK", "按鈕", (300, 130), (0, -270 if WEB_PAGE else -190), [call("CloseAdsTengu")], caption="ok",
+                   caption_size=50),
         ]),
     ], active=False)
 
