@@ -1,6 +1,7 @@
 #include "game/front/ConMenuX.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <cmath>
 #include <utility>
@@ -67,12 +68,6 @@ constexpr Language kLanguages[] = {{"繁體中文", "ChineseTraditional"},
                                    {"English", "English"},
                                    {"日本語", "Japanese"}};
 constexpr int kLanguageCount = 4;
-
-int CollectedFragments(const engine::SaveStore& store) {
-    int n = 0;
-    for (int v : store.GetIntArray(save::kSaveStory)) n += (v == 1 || v == 2) ? 1 : 0;
-    return n;
-}
 
 }  // namespace
 
@@ -536,7 +531,6 @@ void ConMenuX::CloseSetting(engine::Object* tmpObj) {
 
 engine::Routine ConMenuX::OnCompleteTouchAbout(engine::Object* tmpObj) {
     if (!tmpObj) co_return;
-    const engine::Handle<engine::Object> panel = tmpObj->Ref();
     Sound("TouchButton");
     ControlRaycaster(false);
     tmpObj->SetActive(true);
@@ -547,10 +541,11 @@ engine::Routine ConMenuX::OnCompleteTouchAbout(engine::Object* tmpObj) {
     ControlRaycaster(true);
 }
 
-engine::Routine ConMenuX::OnCompleteCloseAbout(engine::Object* tmpObj) {
+// Closing a panel: touches off while it fades out, then hidden; the guide closes without a sound.
+engine::Routine ConMenuX::FadeOutPanel(engine::Object* tmpObj, bool sound) {
     if (!tmpObj) co_return;
     const engine::Handle<engine::Object> panel = tmpObj->Ref();
-    Sound("TouchButton");
+    if (sound) Sound("TouchButton");
     ControlRaycaster(false);
     FadeAlpha(1, 0);
     co_await engine::Wait(kFade);
@@ -558,17 +553,16 @@ engine::Routine ConMenuX::OnCompleteCloseAbout(engine::Object* tmpObj) {
     ControlRaycaster(true);
 }
 
+engine::Routine ConMenuX::OnCompleteCloseAbout(engine::Object* tmpObj) {
+    return FadeOutPanel(tmpObj, true);
+}
+
 engine::Routine ConMenuX::OnCompleteTouchWizard(engine::Object* tmpObj) {
     if (!tmpObj) co_return;
     ControlRaycaster(false);
     tmpObj->SetActive(true);
-    bool all = false;
-    if (const auto* store = GetWorld()->Service<engine::SaveStore>()) {
-        const std::vector<int> story = store->GetIntArray(save::kSaveStory);
-        all = static_cast<int>(story.size()) >= save::kStoryLength;
-        for (int i = 0; all && i < save::kStoryLength; ++i)
-            all = story[static_cast<std::size_t>(i)] == 1 || story[static_cast<std::size_t>(i)] == 2;
-    }
+    const auto* store = GetWorld()->Service<engine::SaveStore>();
+    const bool all = store && save::AllCollected(store->GetIntArray(save::kSaveStory));
     Show(tmpObj, "Wizard Group/Wizard v1", !all);
     Show(tmpObj, "Wizard Group/Wizard v2", all);
     FadeAlpha(0, 1);
@@ -577,13 +571,7 @@ engine::Routine ConMenuX::OnCompleteTouchWizard(engine::Object* tmpObj) {
 }
 
 engine::Routine ConMenuX::OnCompleteCloseWizard(engine::Object* tmpObj) {
-    if (!tmpObj) co_return;
-    const engine::Handle<engine::Object> panel = tmpObj->Ref();
-    ControlRaycaster(false);
-    FadeAlpha(1, 0);
-    co_await engine::Wait(kFade);
-    if (engine::Object* o = panel.Get()) o->SetActive(false);
-    ControlRaycaster(true);
+    return FadeOutPanel(tmpObj, false);
 }
 
 engine::Routine ConMenuX::OnCompleteTouchSettingd(engine::Object* tmpObj) {
@@ -593,14 +581,15 @@ engine::Routine ConMenuX::OnCompleteTouchSettingd(engine::Object* tmpObj) {
     tmpObj->SetActive(true);
     FadeAlpha(0, 1);
     const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
-    const int n = store ? CollectedFragments(*store) : 0;
+    const int n = store ? save::CollectedFragments(store->GetIntArray(save::kSaveStory)) : 0;
     Show(tmpObj, "Platform/Google", true);
-    const bool adsOff = !store || store->GetString(save::kAdsSwitch) == "false" || n >= 50;
+    const bool adsOff =
+        !store || store->GetString(save::kAdsSwitch) == "false" || n >= save::kFragmentsForNoAds;
     Show(tmpObj, "Platform/Google/TenguAdsRemove", adsOff);
     Show(tmpObj, "Platform/Google/TenguAds", !adsOff);
     if (engine::Transform* t = tmpObj->transform.Find("Platform/Google/TenguAds/Dialog box/Text")) {
         if (auto* text = t->GetObject().GetComponent<engine::Text>())
-            text->SetText(std::to_string(n) + " / 50");
+            text->SetText(fmt::format("{} / {}", n, save::kFragmentsForNoAds));
     }
     if (store) {
         const std::string language = store->GetString(save::kLanguage);
@@ -620,14 +609,7 @@ engine::Routine ConMenuX::OnCompleteTouchSettingd(engine::Object* tmpObj) {
 }
 
 engine::Routine ConMenuX::OnCompleteCloseSetting(engine::Object* tmpObj) {
-    if (!tmpObj) co_return;
-    const engine::Handle<engine::Object> panel = tmpObj->Ref();
-    Sound("TouchButton");
-    ControlRaycaster(false);
-    FadeAlpha(1, 0);
-    co_await engine::Wait(kFade);
-    if (engine::Object* o = panel.Get()) o->SetActive(false);
-    ControlRaycaster(true);
+    return FadeOutPanel(tmpObj, true);
 }
 
 void ConMenuX::RefreshTexts() const {

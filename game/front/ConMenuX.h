@@ -95,6 +95,7 @@ public:
     engine::Routine OnCompleteCloseWizard(engine::Object* tmpObj);
     engine::Routine OnCompleteTouchSettingd(engine::Object* tmpObj);
     engine::Routine OnCompleteCloseSetting(engine::Object* tmpObj);
+    engine::Routine FadeOutPanel(engine::Object* tmpObj, bool sound);
     void TouchSettingLR(int i);
     void TouchAdsTengu();
     void CloseAdsTengu();

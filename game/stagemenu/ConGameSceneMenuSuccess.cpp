@@ -19,7 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr int kStoriesForNoAds = 50;
 constexpr const char* kSuccessCanvasName = "Canvas Success";
 
 engine::Object* Descendant(engine::Object* root, std::string_view name) {
@@ -99,8 +98,8 @@ void ConGameSceneMenu::InspectTheDebris() {
         Store(*GetWorld()).SetIntArray(save::kSaveStory, story);
     }
     if (sealImage) sealImage->SetSprite(sealSuccess);
-    const auto collected = std::count_if(story.begin(), story.end(), [](int v) { return v == 1 || v == 2; });
-    if (collected >= kStoriesForNoAds) Store(*GetWorld()).SetString(save::kAdsSwitch, "false");
+    if (save::CollectedFragments(story) >= save::kFragmentsForNoAds)
+        Store(*GetWorld()).SetString(save::kAdsSwitch, "false");
 }
 
 void ConGameSceneMenu::EndAnimSeal() {

@@ -1,5 +1,7 @@
 #pragma once
-// Keys of the save data, written once here.
+// Keys of the save data, written once here, and how the story entries read.
+#include <algorithm>
+#include <vector>
 
 namespace game::save {
 
@@ -38,5 +40,20 @@ inline constexpr const char* kTrueByDefault[] = {
 
 inline constexpr const char* kDefaultLanguage = "ChineseTraditional";
 inline constexpr int kStoryLength = 60;
+
+/// An entry of "save_story" that holds a collected fragment: 2 (not revealed yet) or 1 (revealed).
+inline constexpr bool IsCollected(int entry) {
+    return entry == 1 || entry == 2;
+}
+inline int CollectedFragments(const std::vector<int>& story) {
+    return static_cast<int>(std::count_if(story.begin(), story.end(), IsCollected));
+}
+/// Every one of the kStoryLength fragments is collected.
+inline bool AllCollected(const std::vector<int>& story) {
+    return static_cast<int>(story.size()) >= kStoryLength &&
+           std::all_of(story.begin(), story.begin() + kStoryLength, IsCollected);
+}
+/// Collecting this many fragments turns the interstitial ads off.
+inline constexpr int kFragmentsForNoAds = 50;
 
 }  // namespace game::save
