@@ -20,6 +20,7 @@
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
+#include "tools/look/LookRun.h"
 
 namespace {
 
@@ -29,15 +30,8 @@ namespace fs = std::filesystem;
 // visit), 3 open, 4 open only in chapters before the last one asked for, 5 locked.
 void Shoot(const fs::path& out, int chapter, const std::string& language, double seconds, int width,
            int height) {
-    game::RegisterGameTypes();
-    game::ResetForFreshRun();
-    engine::HarnessOptions o;
-    o.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
-    o.render = true;
-    o.failOnError = false;
-    o.screenWidth = width;
-    o.screenHeight = height;
-    engine::Harness game(o);
+    look::FreshRun();
+    engine::Harness game(look::PictureOptions(width, height));
     engine::World& world = game.GetWorld();
     game::CellFun::KeyHolderStep(world, engine::Resources::Load(world, "state/save_keys_holder"));
     game::CellFun::InitTheScene(world);
@@ -59,11 +53,7 @@ void Shoot(const fs::path& out, int chapter, const std::string& language, double
         },
         10);
     game.Advance(seconds);
-    const fs::path p = out / fmt::format("chapter{:02}_{}_{}x{}.png", chapter, language, width, height);
-    if (!game.Screenshot(p))
-        fmt::print(stderr, "cannot save {}\n", p.string());
-    else
-        fmt::print("{}\n", p.string());
+    look::SavePicture(game, out / fmt::format("chapter{:02}_{}_{}x{}.png", chapter, language, width, height));
 }
 
 }  // namespace

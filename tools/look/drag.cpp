@@ -29,6 +29,7 @@
 #include "game/stagemenu/InputCodes.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
+#include "tools/look/LookRun.h"
 
 namespace fs = std::filesystem;
 using engine::Object;
@@ -125,9 +126,8 @@ public:
 
 private:
     static engine::HarnessOptions Options() {
-        engine::HarnessOptions h;
-        h.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
-        h.render = true;
+        engine::HarnessOptions h = look::PictureOptions();
+        h.failOnError = true;  // a stage that reports an error has nothing to show
         return h;
     }
 
@@ -174,8 +174,7 @@ private:
     void Shot(const char* moment) {
         fs::create_directories(out_);
         const fs::path file = out_ / fmt::format("{}.png", moment);
-        if (!game_.Screenshot(file)) throw std::runtime_error("could not save " + file.string());
-        std::cout << file.string() << "\n";
+        if (!look::SavePicture(game_, file)) throw std::runtime_error("could not save " + file.string());
     }
 
     std::string stage_;
@@ -192,8 +191,7 @@ int main(int argc, char** argv) {
     cli.add_option("--stage", stage, "The stage to open");
     cli.add_option("--out", out, "Folder for the PNG files");
     CLI11_PARSE(cli, argc, argv);
-    game::RegisterGameTypes();
-    game::ResetForFreshRun();
+    look::FreshRun();
     try {
         Look(stage, out).Run();
     } catch (const std::exception& e) {

@@ -15,6 +15,7 @@
 #include "engine/prefs/SaveStore.h"
 #include "engine/render/TextLanguage.h"
 #include "engine/services/LocalGamesService.h"
+#include "tools/look/LookRun.h"
 
 namespace fs = std::filesystem;
 
@@ -22,16 +23,12 @@ namespace {
 
 void Shot(engine::Harness& game, const fs::path& file) {
     game.Step(2);
-    if (!game.Screenshot(file)) throw std::runtime_error("could not save " + file.string());
-    std::cout << file.string() << "\n";
+    if (!look::SavePicture(game, file)) throw std::runtime_error("could not save " + file.string());
 }
 
 void Run(const std::string& scene, const fs::path& out, int width, int height) {
-    engine::HarnessOptions options;
-    options.render = true;
-    options.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
-    options.screenWidth = width;
-    options.screenHeight = height;
+    engine::HarnessOptions options = look::PictureOptions(width, height);
+    options.failOnError = true;  // the screens are the engine's own: an error here is a fault
     engine::Harness game(options);
     engine::World& world = game.GetWorld();
     if (scene.empty())

@@ -17,6 +17,7 @@
 #include "game/GameTypes.h"
 #include "game/front/ConMenuX.h"
 #include "game/state/CellLib.h"
+#include "tools/look/LookRun.h"
 
 namespace fs = std::filesystem;
 
@@ -32,22 +33,14 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
     fs::create_directories(out);
 
-    game::RegisterGameTypes();
-    game::ResetForFreshRun();
-    engine::HarnessOptions o;
-    o.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
-    o.render = true;
-    o.failOnError = false;
-    o.screenWidth = width;
-    o.screenHeight = height;
-    engine::Harness game(o);
+    look::FreshRun();
+    engine::Harness game(look::PictureOptions(width, height));
     for (const char* name : {"1 Logo", "3 Chapter", "3 Story", "Chapter 01", "Chapter 02"})
         game.GetWorld().RegisterScene(name, [](engine::Scene& s) { s.CreateObject("Stand-in"); });
 
     const auto shot = [&](const std::string& name) {
         game.Step();
-        const fs::path p = fs::path(out) / (language + "_" + name + ".png");
-        if (game.Screenshot(p)) fmt::print("{}\n", p.string());
+        look::SavePicture(game, fs::path(out) / (language + "_" + name + ".png"));
     };
     const auto at = [&](const std::string& path) -> engine::Object& {
         return game.Get("Canvas Menu").transform.Find(path)->GetObject();

@@ -15,6 +15,7 @@
 #include "engine/prefs/SaveStore.h"
 #include "game/GameTypes.h"
 #include "game/front/ConLogo.h"
+#include "tools/look/LookRun.h"
 
 namespace {
 
@@ -23,24 +24,13 @@ namespace fs = std::filesystem;
 class Look {
 public:
     Look(fs::path out, int width, int height) : out_(std::move(out)) {
-        game::RegisterGameTypes();
-        game::ResetForFreshRun();  // one run per picture set in this process
-        engine::HarnessOptions o;
-        o.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
-        o.render = true;
-        o.failOnError = false;
-        o.screenWidth = width;
-        o.screenHeight = height;
-        harness_ = std::make_unique<engine::Harness>(o);
+        look::FreshRun();  // one run per picture set in this process
+        harness_ = std::make_unique<engine::Harness>(look::PictureOptions(width, height));
     }
     engine::Harness& game() { return *harness_; }
     void Shot(const std::string& name) {
         game().Step();
-        const fs::path p = out_ / (name + ".png");
-        if (!game().Screenshot(p))
-            fmt::print(stderr, "cannot save {}\n", p.string());
-        else
-            fmt::print("{}\n", p.string());
+        look::SavePicture(game(), out_ / (name + ".png"));
     }
 
 private:

@@ -24,6 +24,7 @@
 #include "game/stagemenu/ConGameSceneMenu.h"
 #include "game/state/CellLib.h"
 #include "game/visuals/Visuals.h"
+#include "tools/look/LookRun.h"
 
 namespace {
 
@@ -33,13 +34,9 @@ class Look {
 public:
     static inline std::string assetsDir;
     Look(fs::path out, std::string language) : out_(std::move(out)), language_(std::move(language)) {
-        game::RegisterGameTypes();
-        game::ResetForFreshRun();  // one run per language in this process
-        engine::HarnessOptions o;
+        look::FreshRun();  // one run per language in this process
+        engine::HarnessOptions o = look::PictureOptions();
         if (!assetsDir.empty()) o.assets = assetsDir;
-        o.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
-        o.render = true;
-        o.failOnError = false;
         harness_ = std::make_unique<engine::Harness>(o);
     }
 
@@ -47,11 +44,7 @@ public:
 
     void Shot(const std::string& name) {
         game().Step();
-        const fs::path p = out_ / (name + ".png");
-        if (!game().Screenshot(p))
-            fmt::print(stderr, "cannot save {}\n", p.string());
-        else
-            fmt::print("{}\n", p.string());
+        look::SavePicture(game(), out_ / (name + ".png"));
     }
 
     // Opens a stage as the level select would; pictures the cover once it is half faded in.
