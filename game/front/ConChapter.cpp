@@ -37,20 +37,6 @@ engine::Object* MarkOf(engine::Object* button) {
     return child ? &child->GetObject() : nullptr;
 }
 
-// Requests the change unless a scene to load does not exist (a stage not made yet): unloading the
-// level select first would leave half a pair on screen, so it is refused with a warning said once.
-bool Request(engine::World& world, const std::string& loadA, const std::string& loadB,
-             const std::string& unloadA, const std::string& unloadB) {
-    for (const std::string* name : {&loadA, &loadB}) {
-        if (!name->empty() && !world.CanLoadScene(*name)) {
-            engine::Log::WarningOnce("no scene \"{}\" to load: the level select stays", *name);
-            return false;
-        }
-    }
-    CellFun::LoadingScene(world, loadA, loadB, unloadA, unloadB);
-    return true;
-}
-
 }  // namespace
 
 void ConChapter::Reflect(engine::Reflector<ConChapter>& r) {
@@ -186,7 +172,7 @@ void ConChapter::TouchTheButton(const std::string& tmpBut) {
     const std::string backdrop = CellLib::touchMenuButton;
     if (tmpBut == "Back") {
         ControlRaycaster(false);
-        if (!Request(world, kMenuScene, "", kLevelSelectScene, backdrop)) {
+        if (!CellFun::LoadingSceneIfPresent(world, kMenuScene, "", kLevelSelectScene, backdrop)) {
             ControlRaycaster(true);
             return;
         }
@@ -197,7 +183,7 @@ void ConChapter::TouchTheButton(const std::string& tmpBut) {
             store->SetVector3(save::kMenuStoryTargetPos,
                               {160.0f - 160.0f * static_cast<float>(Chapter()), 0.0f, 15.0f});
         }
-        if (!Request(world, kStoryScene, "", kLevelSelectScene, backdrop)) {
+        if (!CellFun::LoadingSceneIfPresent(world, kStoryScene, "", kLevelSelectScene, backdrop)) {
             ControlRaycaster(true);
             return;
         }
@@ -214,7 +200,8 @@ void ConChapter::TouchTheLevelButton(const std::string& tmpBut) {
     ControlRaycaster(false);
     const std::string backdrop = CellLib::touchMenuButton.substr(0, 10);
     const std::string stage = "Chapter " + CellLib::touchMenuButton.substr(8, 2) + " " + tmpBut;
-    if (!Request(world, stage, kStageMenuScene, kLevelSelectScene, CellLib::touchMenuButton)) {
+    if (!CellFun::LoadingSceneIfPresent(world, stage, kStageMenuScene, kLevelSelectScene,
+                                        CellLib::touchMenuButton)) {
         ControlRaycaster(true);  // no such stage yet: the level select stays as it was
         return;
     }

@@ -465,13 +465,9 @@ void ConMenuX::TouchStoryButton() {
         MoveButtonTarget(0.5f, true);
         return;
     }
-    if (!GetWorld()->CanLoadScene("3 Story")) {
-        // A build without the story browser: unloading the menu first would leave nothing on screen.
-        engine::Log::WarningOnce("no scene \"{}\" to load: the menu stays", "3 Story");
-        return;
-    }
+    // A build without the story browser leaves the menu as it is, touches open.
+    if (!CellFun::LoadingSceneIfPresent(*GetWorld(), "3 Story", "", "2 Menu", "")) return;
     ControlRaycaster(false);
-    CellFun::LoadingScene(*GetWorld(), "3 Story", "", "2 Menu", "");
     CellLib::touchMenuButton = "3 Story";
     Sound("TouchButton");
 }

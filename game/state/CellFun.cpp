@@ -38,6 +38,19 @@ void CellFun::LoadingScene(engine::World& world, const std::string& loadSceneNam
     CellLib::switchScene = true;
 }
 
+bool CellFun::LoadingSceneIfPresent(engine::World& world, const std::string& loadSceneName_A,
+                                    const std::string& loadSceneName_B, const std::string& unLoadSceneName_A,
+                                    const std::string& unLoadSceneName_B) {
+    for (const std::string* name : {&loadSceneName_A, &loadSceneName_B}) {
+        if (!name->empty() && !world.CanLoadScene(*name)) {
+            engine::Log::WarningOnce("no scene \"{}\" to load: the scene asking for it stays", *name);
+            return false;
+        }
+    }
+    LoadingScene(world, loadSceneName_A, loadSceneName_B, unLoadSceneName_A, unLoadSceneName_B);
+    return true;
+}
+
 void CellFun::SetTimeScaleZero(engine::World& world, bool tmpBool) {
     world.time.timeScale = tmpBool ? 0.0f : 1.0f;
 }

@@ -28,6 +28,13 @@ public:
     static void LoadingScene(engine::World& world, const std::string& loadSceneName_A,
                              const std::string& loadSceneName_B, const std::string& unLoadSceneName_A,
                              const std::string& unLoadSceneName_B);
+    /// The same request, made only when every scene to load exists; otherwise nothing is requested
+    /// (the current scene stays whole: unloading it first would leave half a pair on screen), a
+    /// warning is said once, and the answer is false.
+    static bool LoadingSceneIfPresent(engine::World& world, const std::string& loadSceneName_A,
+                                      const std::string& loadSceneName_B,
+                                      const std::string& unLoadSceneName_A,
+                                      const std::string& unLoadSceneName_B);
     /// true: game time stops (time scale 0); false: time scale 1.
     static void SetTimeScaleZero(engine::World& world, bool tmpBool);
     /// The unit vector (cos a°, sin a°).
