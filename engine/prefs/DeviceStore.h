@@ -28,6 +28,11 @@ public:
     /// Stores the value; durable when the call returns. False (and a log line) if the device failed.
     bool Set(std::string_view key, std::string_view value);
     bool Erase(std::string_view key);
+    /// Stores all the values in one transaction (after removing every entry when `replaceAll`): all
+    /// of them are durable when the call returns true, none of them when it returns false.
+    bool SetAll(const std::vector<std::pair<std::string, std::string>>& values, bool replaceAll) {
+        return Write(values, replaceAll);
+    }
     /// Removes every entry.
     bool EraseAll();
     /// Copies the whole database to "<folder>/backups/<name>-<n>.sqlite" (the next free n) and keeps

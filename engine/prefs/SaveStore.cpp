@@ -132,18 +132,30 @@ std::array<unsigned char, 32> SaveStore::Mac(std::string_view key, Kind kind,
     return mac;
 }
 
-void SaveStore::Put(std::string_view key, Kind kind, std::string_view payload) {
-    if (!hasKey_) {
-        Log::Warning("save store: \"{}\" not saved, no keys received yet", key);
-        return;
-    }
+std::string SaveStore::Record(std::string_view key, Kind kind, std::string_view payload) const {
     const auto mac = Mac(key, kind, payload);
     std::string value;
     value.reserve(1 + payload.size() + mac.size());
     value += static_cast<char>(kind);
     value += payload;
     value.append(reinterpret_cast<const char*>(mac.data()), mac.size());
-    device_.Set(key, value);
+    return value;
+}
+
+void SaveStore::Put(std::string_view key, Kind kind, std::string_view payload) {
+    if (!hasKey_) {
+        Log::Warning("save store: \"{}\" not saved, no keys received yet", key);
+        return;
+    }
+    device_.Set(key, Record(key, kind, payload));
+}
+
+bool SaveStore::WriteAll(const std::vector<Entry>& entries, bool replaceAll) {
+    if (!hasKey_) return false;
+    std::vector<std::pair<std::string, std::string>> values;
+    values.reserve(entries.size());
+    for (const auto& e : entries) values.emplace_back(e.key, Record(e.key, e.kind, e.payload));
+    return device_.SetAll(values, replaceAll);
 }
 
 bool SaveStore::Fetch(std::string_view key, Kind kind, std::string& payload) const {
@@ -153,6 +165,25 @@ bool SaveStore::Fetch(std::string_view key, Kind kind, std::string& payload) con
     payload.assign(*value, 1, value->size() - 1 - 32);
     const auto mac = Mac(key, kind, payload);
     return sodium_memcmp(mac.data(), value->data() + value->size() - 32, 32) == 0;
+}
+
+SaveStore::StoredValue SaveStore::Read(std::string_view key) const {
+    StoredValue out;
+    const auto value = device_.Get(key);
+    if (!value) return out;
+    out.state = ValueState::Failed;
+    if (!hasKey_ || value->size() < 1 + 32) return out;
+    const auto kind = static_cast<Kind>((*value)[0]);
+    std::string payload;
+    if (!Fetch(key, kind, payload)) return out;
+    out.state = ValueState::Verified;
+    out.kind = kind;
+    out.payload = std::move(payload);
+    return out;
+}
+
+void SaveStore::Write(std::string_view key, Kind kind, std::string_view payload) {
+    Put(key, kind, payload);
 }
 
 std::string SaveStore::GetString(std::string_view key) const {

@@ -19,6 +19,16 @@ namespace engine {
 
 class SaveStore {
 public:
+    /// The type a value is stored with (the first byte of its record).
+    enum class Kind : char { String = 's', Int = 'i', Bool = 'b', IntArray = 'a', Vector3 = 'v' };
+    enum class ValueState { Missing, Verified, Failed };
+    /// One record as stored: `kind` and `payload` are to be trusted only when `state` is Verified.
+    struct StoredValue {
+        ValueState state = ValueState::Missing;
+        Kind kind = Kind::String;
+        std::string payload;
+    };
+
     /// `keyDir` holds the per-install key files (created owner-only).
     SaveStore(DeviceStore& device, std::filesystem::path keyDir);
 
@@ -38,6 +48,25 @@ public:
     Vec3 GetVector3(std::string_view key) const;
     void SetVector3(std::string_view key, Vec3 value);
 
+    /// The record under `key` whatever its type, with whether it verified (for tools and checks that
+    /// must tell a missing value from a damaged one; the typed getters above read both as empty).
+    StoredValue Read(std::string_view key) const;
+    /// Stores an encoded payload of a kind as the typed setters do (for tools copying values).
+    void Write(std::string_view key, Kind kind, std::string_view payload);
+    struct Entry {
+        std::string key;
+        Kind kind = Kind::String;
+        std::string payload;
+    };
+    /// Signs and stores every entry in one transaction (replacing the whole store when `replaceAll`):
+    /// all or nothing. False when no keys have been received or the device failed.
+    bool WriteAll(const std::vector<Entry>& entries, bool replaceAll);
+    /// True when the device holds a record under `key`, whether or not it verifies.
+    bool Has(std::string_view key) const { return device_.Get(key).has_value(); }
+    std::vector<std::string> Keys() const { return device_.Keys(); }
+    /// True once key material has been received.
+    bool HasKeys() const { return hasKey_; }
+
     /// Removes every entry of the store.
     void DeleteAll();
     /// A copy of everything stored, kept beside the store (see DeviceStore::BackUp); empty on failure.
@@ -47,8 +76,9 @@ public:
     DeviceStore& Device() { return device_; }
 
 private:
-    enum class Kind : char { String = 's', Int = 'i', Bool = 'b', IntArray = 'a', Vector3 = 'v' };
     void Put(std::string_view key, Kind kind, std::string_view payload);
+    /// The stored form of a value: kind byte, payload, MAC.
+    std::string Record(std::string_view key, Kind kind, std::string_view payload) const;
     /// The verified payload of a value of this kind, or false.
     bool Fetch(std::string_view key, Kind kind, std::string& payload) const;
     std::array<unsigned char, 32> Mac(std::string_view key, Kind kind, std::string_view payload) const;
