@@ -18,6 +18,7 @@
 #include "game/stagemenu/EndAnim.h"
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
+#include "game/story/RecordTenguText.h"
 #include "game/visuals/Visuals.h"
 
 namespace game {
@@ -69,6 +70,7 @@ void RegisterGameTypes() {
     types.Register<EndAnim>("EndAnim");
     types.Register<AdManagerAdmob>("AdManagerAdmob");
     RegisterVisualTypes();
+    types.Register<RecordTenguText>("RecordTenguText");
     RegisterFrontTitleTypes();
     RegisterDragTypes();
     types.Register<ConChapter>("ConChapter");
