@@ -18,6 +18,7 @@
 #include "game/stagemenu/EndAnim.h"
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
+#include "game/story/ConStory.h"
 #include "game/story/RecordTenguText.h"
 #include "game/visuals/Visuals.h"
 
@@ -75,6 +76,7 @@ void RegisterGameTypes() {
     RegisterDragTypes();
     types.Register<ConChapter>("ConChapter");
     types.Register<ConMenuX>("ConMenuX");
+    types.Register<ConStory>("ConStory");
 }
 
 }  // namespace game
