@@ -24,6 +24,7 @@ import front_menu  # noqa: E402
 import props  # noqa: E402
 import scenery  # noqa: E402
 import stagemenu  # noqa: E402
+import story  # noqa: E402
 import story_ui  # noqa: E402
 import tengu  # noqa: E402
 
@@ -41,6 +42,7 @@ GROUPS = {
     "front_title": front_title.build,
     "levelselect": levelselect.build,
     "front_menu": front_menu.build,
+    "story": story.build,
     "story_ui": story_ui.build,
 }
 
