@@ -72,25 +72,33 @@ def link():
 
 
 def seal():
-    """The seal over a closed chapter: a paper charm tied across with a cord, an ink lock at the knot."""
-    w, h = 520, 740
-    body = [
-        path(f"M0 {h * 0.30} L{w} {h * 0.18}", fill="none", stroke="#6b5a44", sw=16),
-        path(f"M0 {h * 0.70} L{w} {h * 0.82}", fill="none", stroke="#6b5a44", sw=16),
-        rect(170, 90, 180, 560, fill=WHITE, sw=5, rx=6),
-        rect(170, 90, 180, 560, fill="url(#grain)", stroke=None, rx=6),
-        rect(186, 106, 148, 528, fill="none", stroke=VERMILION, sw=3, rx=4, opacity=0.8),
-    ]
-    for i, y in enumerate((170, 250, 330, 460, 540)):
-        body.append(brush([(220, y), (262, y + 6 + i % 2 * 4), (300, y - 2)], 12 + i % 3 * 2, fill=INK))
+    """The seal over a closed chapter, as large as the chapter picture it covers (11.25 x 20 units,
+    shown at the picture's scale): a veil of paper over the picture, two twisted ropes tied across
+    it and a paper charm with an iron lock where they cross."""
+    w, h = 1125, 2000
+    body = [rect(0, 0, w, h, fill=PAPER, stroke=None, fill_opacity=0.45)]
+    for (x1, y1, x2, y2), seed in (((-20, 420, 1145, 1580), 81), ((1145, 420, -20, 1580), 83)):
+        rope = [(x1 + (x2 - x1) * t / 12, y1 + (y2 - y1) * t / 12) for t in range(13)]
+        body.append(ink_line(rope, 46, seed, taper="none", fill="#8a6a44", step=12))
+        for t in range(1, 24):
+            x, y = x1 + (x2 - x1) * t / 24, y1 + (y2 - y1) * t / 24
+            body.append(brush([(x - 16, y - 14), (x, y), (x + 16, y + 14)], 8, fill=INK, opacity=0.55))
+    cx = w / 2
     body += [
-        brush([(258, 150), (262, 380), (256, 600)], 7, fill=INK, opacity=0.7),
-        path("M226 392 V372 Q226 340 260 340 Q294 340 294 372 V392", fill="none", stroke=INK, sw=12),
-        rect(210, 386, 100, 80, fill="#5a544d", sw=5, rx=12),
-        circle(260, 418, 10, fill=PAPER, stroke=None),
-        rect(255, 420, 10, 28, fill=PAPER, stroke=None),
+        rect(cx - 150, 560, 300, 880, fill=WHITE, sw=8, rx=8),
+        rect(cx - 126, 584, 252, 832, fill="none", stroke=VERMILION, sw=5, rx=6),
     ]
-    return document(w, h, body, defs=grain_defs("grain", 65), finish=None)
+    for i, y in enumerate((680, 790, 900, 1180, 1290)):
+        body.append(brush([(cx - 70, y), (cx + 4, y + 10 + i % 2 * 6), (cx + 72, y - 4)], 22 + i % 3 * 4, fill=INK))
+    body += [
+        brush([(cx - 4, 640), (cx + 6, 1000), (cx - 6, 1380)], 12, fill=INK, opacity=0.6),
+        path(f"M{cx - 70} 1010 V975 Q{cx - 70} 915 {cx} 915 Q{cx + 70} 915 {cx + 70} 975 V1010", fill="none",
+             stroke=INK, sw=22),
+        rect(cx - 100, 1000, 200, 160, fill="#5a544d", sw=8, rx=22),
+        circle(cx, 1064, 20, fill=PAPER, stroke=None),
+        rect(cx - 10, 1068, 20, 56, fill=PAPER, stroke=None),
+    ]
+    return document(w, h, body, finish=None)
 
 
 def reel():

@@ -17,6 +17,8 @@ import math
 import pathlib
 import sys
 
+from menu_scene import CHAPTER_TITLES, NUMERALS
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "scenes" / "story.json"
 STORY_ART = ROOT / "assets" / "art" / "story"
@@ -32,6 +34,7 @@ BAND_SCALE = 0.05      # slider units to world units
 BAND_Y = -30.0         # the holder sits low, so its touch area's centre is far from every card's
 CARD_Y = 1.4           # world height of a card's picture centre
 PICTURE_SCALE = 0.46   # the 11.25 x 20 chapter picture in the card's 5.2 x 9.2 window
+TITLE_Y = 7.05         # the chapter's number and title above the frame
 PLATE_Y = -5.1         # the plate of marks under the picture
 RING_Y = PLATE_Y - 0.08
 RING = 1.05
@@ -155,6 +158,9 @@ def card(c):
                                            {"type": "Animator", "controller": "story_link"}],
                          position=((x1 + x2) / 2, (y1 + y2) / 2), rotation=angle, scale=[LINK_SCALE_X, 1, 1]))
     touch = f"{SLIDER}/{name}/Touch"
+    tc, sc, en, ja = CHAPTER_TITLES[d]
+    n = NUMERALS[d]
+    title = (f"第{n}章　{tc}", f"第{n}章　{sc}", f"Chapter {c} · {en}", f"第{n}章　{ja}")
     return obj(name, [], [
         obj("Plate", [sprite("story_plate", 3)], position=(0, PLATE_Y)),
         obj("Picture", [sprite(picture_sprite(c), 0), {"type": "Animator", "controller": "story_card"}], [
@@ -165,6 +171,12 @@ def card(c):
         obj("Touch", [sprite("story_frame", 2), {"type": "BoxCollider2D", "size": [6.0, 10.0]},
                       {"type": "EventTrigger", "onClick": [call("TouchChapterButton", {"object": touch})]}],
             position=(0, CARD_Y)),
+        obj("Title", [{"type": "TextMesh", "text": title[0], "fontSize": 50 if len(en) < 20 else 44,
+                       "anchor": "MiddleCenter", "alignment": "Center", "color": "#2b2622", "face": "Brush",
+                       "sortingOrder": 6},
+                      {"type": "SettingText", "settingType": 1, "text_ChineseTraditional": title[0],
+                       "text_ChineseSimplified": title[1], "text_English": title[2], "text_Japanese": title[3]}],
+            position=(0, TITLE_Y)),
     ], position=(SPACING * d, -BAND_Y / BAND_SCALE, 0), scale=[1 / BAND_SCALE, 1 / BAND_SCALE, 1])
 
 
@@ -201,7 +213,7 @@ def window(name, message, buttons):
     return obj(name, [rt((0, 0), stretch=True)], [
         dim(),
         obj("Panel", [rt((860, 640)), image("story_window")], [
-            label("Message", message, 46, (0, 110), width=740, height=300, face="Plain"),
+            label("Message", message, 42, (0, 100), width=780, height=300, face="Plain"),
             *buttons,
         ]),
     ], active=False)
@@ -219,10 +231,10 @@ def canvas():
         hint("Tengu Hint", 300, position=(-370, -790)),
         obj("BOOK", [rt((220, 300)), image("天狗_立", aspect=True), {"type": "Animator", "controller": "story_tengu"},
                      {"type": "Button", "onClick": [call("TouchMainButton", "Tengu")]}], position=(-370, -790)),
-        obj("Bubble", [rt((640, 290)), image("story_bubble", raycast=False)], [
-            obj("Text", [rt((540, 190)), *text("", 38, face="Plain"),
-                         {"type": "RecordTenguText"}], position=(20, 24)),
-        ], position=(140, -700), active=False),
+        obj("Bubble", [rt((620, 270)), image("story_bubble", raycast=False)], [
+            obj("Text", [rt((500, 160)), *text("", 34, face="Plain"),
+                         {"type": "RecordTenguText"}], position=(24, 22)),
+        ], position=(150, -790), active=False),
         window("Turn Window", "turn_text", [
             button("Turn", (300, 130), (-170, -180), [call("TurnSceneWindowFun", "turn")], "turn"),
             button("Close", (300, 130), (170, -180), [call("TurnSceneWindowFun", "close")], "close"),
