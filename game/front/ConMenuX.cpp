@@ -465,7 +465,6 @@ void ConMenuX::TouchStoryButton() {
         MoveButtonTarget(0.5f, true);
         return;
     }
-    // A build without the story browser leaves the menu as it is, touches open.
     if (!CellFun::LoadingSceneIfPresent(*GetWorld(), "3 Story", "", "2 Menu", "")) return;
     ControlRaycaster(false);
     CellLib::touchMenuButton = "3 Story";

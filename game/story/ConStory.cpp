@@ -173,7 +173,8 @@ void ConStory::InitUI() {
     }
     const std::vector<int> story = store->GetIntArray(save::kSaveStory);
     const auto collected = [&story](int c) {
-        return c >= 0 && c < static_cast<int>(story.size()) && save::IsCollected(story[static_cast<std::size_t>(c)]);
+        return c >= 0 && c < static_cast<int>(story.size()) &&
+               save::IsCollected(story[static_cast<std::size_t>(c)]);
     };
     for (int d = 0; d < Cards() && d < kChapters; ++d) {
         engine::Object* card = chapterUI[static_cast<std::size_t>(d)].Get();

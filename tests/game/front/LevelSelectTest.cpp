@@ -213,7 +213,7 @@ TEST_F(LevelSelectTest, AnOpenStageStartsWithItsStageMenuThroughTheLoader) {
 }
 
 TEST_F(LevelSelectTest, TheStoryBackAndStageButtonsAskForTheirScenes) {
-    for (const char* name : {"3 Story", "2 Menu", "Chapter 12 5"}) {
+    for (const char* name : {"2 Menu", "Chapter 12 5"}) {
         world().RegisterScene(name, [](engine::Scene& s) { s.CreateObject("Stand-in"); });
     }
     store().SetInt(save::kSaveStage, 60);

@@ -205,22 +205,6 @@ TEST_F(MenuTest, TheStoryCardAndTheBackButtonRequestTheirScenes) {
     EXPECT_EQ(CellLib::touchMenuButton, "1 Main");
 }
 
-class MenuWithoutStoryBrowserTest : public MenuTest {
-protected:
-    MenuWithoutStoryBrowserTest() : MenuTest(false) {}
-};
-
-// A build without the story browser: the centred story card leaves the menu where it is, touches open.
-TEST_F(MenuWithoutStoryBrowserTest, TheStoryCardStaysOnTheMenu) {
-    Open();
-    menu->TouchStoryButton();
-    game.Advance(0.6);
-    menu->TouchStoryButton();
-    EXPECT_FALSE(CellLib::switchScene);
-    EXPECT_TRUE(TouchesOn());
-    EXPECT_TRUE(game.GetWorld().IsSceneLoaded(kMenu));
-}
-
 TEST_F(MenuTest, TappingTheCentredOpenCardOnScreenOpensTheChapter) {
     Open();
     script().Tap(engine::InputPoint::Screen({540, 1100}));

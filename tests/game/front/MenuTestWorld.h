@@ -5,7 +5,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -28,14 +27,10 @@ inline constexpr const char* kSlider = "Canvas Menu/Carousel/Slider";
 
 class MenuTest : public testing::Test {
 protected:
-    MenuTest() : MenuTest(true) {}
-    /// Stand-ins for the scenes the menu leads to; `storyBrowser` false leaves "3 Story" out.
-    explicit MenuTest(bool storyBrowser) : game(testing_support::FreshGameRun()) {
-        for (const char* name :
-             {"1 Logo", "3 Chapter", "3 Story", "Chapter 01", "Chapter 02", "Chapter 12"}) {
-            if (!storyBrowser && std::string_view(name) == "3 Story") continue;
+    /// Stand-ins for the scenes the menu leads to that are not its concern here.
+    MenuTest() : game(testing_support::FreshGameRun()) {
+        for (const char* name : {"1 Logo", "3 Chapter", "Chapter 01", "Chapter 02", "Chapter 12"})
             game.GetWorld().RegisterScene(name, [](engine::Scene& s) { s.CreateObject("Stand-in"); });
-        }
     }
 
     /// First start on a fresh save; the first-visit tour is left to run unless `skipTour`.

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Text.h"
+#include "game/front/ConMenuX.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
 #include "game/story/ConStory.h"
@@ -328,6 +329,27 @@ TEST_F(StoryTest, TheBackButtonReturnsToTheMenuWithTouchesOff) {
     story->TouchMainButton("MainBack");
     EXPECT_EQ(Request(), (std::vector<std::string>{"2 Menu", "", kStory, ""}));
     EXPECT_FALSE(TouchesOn());
+}
+
+// The way in: the main menu's story card brings up the real browser through the loader, which
+// then takes the transition's end and opens its touches.
+TEST_F(StoryTest, TheMenusStoryCardOpensTheBrowser) {
+    game.Load("2 Menu");
+    game.Advance(6.0);  // the menu's first-visit tour
+    auto* menu = game.GetWorld().FindObjectsOfType<game::ConMenuX>().front();
+    menu->tmpTargetPosX = 0;
+    menu->MoveButtonTarget(0.1f, false);
+    game.Advance(0.3);
+    menu->TouchStoryButton();
+    EXPECT_EQ(Request(), (std::vector<std::string>{kStory, "", "2 Menu", ""}));
+    game.Advance(2.5);
+    EXPECT_TRUE(game.GetWorld().IsSceneLoaded(kStory));
+    EXPECT_FALSE(game.GetWorld().IsSceneLoaded("2 Menu"));
+    Find();
+    EXPECT_TRUE(TouchesOn());
+    EXPECT_FALSE(store().GetBool("teaching_Story[0]")) << "a fresh save's tour has begun";
+    EXPECT_TRUE(story->dragSwitch);
+    EXPECT_LT(SliderX(), -100);
 }
 
 }  // namespace
