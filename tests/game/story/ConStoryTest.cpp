@@ -239,6 +239,23 @@ TEST_F(StoryTest, ARealFlickMovesOneCardAndASliderBeyondEitherEndSnapsBackAtOnce
     }
 }
 
+// The drag is reported a few pixels after the press: the slider follows the finger from there on,
+// by as much as the finger moves, and does not jump to make up for where an earlier pointer was.
+TEST_F(StoryTest, ASlowDragFollowsTheFingerThenSnapsToTheNearestCard) {
+    Open();
+    const float perPixel = 11.25f / 1080 / 0.05f;  // slider units per screen pixel
+    const auto finger = script().Press(engine::InputPoint::Screen({700, 300}));
+    script().MoveTo(finger, engine::InputPoint::Screen({500, 300}), 20).Hold(finger, 30);
+    game.Step(24);
+    EXPECT_TRUE(story->dragSwitch);
+    EXPECT_LT(SliderX(), -(200 - 30) * perPixel) << "moved with the finger";
+    EXPECT_GT(SliderX(), -200 * perPixel - 0.01f) << "no further than the finger";
+    game.Step(30);
+    script().Release(finger);
+    game.Advance(0.5);
+    EXPECT_NEAR(SliderX(), 0, 0.01) << "a slow drag of a quarter card snaps back";
+}
+
 TEST_F(StoryTest, ClosedChaptersOfferTheLevelSelectOrSayTheyAreNotReachedYet) {
     Open();
     store().SetInt(game::save::kSaveStage, 15);  // chapters 1-3 cleared: chapter 4 reached
