@@ -34,7 +34,7 @@ BAND_SCALE = 0.05      # slider units to world units
 BAND_Y = -30.0         # the holder sits low, so its touch area's centre is far from every card's
 CARD_Y = 1.4           # world height of a card's picture centre
 PICTURE_SCALE = 0.46   # the 11.25 x 20 chapter picture in the card's 5.2 x 9.2 window
-TITLE_Y = 7.05         # the chapter's number and title above the frame
+TITLE_Y = 7.3          # the chapter's number and title above the frame
 PLATE_Y = -5.1         # the plate of marks under the picture
 RING_Y = PLATE_Y - 0.08
 RING = 1.05
@@ -160,7 +160,7 @@ def card(c):
     touch = f"{SLIDER}/{name}/Touch"
     tc, sc, en, ja = CHAPTER_TITLES[d]
     n = NUMERALS[d]
-    title = (f"第{n}章　{tc}", f"第{n}章　{sc}", f"Chapter {c} · {en}", f"第{n}章　{ja}")
+    title = (f"第{n}章\n{tc}", f"第{n}章\n{sc}", f"Chapter {c}\n{en}", f"第{n}章\n{ja}")
     return obj(name, [], [
         obj("Plate", [sprite("story_plate", 3)], position=(0, PLATE_Y)),
         obj("Picture", [sprite(picture_sprite(c), 0), {"type": "Animator", "controller": "story_card"}], [
@@ -171,7 +171,7 @@ def card(c):
         obj("Touch", [sprite("story_frame", 2), {"type": "BoxCollider2D", "size": [6.0, 10.0]},
                       {"type": "EventTrigger", "onClick": [call("TouchChapterButton", {"object": touch})]}],
             position=(0, CARD_Y)),
-        obj("Title", [{"type": "TextMesh", "text": title[0], "fontSize": 50 if len(en) < 20 else 44,
+        obj("Title", [{"type": "TextMesh", "text": title[0], "fontSize": 60 if len(en) < 20 else 50,
                        "anchor": "MiddleCenter", "alignment": "Center", "color": "#2b2622", "face": "Brush",
                        "sortingOrder": 6},
                       {"type": "SettingText", "settingType": 1, "text_ChineseTraditional": title[0],
