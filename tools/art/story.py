@@ -87,7 +87,9 @@ class Picture:
 
     def document(self, dark=False):
         self.frame()
-        return document(W, H, self.body, defs=self.defs, finish="paper",
+        self.defs.append(f'<clipPath id="page"><rect width="{W}" height="{H}"/></clipPath>')
+        body = ['<g clip-path="url(#page)">' + "\n".join(self.body) + "</g>"]
+        return document(W, H, body, defs=self.defs, finish="paper",
                         grain=((0.93, 0.9, 0.82), 0.5) if dark else ((0.36, 0.29, 0.2), 1.0))
 
 
@@ -175,12 +177,12 @@ def _fan(hand, angle):
 POSES = {
     # front hand, back hand (None: the back arm hangs in its sleeve), head tilt, fan angle or None, staff
     "offer": dict(front=(26, 112), back=None, tilt=6, fan=None, staff=False),
-    "raise": dict(front=(28, 20), back=None, tilt=-14, fan=None, staff=False),
+    "raise": dict(front=(46, 128), back=(106, -2), tilt=-12, fan=None, staff=False),
     "point": dict(front=(4, 104), back=None, tilt=0, fan=None, staff=False),
     "fan": dict(front=(40, 140), back=(132, 52), tilt=-6, fan=24, staff=False),
     "staff": dict(front=(30, 118), back=None, tilt=-4, fan=None, staff=True),
     "bow": dict(front=(50, 116), back=None, tilt=16, fan=None, staff=False),
-    "reach": dict(front=(10, 60), back=(138, 84), tilt=-10, fan=None, staff=False),
+    "reach": dict(front=(2, 84), back=None, tilt=-6, fan=None, staff=False),
 }
 
 SHOULDER_FRONT = (64, 98)
@@ -188,7 +190,7 @@ SHOULDER_BACK = (100, 98)
 
 
 def tengu_figure(pose, crow=False):
-    """The posed figure in its 160 x 200 frame, and where its front hand is."""
+    """The posed figure in its 160 x 200 frame, and where its front and back hands are."""
     p = POSES[pose]
     robe_fill = tengu.CROW_BODY if crow else ROBE
     fold = tengu.CROW_LIGHT if crow else INK
@@ -217,18 +219,18 @@ def tengu_figure(pose, crow=False):
         out.append(circle(p["front"][0] - 13, 20, 3, fill=GOLD, sw=1.2))
         out.append(circle(p["front"][0] + 5, 20, 3, fill=GOLD, sw=1.2))
     out += _sleeve(SHOULDER_FRONT, p["front"], robe_fill, hand_fill=hand)
-    return out, p["front"]
+    return out, p["front"], p["back"] or (120, 124)
 
 
 def tengu_at(pic, x, base, height, pose, mirror=False, crow=False):
     """The posed Tengu standing with its feet at (x, base), `height` units tall; returns the world
-    position of its front hand."""
-    shapes, (hx, hy) = tengu_figure(pose, crow)
+    positions of its front and back hands."""
+    shapes, front, back = tengu_figure(pose, crow)
     s = height / 200
     sx = -s if mirror else s
     pic.shadow(x, base + 2, height * 0.32, height * 0.035)
     pic.add(group(shapes, transform=f"translate({x:.1f} {base:.1f}) scale({sx:.4f} {s:.4f}) translate(-82 -191)"))
-    return x + (hx - 82) * sx, base + (hy - 191) * s
+    return [(x + (hx - 82) * sx, base + (hy - 191) * s) for hx, hy in (front, back)]
 
 
 # --- shared pieces ---------------------------------------------------------------------------------
@@ -330,15 +332,15 @@ def tortoise(cx, cy, s):
         return (cx + x * s, cy + y * s)
     out = []
     out += shape([P(-300, 10), P(-330, -40), P(-380, -60), P(-420, -40), P(-430, 10), P(-400, 40), P(-340, 40)],
-                 "#6d6488", 401, sw=6)  # head
+                 "#9a8fb8", 401, sw=6)  # head
     out += eye(*P(-395, -25), 12 * s, closed=False)
     out.append(brush([P(-420, 15), P(-395, 25), P(-370, 18)], 4 * s))
     for x in (-220, 200):  # legs
-        out += shape([P(x - 50, 40), P(x + 50, 40), P(x + 60, 130), P(x + 20, 150), P(x - 60, 140)], "#6d6488",
+        out += shape([P(x - 50, 40), P(x + 50, 40), P(x + 60, 130), P(x + 20, 150), P(x - 60, 140)], "#9a8fb8",
                      402 + x, sw=6)
     shell = [P(-300, 40), P(-280, -120), P(-160, -240), P(0, -280), P(160, -240), P(280, -120), P(310, 40)]
-    out += shape(shell, "#4a3d6e", 405, sw=8)
-    out += shape([P(-320, 30), P(320, 30), P(300, 70), P(-300, 70)], "#2f2648", 406, sw=6)
+    out += shape(shell, "#7a62a8", 405, sw=8)
+    out += shape([P(-320, 30), P(320, 30), P(300, 70), P(-300, 70)], "#4a3d6e", 406, sw=6)
     for k, r in enumerate((230, 170, 110, 55)):
         pts = [P(r * math.cos(math.radians(a)) * 1.05, -r * 0.8 * math.sin(math.radians(a)) + 20 - k * 5)
                for a in range(10, 171, 8)]
@@ -355,11 +357,11 @@ def fox(cx, cy, s):
         return (cx + x * s, cy + y * s)
     out = []
     ember, light = "#e2662a", "#ffc070"
-    for i, (ang, length) in enumerate(((-30, 460), (0, 520), (30, 440))):
+    for i, (ang, length) in enumerate(((-20, 500), (15, 540), (50, 460))):
         a = math.radians(ang)
-        base = P(120, 60)
-        tip = (base[0] + length * s * math.sin(a) + 120 * s, base[1] - length * s * math.cos(a))
-        ctrl = (base[0] + 260 * s, base[1] - 40 * s)
+        base = P(100, 80)
+        tip = (base[0] + length * s * math.sin(a) + 60 * s, base[1] - length * s * math.cos(a))
+        ctrl = (base[0] + 300 * s, base[1] - 20 * s)
         pts = bezier(base, ctrl, tip, n=14)
         out += tube(pts, 110 * s, ember, 501 + i, taper="tail", edge=6 * s)
         out.append(ink_line(pts[3:], 40 * s, 505 + i, taper="tail", fill=light, opacity=0.9))
@@ -381,29 +383,37 @@ def fox(cx, cy, s):
     return out
 
 
-def whale(cx, cy, s, sea_y):
-    """The one who stills the heart: a great whale surfacing, only its head and back above the calm sea,
-    one old eye half-closed, a plume of foam."""
+def whale(cx, cy, s):
+    """The one who stills the heart: a great whale surfacing, its head and back above the calm sea
+    (the waterline at cy), one old eye open, a plume of foam rising from its breath."""
     def P(x, y):
         return (cx + x * s, cy + y * s)
     out = []
-    back = [P(-420, 0), P(-380, -150), P(-200, -260), P(50, -260), P(300, -170), P(520, -20), P(560, 10)]
-    d = "M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in bezier(*back[:4], n=14) + bezier(*back[3:], n=14))
-    d += f" L{back[-1][0]:.1f} {sea_y:.1f} L{back[0][0]:.1f} {sea_y:.1f}Z"
-    out.append(path(d, fill="#1d4c55", stroke=None))
-    ridge_pts = bezier(*back[:4], n=14) + bezier(*back[3:], n=14)[1:]
-    out.append(ink_line(ridge_pts, 11 * s, 601, taper="both", fill=INK, step=10))
-    for i in range(6):  # barnacle marks and grooves
-        x = -300 + i * 90
-        out.append(brush([P(x, -150 + abs(i - 2) * 20), P(x + 20, -90), P(x + 10, -20)], 7 * s, fill="#a9cfc9",
-                         opacity=0.55))
-    out += eye(*P(-250, -80), 20 * s, iris="#e9f2ee")
-    out.append(brush([P(-290, -110), P(-250, -122), P(-210, -108)], 7 * s))
-    # the spout: a rising plume that falls back as foam
-    for k, (dx, h) in enumerate(((-30, 330), (0, 400), (30, 340))):
-        pts = bezier(P(-40, -250), P(-40 + dx * 2, -250 - h * 0.8), P(-40 + dx * 5, -250 - h), n=10)
-        out.append(ink_line(pts, 34 * s, 610 + k, taper="tail", fill=WHITE, opacity=0.92))
-        out.append(ink_line(pts, 8 * s, 620 + k, taper="tail", fill=INK, opacity=0.35))
+    top = bezier(P(-460, 10), P(-420, -170), P(-200, -280), P(50, -270), n=16) + \
+        bezier(P(50, -270), P(300, -260), P(480, -120), P(600, 10), n=16)[1:]
+    water = [(x, y) for x, y in bezier(P(600, 10), P(300, 30), P(-100, -10), P(-460, 10), n=16)[1:]]
+    d = "M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in top + water) + "Z"
+    out.append(path(d, fill="#6f9ea4", stroke=None))
+    out.append(path("M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in
+                                     bezier(P(-440, -20), P(-200, -60), P(200, -80), P(580, -10), n=16) + water) + "Z",
+                    fill="#3f6f78", stroke=None))
+    out.append(ink_line(top, 11 * s, 601, taper="both", fill=INK, step=10))
+    for i in range(7):  # old scars and barnacles on the back
+        x = -330 + i * 110
+        y = -250 + abs(i - 2.5) * 26
+        out.append(brush([P(x, y + 30), P(x + 16, y + 80), P(x + 6, y + 140)], 8 * s, fill="#e9f2ee", opacity=0.55))
+    for x, y, r in ((-120, -220, 12), (-90, -236, 8), (160, -216, 10), (200, -200, 7)):
+        out.append(circle(*P(x, y), r * s, fill="#e9f2ee", sw=2.5))
+    out += eye(*P(-300, -100), 22 * s, iris="#e9f2ee")
+    out.append(brush([P(-345, -135), P(-300, -150), P(-255, -134)], 8 * s))
+    out.append(brush([P(-440, -40), P(-360, -20), P(-300, -30)], 7 * s))  # the mouth line
+    for k in range(6):  # foam along the waterline
+        x0 = -480 + k * 190
+        out.append(brush([P(x0, 16), P(x0 + 70, -6), P(x0 + 160, 14)], 14 * s, fill=WHITE, opacity=0.9))
+    for k, (dx, h) in enumerate(((-40, 360), (0, 460), (40, 380))):
+        pts = bezier(P(-30, -262), P(-30 + dx * 2, -262 - h * 0.8), P(-30 + dx * 6, -262 - h), n=10)
+        out.append(ink_line(pts, 38 * s, 610 + k, taper="tail", fill=WHITE, opacity=0.92))
+        out.append(ink_line(pts, 8 * s, 620 + k, taper="tail", fill=INK, opacity=0.3))
     return out
 
 
@@ -485,34 +495,60 @@ def seal_rope(pic, pts, seed, seals=True):
 
 
 def phoenix(cx, cy, s):
-    """Of the seal undone: a phoenix rising, wings thrown up, long tail plumes, white and dawn gold."""
+    """Of the seal undone: a phoenix rising, broad wings thrown up, long tail plumes sweeping out and
+    curling, white and dawn gold."""
     def P(x, y):
         return (cx + x * s, cy + y * s)
     out = []
-    gold, pale = "#f0c878", WHITE
-    for i, (dx, curl) in enumerate(((-120, -80), (-40, 60), (60, -40), (140, 90))):
-        pts = bezier(P(0, 80), P(dx * 0.4, 300), P(dx + curl, 480), P(dx * 1.5, 620), n=16)
-        out += tube(pts, 40 * s, gold if i % 2 else pale, 1001 + i, taper="tail", edge=5 * s)
-        tip = pts[-1]
-        out += shape([(tip[0] - 40 * s, tip[1]), (tip[0], tip[1] - 30 * s), (tip[0] + 40 * s, tip[1]),
-                      (tip[0], tip[1] + 50 * s)], "#e6b65e", 1010 + i, sw=4)
-        out += eye(tip[0], tip[1] + 6 * s, 12 * s, iris="#3f5a7a")
+    gold, pale, deep = "#f0c878", WHITE, "#d9a040"
+    for i, (dx, up) in enumerate(((-420, -40), (-230, 80), (230, 60), (430, -60), (0, 140))):
+        pts = bezier(P(0, 60), P(dx * 0.2, 320), P(dx * 0.9, 420 + up), P(dx * 1.15, 260 + up), n=18)
+        out += tube(pts, 74 * s, gold if i % 2 else pale, 1001 + i, taper="head", edge=5 * s)
+        out.append(ink_line(pts[2:], 10 * s, 1006 + i, taper="both", fill=deep, opacity=0.7))
+        for k in range(4, len(pts) - 2, 2):  # the barbs of the plume
+            (x0, y0), (x1, y1) = pts[k - 1], pts[k + 1]
+            length = math.hypot(x1 - x0, y1 - y0) or 1
+            nx, ny = -(y1 - y0) / length, (x1 - x0) / length
+            half = 74 * s * (k / len(pts)) ** 0.5 * 0.45
+            x, y = pts[k]
+            for sgn in (-1, 1):
+                out.append(brush([(x, y), (x + sgn * nx * half * 0.6 + (x1 - x0) * 0.3, y + sgn * ny * half * 0.6
+                                           + (y1 - y0) * 0.3), (x + sgn * nx * half + (x1 - x0) * 0.8,
+                                                                y + sgn * ny * half + (y1 - y0) * 0.8)],
+                                 4 * s, fill=deep, opacity=0.55))
+        tx, ty = pts[-1]
+        out += shape([(tx - 34 * s, ty), (tx, ty - 44 * s), (tx + 34 * s, ty), (tx, ty + 44 * s)], gold, 1010 + i,
+                     sw=4)
+        out += eye(tx, ty, 13 * s, iris="#3f5a7a")
     for side in (-1, 1):
-        wing = [P(side * 30, -20), P(side * 180, -140), P(side * 320, -360), P(side * 400, -520),
-                P(side * 300, -440), P(side * 340, -380), P(side * 230, -320), P(side * 260, -240),
-                P(side * 150, -160), P(side * 120, 40)]
-        out += shape(wing, pale, 1020 + side, sw=6)
-        for k in range(5):
-            out.append(brush([P(side * (120 + k * 40), -120 - k * 50), P(side * (170 + k * 45), -200 - k * 55),
-                              P(side * (200 + k * 48), -260 - k * 60)], 9 * s, fill=gold, opacity=0.9))
-    out += shape([P(-60, 100), P(-70, -60), P(0, -140), P(70, -60), P(60, 100)], pale, 1030, sw=6)
-    neck = bezier(P(0, -110), P(-30, -200), P(-60, -260), n=8)
-    out += tube(neck, 50 * s, pale, 1031, taper="none", edge=5 * s)
-    out += shape([P(-100, -300), P(-60, -320), P(-20, -290), P(-40, -240), P(-90, -250)], pale, 1032, sw=5)
-    out.append(polygon([P(-96, -290), P(-150, -268), P(-92, -266)], fill=GOLD, sw=3))
-    out += eye(*P(-66, -286), 10 * s, iris=GOLD)
+        upper = bezier(P(side * 40, -40), P(side * 150, -260), P(side * 330, -420), P(side * 470, -560), n=12)
+        tips = []
+        for k in range(7):  # primary and secondary feathers, their tips fanning down to the body
+            t = k / 6
+            a = math.radians(-58 + t * 88)
+            r = 520 - t * 340
+            tips.append(P(side * (60 + r * math.cos(a)), -60 + r * math.sin(a)))
+        outline = list(upper)
+        for k in range(1, len(tips)):
+            (x0, y0), (x1, y1) = tips[k - 1], tips[k]
+            outline.append(((x0 + x1) / 2 + (cx - (x0 + x1) / 2) * 0.08, (y0 + y1) / 2 + (cy - (y0 + y1) / 2) * 0.08))
+            outline.append((x1, y1))
+        outline.append(P(side * 50, 40))
+        out += shape(outline, pale, 1020 + side, sw=6, smooth=False)
+        for k in range(1, 7):
+            x1, y1 = tips[k]
+            bx, by = P(side * 60, -60)
+            out.append(brush([((x1 * 2 + bx) / 3, (y1 * 2 + by) / 3), ((x1 * 5 + bx) / 6, (y1 * 5 + by) / 6),
+                              (x1, y1)], 10 * s, fill=gold, opacity=0.85, taper="head"))
+    out += shape([P(-70, 110), P(-80, -60), P(0, -160), P(80, -60), P(70, 110)], pale, 1030, sw=6)
+    out.append(brush([P(-30, -80), P(0, 0), P(-10, 90)], 26 * s, fill=gold, opacity=0.7))
+    neck = bezier(P(0, -120), P(-30, -220), P(-70, -290), n=8)
+    out += tube(neck, 60 * s, pale, 1031, taper="none", edge=5 * s)
+    out += shape([P(-120, -330), P(-70, -360), P(-20, -330), P(-40, -270), P(-110, -280)], pale, 1032, sw=5)
+    out.append(polygon([P(-112, -324), P(-180, -296), P(-106, -292)], fill=GOLD, sw=3))
+    out += eye(*P(-76, -320), 11 * s, iris=GOLD)
     for k in range(3):
-        out.append(brush([P(-60, -316), P(-40 + k * 20, -380), P(-10 + k * 30, -420)], 9 * s, fill=GOLD,
+        out.append(brush([P(-60, -350), P(-30 + k * 24, -420), P(10 + k * 34, -470)], 11 * s, fill=GOLD,
                          taper="tail"))
     return out
 
@@ -523,9 +559,11 @@ def stag(cx, cy, s):
         return (cx + x * s, cy + y * s)
     out = []
     coat, ice = "#f4f8fa", "#a9d2e6"
-    for x in (-150, -100, 150, 200):  # legs
-        out.append(ink_line([P(x, 0), P(x + 6, 150), P(x - 4, 300)], 34 * s, 1100 + x, taper="none", fill=INK))
-        out.append(ink_line([P(x, 0), P(x + 6, 150), P(x - 4, 296)], 22 * s, 1100 + x, taper="none", fill=coat))
+    for x, knee in ((-160, -20), (-100, 10), (140, 30), (200, -10)):  # legs, the hind ones bent back
+        leg = [P(x, 0), P(x + knee, 150), P(x + knee * 0.3, 230), P(x + knee * 0.5, 296)]
+        out.append(ink_line(leg, 34 * s, 1100 + x, taper="none", fill=INK))
+        out.append(ink_line(leg[:-1] + [P(x + knee * 0.5, 290)], 20 * s, 1100 + x, taper="none", fill=coat))
+        out.append(ellipse(*P(x + knee * 0.5 - 6, 300), 18 * s, 9 * s, fill=INK, stroke=None))
     out += shape([P(-220, 20), P(-240, -90), P(-160, -150), P(150, -140), P(260, -80), P(250, 30), P(100, 60),
                   P(-120, 60)], coat, 1110, sw=7)
     out.append(brush([P(-120, 30), P(40, 50), P(200, 20)], 22 * s, fill="#c9dde8", opacity=0.8))
@@ -549,8 +587,9 @@ def stag(cx, cy, s):
     return out
 
 
-def serpent(pts, w, colour, belly, stripe, seed, head_colour=None, horns=None, whiskers=False):
-    """A long body along a curve, its back striped, its head at the first point, facing along it."""
+def serpent(pts, w, colour, stripe, seed):
+    """A long body along a curve, widening into the ground, its back striped, its head at the first
+    point facing along it."""
     out = tube(pts, w, colour, seed, taper="head", edge=7)
     for k in range(3, len(pts) - 1, 2):
         (x0, y0), (x1, y1) = pts[k - 1], pts[k + 1]
@@ -566,20 +605,98 @@ def serpent(pts, w, colour, belly, stripe, seed, head_colour=None, horns=None, w
     ang = math.degrees(math.atan2(hy - ay, hx - ax))
     head = [(-20, -40), (60, -38), (120, -12), (130, 10), (60, 36), (-20, 40)]
     hs = w / 70
-    shapes = shape([(x * hs, y * hs) for x, y in head], head_colour or colour, seed + 50, sw=6)
+    shapes = shape([(x * hs, y * hs) for x, y in head], colour, seed + 50, sw=6)
     shapes += eye(40 * hs, -14 * hs, 11 * hs, iris="#f1d46a")
     shapes.append(brush([(70 * hs, 18 * hs), (100 * hs, 16 * hs), (124 * hs, 8 * hs)], 5 * hs))
-    if horns:
-        shapes.append(ink_line([(10 * hs, -34 * hs), (-40 * hs, -90 * hs), (-90 * hs, -110 * hs)], 14 * hs, seed + 60,
-                               taper="head", fill=horns))
-        shapes.append(ink_line([(30 * hs, -36 * hs), (0, -100 * hs), (-30 * hs, -140 * hs)], 12 * hs, seed + 61,
-                               taper="head", fill=horns))
-    if whiskers:
-        shapes.append(ink_line([(110 * hs, 14 * hs), (170 * hs, 50 * hs), (200 * hs, 120 * hs)], 6 * hs, seed + 62,
-                               taper="head"))
-        shapes.append(ink_line([(100 * hs, -20 * hs), (170 * hs, -60 * hs), (230 * hs, -50 * hs)], 6 * hs, seed + 63,
-                               taper="head"))
-    out.append(group(shapes, transform=f"translate({hx:.1f} {hy:.1f}) rotate({ang:.1f})"))
+    shapes.append(ink_line([(128 * hs, 0), (160 * hs, -4), (176 * hs, -16)], 4 * hs, seed + 51, fill="#7a2a22"))
+    out.append(group(shapes, transform=_head_turn(hx, hy, ang)))
+    return out
+
+
+def _head_turn(x, y, angle):
+    """Places a head drawn facing +x at (x, y) turned to `angle`; one turned to face left is flipped
+    so that it stays the right way up."""
+    flip = " scale(1 -1)" if math.cos(math.radians(angle)) < 0 else ""
+    return f"translate({x:.1f} {y:.1f}) rotate({angle:.1f}){flip}"
+
+
+def _normal(pts, k):
+    """The unit normal at point k, on the left of the direction of travel (up, for a curve running right)."""
+    (x0, y0), (x1, y1) = pts[max(k - 1, 0)], pts[min(k + 1, len(pts) - 1)]
+    length = math.hypot(x1 - x0, y1 - y0) or 1
+    return (y1 - y0) / length, -(x1 - x0) / length
+
+
+def dragon(pts, w, seed):
+    """Of the nine heavens: a long dragon along a curve, its head at the first point; a jade crest of
+    spines along its back, a pale belly, two clawed legs, antler horns, a flowing mane and whiskers."""
+    gold, belly, jade, bone = "#d6a63a", "#fff2c8", "#4f9c8a", "#f4ecd8"
+    count = len(pts)
+    out = []
+    widths = [w * (1 - 0.85 * (k / (count - 1)) ** 1.4) for k in range(count)]
+    for k in range(1, count - 1):  # the crest, behind the body
+        nx, ny = _normal(pts, k)
+        x, y = pts[k]
+        half = widths[k] / 2
+        tip = (x + nx * (half + widths[k] * 0.55), y + ny * (half + widths[k] * 0.55))
+        (ax, ay), (bx, by) = pts[k - 1], pts[k + 1]
+        out.append(polygon([(ax + nx * half * 0.8, ay + ny * half * 0.8), tip, (x + nx * half * 0.8, y + ny * half * 0.8)],
+                           fill=jade, sw=3))
+    for t_leg, reach in ((0.16, 1.3), (0.5, 1.1)):  # legs reaching down from the body
+        k = int(t_leg * (count - 1))
+        nx, ny = _normal(pts, k)
+        x, y = pts[k]
+        knee = (x - nx * widths[k] * reach + (pts[k + 1][0] - x) * 0.5, y - ny * widths[k] * reach + 20)
+        foot = (knee[0] - 30, knee[1] + widths[k] * 0.5)
+        out += tube([(x, y), knee, foot], widths[k] * 0.32, gold, seed + k, taper="tail", edge=5)
+        for c in (-1, 0, 1):
+            out.append(ink_line([foot, (foot[0] - 26 + c * 18, foot[1] + 22), (foot[0] - 34 + c * 26, foot[1] + 10)],
+                                7, seed + 40 + c, taper="tail", fill=INK))
+    widest = max(widths)
+    outline = [pts[k] for k in range(count)]
+    out.append(ink_line(outline, widest + 14, seed, taper="tail", fill=INK, pressure=0.15, rough=0.03, step=10))
+    out.append(ink_line(outline, widest, seed, taper="tail", fill=gold, pressure=0.15, rough=0.03, step=10))
+    below = []
+    for k in range(count):
+        nx, ny = _normal(pts, k)
+        below.append((pts[k][0] - nx * widths[k] * 0.22, pts[k][1] - ny * widths[k] * 0.22))
+    out.append(ink_line(below, widest * 0.34, seed + 1, taper="tail", fill=belly, pressure=0.1, step=10))
+    for k in range(1, count - 1):  # scales: short arcs across the back
+        nx, ny = _normal(pts, k)
+        x, y = pts[k]
+        half = widths[k] * 0.3
+        (ax, ay), (bx, by) = pts[k - 1], pts[k + 1]
+        mx, my = (x + ax) / 2, (y + ay) / 2
+        out.append(brush([(mx + nx * half * 1.3, my + ny * half * 1.3), (x + nx * half * 0.4, y + ny * half * 0.4),
+                          (mx + nx * half * 0.1 - nx * 6, my + ny * half * 0.1 - ny * 6)], max(3.0, widths[k] * 0.07),
+                         fill="#8a5a22", opacity=0.8))
+    hx, hy = pts[0]
+    ax, ay = pts[1]
+    ang = math.degrees(math.atan2(hy - ay, hx - ax))
+    hs = w / 80
+    def L(points):
+        return [(x * hs, y * hs) for x, y in points]
+    head = []
+    for k in range(5):  # the mane, streaming back
+        y0 = -30 + k * 16
+        head += shape(L([(-10, y0 - 14), (-90 - k * 10, y0 - 40 + k * 8), (-150 - k * 6, y0 - 10 + k * 10),
+                         (-80, y0 + 12), (-10, y0 + 14)]), jade if k % 2 == 0 else "#7ab8a8", seed + 60 + k, sw=4)
+    for k, (bx, by) in enumerate(((-10, -40), (20, -44))):  # antler horns
+        horn = L([(bx, by), (bx - 50, by - 60), (bx - 110, by - 70)])
+        head += tube(horn, 14 * hs, bone, seed + 70 + k, taper="tail", edge=4)
+        head += tube(L([(bx - 50, by - 60), (bx - 40, by - 110)]), 9 * hs, bone, seed + 72 + k, taper="tail", edge=4)
+    head += shape(L([(-30, -40), (30, -48), (70, -32), (130, -26), (156, -8), (132, 6), (60, 4), (0, 18),
+                     (-30, 30)]), gold, seed + 80, sw=6)
+    head += shape(L([(0, 18), (60, 12), (128, 20), (118, 42), (40, 46), (-20, 36)]), mix(gold, "#8a5a22", 0.2),
+                  seed + 81, sw=5)
+    head += [polygon(L([(x, 8), (x + 6, 22), (x + 12, 8)]), fill=WHITE, sw=2) for x in (70, 90, 110)]
+    head += eye(40 * hs, -24 * hs, 11 * hs, iris="#f1d46a")
+    head.append(brush(L([(20, -44), (44, -54), (70, -40)]), 8 * hs))
+    head.append(circle(140 * hs, -16 * hs, 4 * hs, fill=INK, stroke=None))
+    for k, pts_w in enumerate((((150, -10), (190, 10), (180, 60), (150, 90)),
+                               ((150, -20), (200, -50), (240, -30), (260, 10)))):
+        head.append(ink_line(bezier(*L(pts_w), n=14), 6 * hs, seed + 90 + k, taper="tail", fill=INK))
+    out.append(group(head, transform=_head_turn(hx, hy, ang)))
     return out
 
 
@@ -612,29 +729,30 @@ def ibex(cx, cy, s):
 # --- the twelve pictures ---------------------------------------------------------------------------
 
 def chapter01():
-    """Cold mountain: the Tengu on a snowy ledge holds up the first shard to the messenger crane that
-    glides in over the pale peaks."""
+    """Cold mountain: on a snowy ledge the Tengu holds the first shard up high to the messenger crane
+    gliding in over the pale peaks."""
     pic = Picture(1)
     rng = pic.rng
     pic.sky()
-    pic.glow(760, 520, 420, WHITE, 0.8)
-    pic.add(birds([(300, 420, 0.9), (360, 380, 0.7), (250, 360, 0.6)]))
+    pic.glow(360, 520, 420, WHITE, 0.8)
+    pic.add(birds([(760, 420, 0.9), (820, 380, 0.7), (710, 360, 0.6)]))
     back = ridge(rng, 760, 240, peaks=1.5)
     pic.add(land(back, "#cfd3d4", stroke=INK, sw=3, stroke_opacity=0.25), snow_caps(back, 280, rng))
     far = ridge(rng, 1020, 200, peaks=2.4)
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5, stroke_opacity=0.55), snow_caps(far, 220, rng))
     pic.add(slope_strokes(far, rng))
     pic.mist(1080, 300)
-    for x, h in ((900, 200), (980, 260), (1060, 180)):
-        pic.add(pine(x, 1430, h, mix(INK, pic.c["far"], 0.4)))
-    pic.add(crane(720, 1180, 0.95))
-    ledge = [(-20, 1560), (120, 1520), (260, 1540), (420, 1500), (560, 1560), (640, 1700), (700, 2020), (-20, 2020)]
+    for x, h in ((60, 200), (130, 260), (210, 180)):
+        pic.add(pine(x, 1400, h, mix(INK, pic.c["far"], 0.4)))
+    pic.add(group(crane(360, 1130, 0.95), transform=f"translate({2 * 360} 0) scale(-1 1)"))
+    ledge = [(1145, 1540), (1000, 1510), (860, 1530), (700, 1500), (560, 1560), (500, 1700), (440, 2020),
+             (1145, 2020)]
     rocks(pic, ledge, pic.c["near"], 121)
-    pic.add(path("M-20 1566 L120 1526 L260 1546 L420 1506 L560 1566 L600 1620 Q420 1600 300 1590 "
-                 "Q140 1600 -20 1610Z", fill=WHITE, stroke=None))
-    hand = tengu_at(pic, 330, 1560, 420, "raise")
-    pic.fragment(hand[0] - 6, hand[1] - 50, 40)
-    pic.add(pine(80, 1560, 300, INK))
+    pic.add(path("M1145 1546 L1000 1516 L860 1536 L700 1506 L560 1566 L530 1620 Q700 1600 820 1590 "
+                 "Q980 1600 1145 1610Z", fill=WHITE, stroke=None))
+    _, held = tengu_at(pic, 820, 1552, 420, "raise")
+    pic.fragment(held[0], held[1] - 40, 42)
+    pic.add(pine(1060, 1540, 300, INK))
     pic.add(flakes(rng, 40))
     return pic.document()
 
@@ -648,18 +766,21 @@ def chapter02():
     pic.add([polygon(star_points(rng.uniform(0, W), rng.uniform(0, 900), 7, 2.5, 4), fill=pic.c["light"], stroke=None)
              for _ in range(26)])
     pic.add(bolt(rng, 300, 120, 620, pic.c["accent"], w=18), bolt(rng, 820, 200, 520, pic.c["accent"], w=14))
-    far = ridge(rng, 1080, 160, peaks=2.2)
+    far = ridge(rng, 1060, 160, peaks=2.2)
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5))
-    pic.glow(560, 1520, 420, "#8a5ad0", 0.6)
-    # the abyss: two cliffs and the dark between them
-    pic.add(rect(0, 1350, W, 700, fill="#0f0b1c", stroke=None))
-    pic.add(bolt(rng, 520, 1380, 500, pic.c["accent"], w=10))
-    rocks(pic, [(-20, 1500), (200, 1470), (330, 1520), (380, 1700), (340, 2020), (-20, 2020)], pic.c["near"], 221)
-    rocks(pic, [(560, 1600), (700, 1480), (1145, 1460), (1145, 2020), (620, 2020)], pic.c["near"], 222)
-    pic.add(tortoise(880, 1420, 0.62))
-    hand = tengu_at(pic, 190, 1500, 380, "point")
-    pic.fragment(500, 1200, 44)
-    pic.add(brush([(hand[0] - 10, hand[1]), (380, 1260), (450, 1220)], 5, fill=pic.c["light"], opacity=0.5))
+    mid = ridge(rng, 1300, 60, peaks=3)
+    pic.add(land(mid, "#2a1f48", stroke=INK, sw=5))
+    # the abyss: a chasm between the cliffs, lit from far below
+    chasm = pic.gradient("linear", [(0, "#6a48a8"), (0.35, "#2a1a4a"), (1, "#0a0714")])
+    pic.add(polygon([(330, 1330), (640, 1330), (700, 2020), (300, 2020)], fill=chasm, stroke=None))
+    pic.glow(500, 1420, 260, pic.c["light"], 0.5)
+    rocks(pic, [(-20, 1500), (200, 1470), (330, 1500), (400, 1700), (360, 2020), (-20, 2020)], pic.c["near"], 221)
+    rocks(pic, [(580, 1620), (660, 1500), (1145, 1470), (1145, 2020), (640, 2020)], pic.c["near"], 222)
+    pic.add(tortoise(860, 1450, 0.78))
+    hand, _ = tengu_at(pic, 170, 1492, 380, "point", mirror=True)
+    pic.fragment(490, 1230, 44)
+    pic.add(ink_line(bezier((490, 1270), (520, 1380), (470, 1480), (510, 1700), n=10), 16, 223, taper="tail",
+                     fill=pic.c["accent"]))
     return pic.document(dark=True)
 
 
@@ -692,7 +813,7 @@ def chapter03():
 
 def chapter04():
     """Calm sea over the abyss: the whale who stills the heart surfaces beside the Tengu's rock; the
-    shard rides the foam of its breath."""
+    shard rides up on the foam of its breath."""
     pic = Picture(4)
     rng = pic.rng
     pic.sky()
@@ -703,16 +824,16 @@ def chapter04():
     pic.add(rect(0, sea_y, W, H - sea_y, fill=pic.gradient("linear", [(0, pic.c["far"]), (1, "#0f3a42")]),
                  stroke=None))
     pic.add(ink_line([(0, sea_y), (W, sea_y)], 5, 402, taper="none", fill=INK, opacity=0.6))
-    pic.add(whale(700, 1560, 0.85, 1900))
     for i in range(10):
         y = 1220 + i * 76
         x0 = rng.uniform(-100, 200)
         for k in range(3):
             x = x0 + k * 380
-            pic.add(brush([(x, y), (x + 80, y - 24), (x + 170, y)], 8, fill=pic.c["accent"], opacity=0.7))
-    rocks(pic, [(-20, 1680), (100, 1620), (260, 1640), (360, 1720), (380, 2020), (-20, 2020)], "#2c4f55", 441)
-    tengu_at(pic, 180, 1650, 340, "offer", mirror=True)
-    pic.fragment(666, 1150, 36)
+            pic.add(brush([(x, y), (x + 80, y - 24), (x + 170, y)], 8, fill=pic.c["accent"], opacity=0.6))
+    pic.add(whale(680, 1640, 0.85))
+    rocks(pic, [(-20, 1700), (100, 1640), (260, 1660), (340, 1740), (360, 2020), (-20, 2020)], "#2c4f55", 441)
+    hand, _ = tengu_at(pic, 170, 1670, 340, "offer", mirror=True)
+    pic.fragment(640, 1240, 38)
     pic.add(birds([(820, 700, 0.9), (880, 660, 0.7)]))
     return pic.document()
 
@@ -754,51 +875,55 @@ def chapter05():
 
 def chapter06():
     """The selfless illusion: on the mirror lake a great clam breathes out a palace of mist; the
-    Tengu and its reflection look up at it, the shard held between the real one and the mirrored."""
+    Tengu on the shore reaches for the shard, and its reflection reaches back."""
     pic = Picture(6)
     rng = pic.rng
     pic.sky()
-    shore = 1380
+    shore = 1400
     far = ridge(rng, 1150, 150, peaks=2.4)
     pic.add(land(far, pic.c["far"], bottom=shore, stroke=INK, sw=5))
-    # the palace of mist above the clam
-    palace = pic.gradient("linear", [(0, WHITE, 0), (0.6, WHITE, 0.75), (1, "#fbe8ee", 0.9)])
-    roofs = []
-    for k, (y, half) in enumerate(((760, 110), (880, 150), (1000, 190))):
-        roofs.append(path(f"M{760 - half - 40} {y} Q{760} {y - 70} {760 + half + 40} {y} L{760 + half} {y + 20} "
-                          f"L{760 + half} {y + 100} L{760 - half} {y + 100} L{760 - half} {y + 20}Z",
-                          fill=palace, stroke=None))
-        roofs.append(ink_line(bezier((760 - half - 40, y), (760, y - 70), (760 + half + 40, y), n=12), 4, 600 + k,
-                              fill=INK, opacity=0.35))
-    pic.add(roofs)
-    pic.add(ink_line([(760, 690), (760, 630)], 5, 610, fill=INK, opacity=0.35))
-    pic.add(path("M700 1290 C640 1200 720 1140 680 1080 C640 1020 760 1000 760 1100 C760 1160 840 1200 800 1290Z",
-                 fill=WHITE, stroke=None, fill_opacity=0.7))
+    pic.mist(1000, 300, alpha=0.45)
     lake = pic.gradient("linear", [(0, pic.c["near"]), (1, mix(pic.c["near"], WHITE, 0.45))])
     pic.add(rect(0, shore, W, H - shore, fill=lake, stroke=None))
     mirrored = [(x, 2 * shore - y) for x, y in far]
     d = f"M0 {shore} " + " ".join(f"L{x:.0f} {y:.0f}" for x, y in mirrored) + f" L{W} {shore}Z"
-    pic.add(path(d, fill=pic.c["far"], stroke=None, fill_opacity=0.45))
+    pic.add(path(d, fill=mix(pic.c["far"], pic.c["near"], 0.4), stroke=None, fill_opacity=0.6))
+    # the palace of mist the clam breathes out, and its reflection in the lake
+    for flip in (False, True):
+        palace = pic.gradient("linear", [(0, WHITE, 0), (0.5, WHITE, 0.7 if not flip else 0.35),
+                                         (1, "#fbe8ee", 0.85 if not flip else 0.4)])
+        shapes = []
+        for k, (y, half) in enumerate(((700, 100), (830, 140), (960, 180), (1090, 220))):
+            shapes.append(path(f"M{760 - half - 50} {y} Q760 {y - 80} {760 + half + 50} {y} L{760 + half} {y + 24} "
+                               f"L{760 + half} {y + 110} L{760 - half} {y + 110} L{760 - half} {y + 24}Z", fill=palace,
+                               stroke=None))
+            shapes.append(ink_line(bezier((760 - half - 50, y), (760, y - 80), (760 + half + 50, y), n=12), 4,
+                                   600 + k, fill=INK, opacity=0.3 if not flip else 0.15))
+            for x in range(760 - half + 30, 760 + half - 20, 60):
+                shapes.append(rect(x, y + 50, 20, 40, fill=pic.c["far"], stroke=None, fill_opacity=0.3))
+        shapes.append(ink_line([(760, 630), (760, 560)], 5, 610, fill=INK, opacity=0.3))
+        shapes.append(path("M700 1330 C620 1260 720 1230 690 1190 C650 1130 790 1120 780 1200 C770 1260 860 1290 "
+                           "820 1330Z", fill=WHITE, stroke=None, fill_opacity=0.75))
+        pic.add(group(shapes, transform=f"translate(0 {2 * shore}) scale(1 -1)") if flip else shapes)
     pic.add(ink_line([(0, shore), (W, shore)], 4, 620, taper="none", fill=INK, opacity=0.5))
-    pic.add(clam(760, 1350, 0.75))
-    # the Tengu on the shore and its reflection, pale and broken by ripples
-    hand = tengu_at(pic, 280, shore - 10, 360, "reach", mirror=True)
-    shapes, _ = tengu_figure("reach")
-    s = 360 / 200
-    pic.add(group(shapes, transform=f"translate(280 {shore + 10}) scale({-s:.4f} {-s:.4f}) translate(-82 -191)",
-                  opacity=0.35))
-    pic.fragment(hand[0], hand[1] - 40, 30)
-    pic.fragment(hand[0], 2 * shore - hand[1] + 40, 30, seed=1, glow=False)
+    pic.add(clam(760, 1380, 1.05))
     for i in range(8):
         y = shore + 60 + i * 70
         pic.add(brush([(60 + i * 30, y), (560, y + 8), (1060 - i * 30, y)], 5, fill=WHITE, opacity=0.6))
-    pic.mist(1000, 300, alpha=0.45)
+    # the Tengu on the shore and its reflection, pale, the shard held between them
+    hand, _ = tengu_at(pic, 250, shore - 6, 380, "reach", mirror=True)
+    shapes, _, _ = tengu_figure("reach")
+    s = 380 / 200
+    pic.add(group(shapes, transform=f"translate(250 {shore + 6}) scale({-s:.4f} {-s:.4f}) translate(-82 -191)",
+                  opacity=0.4))
+    pic.fragment(hand[0] + 24, hand[1] - 10, 32)
+    pic.fragment(hand[0] + 24, 2 * shore - hand[1] + 10, 32, seed=1, glow=False)
     return pic.document()
 
 
 def chapter07():
     """The gods sealed: under the red gate the guardian sleeps bound by the sacred rope and its gold
-    seals; the Tengu bows before it, and a shard is caught in the rope's knot."""
+    seals; the Tengu bows before it on the steps, a shard caught in the rope's knot."""
     pic = Picture(7)
     rng = pic.rng
     pic.sky()
@@ -806,25 +931,25 @@ def chapter07():
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5))
     red = "#b3342b"
     beam = [*bezier((60, 640), (562, 560), (1065, 640)), (1040, 720), *bezier((1040, 720), (562, 650), (85, 720))]
-    pic.add(shape([(150, 720), (230, 720), (230, 1700), (150, 1700)], red, 701, sw=7, smooth=False))
-    pic.add(shape([(895, 720), (975, 720), (975, 1700), (895, 1700)], red, 702, sw=7, smooth=False))
+    pic.add(shape([(150, 720), (230, 720), (230, 1640), (150, 1640)], red, 701, sw=7, smooth=False))
+    pic.add(shape([(895, 720), (975, 720), (975, 1640), (895, 1640)], red, 702, sw=7, smooth=False))
     pic.add(shape(beam, pic.c["near"], 703, sw=7, smooth=False))
     pic.add(shape([(100, 810), (1025, 810), (1025, 870), (100, 870)], red, 704, sw=7, smooth=False))
-    ground(pic, 1660, mix(pic.c["near"], INK, 0.3), 71, amp=10)
-    for i in range(5):  # stone steps
-        y = 1700 + i * 60
-        pic.add(rect(300 - i * 60, y, 560 + i * 120, 60, fill=mix("#a39c90", INK, i * 0.08), sw=4))
-    pic.add(guardian(600, 1480, 0.95))
-    rope = bezier((120, 1260), (560, 1480), (1000, 1280), n=16)
-    seal_rope(pic, rope, 720)
-    pic.fragment(560, 1380, 32)
-    tengu_at(pic, 180, 1830, 300, "bow", mirror=True)
-    for i in range(6):  # seals on the gate's rope above
+    for i in range(6):  # seals hung on the gate's rope
         x = 260 + i * 120
         y = 900 + 60 * math.sin(math.pi * (i + 0.5) / 6)
         pic.add(shape([(x - 22, y), (x + 22, y), (x + 22, y + 110), (x - 22, y + 110)], pic.c["accent"], 730 + i,
                       sw=4, smooth=False), brush([(x - 8, y + 20), (x + 4, y + 50), (x - 6, y + 90)], 6))
     pic.add(path("M140 900 Q562 1010 985 900", fill="none", stroke="#e8d6a8", sw=12))
+    ground(pic, 1600, mix(pic.c["near"], INK, 0.3), 71, amp=10)
+    pic.add(guardian(620, 1440, 0.95))
+    rope = bezier((150, 1240), (560, 1460), (1000, 1260), n=16)
+    seal_rope(pic, rope, 720)
+    pic.fragment(560, 1360, 34)
+    for i in range(5):  # stone steps
+        y = 1660 + i * 70
+        pic.add(rect(360 - i * 80, y, 520 + i * 160, 70, fill=mix("#a39c90", INK, i * 0.08), sw=4))
+    tengu_at(pic, 560, 1800, 330, "bow", mirror=True)
     return pic.document()
 
 
@@ -837,20 +962,21 @@ def chapter08():
     pic.glow(600, 1250, 620, pic.c["light"], 0.95)
     for i in range(14):
         a0, a1 = math.radians(180 + i * 13 + 6), math.radians(180 + i * 13 + 10)
-        pic.add(polygon([(600, 1250), (600 + 1500 * math.cos(a0), 1250 + 1500 * math.sin(a0)),
-                         (600 + 1500 * math.cos(a1), 1250 + 1500 * math.sin(a1))], fill=WHITE, stroke=None,
+        reach = min(1400, 1250 / max(0.2, -math.sin((a0 + a1) / 2)))
+        pic.add(polygon([(600, 1250), (600 + reach * math.cos(a0), 1250 + reach * math.sin(a0)),
+                         (600 + reach * math.cos(a1), 1250 + reach * math.sin(a1))], fill=WHITE, stroke=None,
                         fill_opacity=0.35))
-    pic.add(land(ridge(rng, 1300, 70, peaks=2), pic.c["far"], stroke=INK, sw=5))
-    pic.add(cloud_bank(-80, 1250, seed=81))
-    pic.add(phoenix(640, 1320, 0.8))
+    pic.add(land(ridge(rng, 1320, 70, peaks=2), pic.c["far"], stroke=INK, sw=5))
+    pic.add(cloud_bank(-80, 1270, seed=81))
+    pic.add(phoenix(660, 1300, 0.78))
     # the broken rope falls away on either side
-    seal_rope(pic, bezier((-20, 1580), (200, 1640), (380, 1560), n=8), 820, seals=False)
-    seal_rope(pic, bezier((860, 1560), (980, 1640), (1145, 1580), n=8), 830, seals=False)
-    pic.add(cloud_bank(500, 1700, seed=82))
-    ground(pic, 1760, pic.c["near"], 81, amp=14)
-    hand = tengu_at(pic, 250, 1800, 380, "raise", mirror=True)
-    pic.fragment(hand[0] + 8, hand[1] - 46, 38)
-    pic.add(birds([(880, 600, 1.0), (950, 560, 0.8)]))
+    seal_rope(pic, bezier((-20, 1600), (200, 1660), (360, 1580), n=8), 820, seals=False)
+    seal_rope(pic, bezier((900, 1580), (1000, 1660), (1145, 1600), n=8), 830, seals=False)
+    pic.add(cloud_bank(480, 1720, seed=82))
+    ground(pic, 1780, pic.c["near"], 81, amp=14)
+    _, held = tengu_at(pic, 230, 1810, 400, "raise", mirror=True)
+    pic.fragment(held[0], held[1] - 40, 40)
+    pic.add(birds([(880, 500, 1.0), (950, 460, 0.8)]))
     return pic.document()
 
 
@@ -905,14 +1031,14 @@ def chapter10():
         pic.add(brush([(x0 + 260, y - 100), (x0 + 420, y - 110), (x0 + 600, y - 30)], 6, fill=pic.c["light"],
                       opacity=0.7))
     body = bezier((560, 1120), (380, 1000), (1000, 1300), (760, 1560), n=22)
-    pic.add(serpent(body, 90, "#c99a52", "#f0d8a0", "#7a4a22", 1010))
+    pic.add(serpent(body, 90, "#c99a52", "#7a4a22", 1010))
     ground(pic, 1560, pic.c["near"], 101, amp=20)
     for cx, cy in ((300, 1800), (820, 1760), (600, 1900)):  # cracks of the dried bed
         pic.add(ink_line([(cx - 120, cy), (cx - 40, cy + 20), (cx + 10, cy - 10), (cx + 90, cy + 16)], 6, cx,
                          taper="both", fill=pic.c["accent"]))
     pic.add(ellipse(620, 1690, 130, 30, fill="#6aa6d6", sw=5))
     pic.fragment(620, 1660, 32)
-    hand = tengu_at(pic, 230, 1740, 360, "point", mirror=True)
+    hand, held = tengu_at(pic, 230, 1740, 360, "point", mirror=True)
     pic.add(brush([(hand[0], hand[1]), (400, 1640), (500, 1660)], 5, fill=pic.c["light"], opacity=0.5))
     for _ in range(10):
         y = rng.uniform(300, 1400)
@@ -922,62 +1048,64 @@ def chapter10():
 
 def chapter11():
     """Ruins of the split earth: on a broken pillar above the crack the mountain goat stands where it
-    is steep; the Tengu climbs the fallen stones towards the shard in the crack's glow."""
+    is steep; the Tengu climbs the fallen stones and reaches for the shard in the crack's glow."""
     pic = Picture(11)
     rng = pic.rng
     pic.sky()
     far = ridge(rng, 1000, 160, peaks=2.3)
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5))
     stone = mix(pic.c["near"], pic.c["far"], 0.5)
-    for x, h, broken in ((120, 560, 60), (1010, 480, 70)):
+    for x, h, broken in ((120, 560, 60), (1010, 480, 70), (420, 300, 50)):
         top = 1400 - h
         pic.add(shape([(x - 50, 1400), (x - 50, top + 20), (x - 15, top), (x + 5, top + broken), (x + 50, top + 10),
-                       (x + 50, 1400)], stone, x, sw=6, smooth=False))
+                       (x + 50, 1400)], mix(stone, pic.c["far"], 0.4), x, sw=6, smooth=False))
         for y in range(int(top) + 120, 1400, 160):
             pic.add(ink_line([(x - 50, y), (x + 50, y + 3)], 4, x + y, taper="both"))
     pic.mist(1200, 240, colour=pic.c["light"], alpha=0.5)
-    # the split: a glowing crack running down the near ground
     ground(pic, 1440, pic.c["near"], 111, amp=20)
     crack = [(620, 1430), (580, 1540), (640, 1640), (590, 1760), (650, 1880), (620, 2010)]
-    pic.add(ink_line(crack, 60, 1101, taper="tail", fill="#1a1412"))
-    pic.add(ink_line(crack, 20, 1102, taper="tail", fill=pic.c["accent"], opacity=0.9))
-    # the pillar the goat stands on
-    pic.add(shape([(700, 1560), (700, 1180), (760, 1150), (800, 1190), (860, 1160), (880, 1560)], stone, 1103, sw=7,
+    pic.glow(610, 1640, 220, pic.c["accent"], 0.5)
+    pic.add(ink_line(crack, 64, 1101, taper="tail", fill="#1a1412"))
+    pic.add(ink_line(crack, 22, 1102, taper="tail", fill=pic.c["accent"], opacity=0.9))
+    # the pillar the goat stands on, leaning over the crack
+    pic.add(shape([(700, 1560), (690, 1200), (760, 1170), (800, 1210), (870, 1180), (880, 1560)], stone, 1103, sw=7,
                   smooth=False))
-    for y in (1260, 1360, 1460):
-        pic.add(ink_line([(700, y), (880, y + 4)], 5, 1104 + y, taper="both"))
-    pic.add(ibex(800, 990, 0.72))
-    steps = [(200, 1780, 200), (300, 1690, 180), (430, 1610, 150)]
-    for k, (x, y, w) in enumerate(steps):
+    for y in (1280, 1380, 1480):
+        pic.add(ink_line([(694, y), (880, y + 4)], 5, 1104 + y, taper="both"))
+    pic.add(ibex(790, 1060, 0.72))
+    for k, (x, y, w) in enumerate(((190, 1800, 220), (300, 1720, 190), (420, 1650, 160))):
         pic.add(shape([(x - w / 2, y), (x - w / 2 + 10, y - 50), (x + w / 2 - 6, y - 56), (x + w / 2, y)], "#9a928a",
                       1110 + k, sw=5, smooth=False))
-    pic.fragment(600, 1560, 32)
-    tengu_at(pic, 300, 1650, 320, "reach", mirror=True)
+    pic.fragment(590, 1590, 34)
+    tengu_at(pic, 330, 1672, 330, "reach", mirror=True)
     return pic.document()
 
 
 def chapter12():
-    """The land of a thousand years: every landscape of the journey in bands below, the dragon of
-    the nine heavens sweeping over them, and on the summit the Tengu holding up the mended message,
-    the twelve shards in a ring of all their colours."""
+    """The land of a thousand years: every landscape of the journey in bands below, the dragon of the
+    nine heavens sweeping over them, and on the summit the Tengu holding up the mended message, the
+    twelve shards in a ring of all their colours."""
     pic = Picture(12)
     rng = pic.rng
     pic.sky()
     pic.glow(562, 700, 640, WHITE, 0.85)
     for i, colour in enumerate(("#9cc8e0", "#8fb3a4", "#e6b65e", "#6a4c9c", "#5f8f4e", "#b3342b")):
-        pic.add(land(ridge(rng, 900 + i * 120, 110 - i * 8, peaks=2 + i * 0.4), colour, stroke=INK, sw=5))
-    body = bezier((300, 1000), (800, 760), (1300, 1300), (120, 1400), n=26)
-    pic.add(serpent(body, 84, "#d6a63a", "#fff2c8", "#8a5a22", 1201, horns="#f4ecd8", whiskers=True))
-    summit = [(-20, 1640), (160, 1560), (300, 1520), (440, 1570), (620, 1700), (760, 2020), (-20, 2020)]
+        pic.add(land(ridge(rng, 900 + i * 120, 110 - i * 8, peaks=2 + i * 0.4), mix(colour, PAPER, 0.35),
+                     stroke=INK, sw=5))
+    pic.mist(1000, 260, alpha=0.4)
+    body = bezier((620, 1160), (900, 900), (1250, 1150), (980, 1380), n=16) + \
+        bezier((980, 1380), (760, 1540), (900, 1760), (1180, 1700), n=14)[1:]
+    pic.add(dragon(body, 120, 1201))
+    summit = [(-20, 1640), (160, 1560), (300, 1520), (440, 1570), (600, 1700), (700, 2020), (-20, 2020)]
     rocks(pic, summit, "#4a5a48", 1211)
-    hand = tengu_at(pic, 300, 1540, 360, "raise")
-    cx, cy = hand[0] - 4, hand[1] - 120
+    _, held = tengu_at(pic, 300, 1540, 380, "raise", mirror=True)
+    cx, cy = held[0], held[1] - 130
     pic.add(circle(cx, cy, 260, fill=pic.gradient("radial", [(0, WHITE, 0.95), (0.5, "#fff2c8", 0.5),
                                                             (1, "#fff2c8", 0)]), stroke=None))
     for k in range(12):
         body_c, facet, _ = FRAGMENT[k]
         a = math.radians(-90 + k * 30)
-        pic.add(shard(cx + 120 * math.cos(a), cy + 120 * math.sin(a), 22, body_c, facet, random.Random(k)))
+        pic.add(shard(cx + 116 * math.cos(a), cy + 116 * math.sin(a), 24, body_c, facet, random.Random(k)))
     pic.add(birds([(800, 520, 1.0), (860, 480, 0.8), (760, 470, 0.7)]))
     return pic.document()
 
