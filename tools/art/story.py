@@ -331,10 +331,14 @@ def tortoise(cx, cy, s):
     def P(x, y):
         return (cx + x * s, cy + y * s)
     out = []
-    out += shape([P(-300, 10), P(-330, -40), P(-380, -60), P(-420, -40), P(-430, 10), P(-400, 40), P(-340, 40)],
-                 "#9a8fb8", 401, sw=6)  # head
-    out += eye(*P(-395, -25), 12 * s, closed=False)
-    out.append(brush([P(-420, 15), P(-395, 25), P(-370, 18)], 4 * s))
+    out += shape([P(-290, 20), P(-320, -60), P(-400, -100), P(-470, -80), P(-490, -10), P(-450, 40), P(-340, 50)],
+                 "#9a8fb8", 401, sw=6)  # head, stretched out on its old neck
+    out += eye(*P(-420, -50), 15 * s)
+    out.append(brush([P(-460, -80), P(-420, -90), P(-380, -72)], 12 * s, fill=WHITE))  # white brows
+    out.append(brush([P(-485, 0), P(-450, 12), P(-400, 6)], 5 * s))
+    out.append(brush([P(-450, 30), P(-470, 90), P(-440, 150)], 22 * s, fill=WHITE, taper="tail"))  # the beard
+    for k in range(3):
+        out.append(brush([P(-330 - k * 30, -40), P(-340 - k * 30, 0), P(-330 - k * 30, 30)], 4 * s, opacity=0.6))
     for x in (-220, 200):  # legs
         out += shape([P(x - 50, 40), P(x + 50, 40), P(x + 60, 130), P(x + 20, 150), P(x - 60, 140)], "#9a8fb8",
                      402 + x, sw=6)
@@ -351,35 +355,55 @@ def tortoise(cx, cy, s):
     return out
 
 
+def flame(x, base, h, seed, fill="#e2662a", core="#ffc070"):
+    """A three-tongued flame standing on (x, base), `h` tall, its core lighter."""
+    def tongues(k):
+        return [(x - 0.42 * h * k, base), (x - 0.5 * h * k, base - 0.3 * h * k), (x - 0.34 * h * k, base - 0.62 * h * k),
+                (x - 0.24 * h * k, base - 0.4 * h * k), (x - 0.08 * h * k, base - 0.72 * h * k),
+                (x, base - h * k), (x + 0.1 * h * k, base - 0.7 * h * k), (x + 0.24 * h * k, base - 0.42 * h * k),
+                (x + 0.36 * h * k, base - 0.6 * h * k), (x + 0.5 * h * k, base - 0.3 * h * k),
+                (x + 0.42 * h * k, base)]
+    return shape(tongues(1.0), fill, seed, sw=max(3.0, h * 0.035)) + \
+        [path(closed_path(tongues(0.55)), fill=core, stroke=None)]
+
+
+def closed_path(points):
+    return "M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in points) + "Z"
+
+
 def fox(cx, cy, s):
-    """The destroyer: a fox of embers sitting tall, three tails of flame fanned behind it."""
+    """The destroyer: a fox of embers sitting in profile, facing left, three tails of flame fanned up
+    behind it."""
     def P(x, y):
         return (cx + x * s, cy + y * s)
     out = []
-    ember, light = "#e2662a", "#ffc070"
-    for i, (ang, length) in enumerate(((-20, 500), (15, 540), (50, 460))):
+    ember, light, dark = "#e2662a", "#ffc070", "#a8401c"
+    for i, (ang, length) in enumerate(((-30, 470), (0, 540), (30, 450))):
         a = math.radians(ang)
-        base = P(100, 80)
-        tip = (base[0] + length * s * math.sin(a) + 60 * s, base[1] - length * s * math.cos(a))
-        ctrl = (base[0] + 300 * s, base[1] - 20 * s)
+        base = P(120, 110)
+        tip = (base[0] + length * s * math.sin(a) + 40 * s, base[1] - length * s * math.cos(a))
+        ctrl = (base[0] + 320 * s, base[1] + 10 * s)
         pts = bezier(base, ctrl, tip, n=14)
-        out += tube(pts, 110 * s, ember, 501 + i, taper="tail", edge=6 * s)
-        out.append(ink_line(pts[3:], 40 * s, 505 + i, taper="tail", fill=light, opacity=0.9))
-        # the tip splits into three tongues of flame
-        for k in (-1, 0, 1):
-            out.append(brush([tip, (tip[0] + k * 30 * s, tip[1] - 50 * s), (tip[0] + k * 50 * s, tip[1] - 110 * s)],
-                             22 * s, fill=ember, taper="tail"))
-    body = [P(-80, 160), P(-100, 0), P(-60, -140), P(0, -200), P(60, -160), P(110, -20), P(150, 160)]
+        out += tube(pts, 120 * s, ember if i != 1 else dark, 501 + i, taper="tail", edge=6 * s)
+        out.append(ink_line(pts[3:], 44 * s, 505 + i, taper="tail", fill=light, opacity=0.9))
+        out += flame(tip[0], tip[1] + 30 * s, 150 * s, 530 + i)
+    body = [P(-30, -170), P(-80, -90), P(-95, 20), P(-80, 160), P(0, 166), P(60, 150), P(150, 166), P(180, 80),
+            P(150, -20), P(70, -120), P(20, -190)]
     out += shape(body, ember, 510, sw=7)
-    out.append(brush([P(-20, -120), P(-40, 0), P(0, 140)], 30 * s, fill=light, opacity=0.9))
-    out += shape([P(-60, -200), P(-20, -300), P(40, -310), P(70, -250), P(40, -190), P(-30, -170)], ember, 511, sw=6)
-    out += shape([P(-30, -280), P(-20, -390), P(20, -300)], ember, 512, sw=5, smooth=False)  # ears
-    out += shape([P(30, -300), P(70, -390), P(70, -280)], ember, 513, sw=5, smooth=False)
-    out += shape([P(-60, -250), P(-160, -236), P(-70, -204)], light, 514, sw=5, smooth=False)  # muzzle
-    out.append(circle(*P(-158, -236), 8 * s, fill=INK, stroke=None))
-    out.append(brush([P(-40, -262), P(-20, -270), P(0, -262)], 9 * s, fill=INK))  # a narrowed eye
-    for x in (-70, 40):
-        out += shape([P(x, 100), P(x + 50, 100), P(x + 60, 170), P(x - 10, 170)], ember, 520 + x, sw=5)
+    out += shape([P(100, 60), P(160, 40), P(190, 120), P(170, 166), P(60, 166), P(50, 110)], ember, 515, sw=5)
+    out.append(brush([P(-50, -140), P(-75, -20), P(-50, 120)], 40 * s, fill=light, opacity=0.9))
+    for x in (-80, -30):  # the front paws
+        out += shape([P(x - 30, 130), P(x + 24, 130), P(x + 30, 170), P(x - 36, 172)], ember, 520 + x, sw=5)
+    out += shape([P(10, -300), P(50, -390), P(64, -270)], dark, 513, sw=5, smooth=False)  # the far ear
+    head = [P(60, -230), P(40, -290), P(-20, -305), P(-70, -275), P(-165, -218), P(-150, -200), P(-80, -180),
+            P(-20, -165), P(40, -180)]
+    out += shape(head, ember, 511, sw=6)
+    out += shape([P(-30, -290), P(-24, -400), P(24, -300)], ember, 512, sw=5, smooth=False)  # the near ear
+    out.append(polygon([P(-18, -296), P(-18, -360), P(8, -300)], fill=dark, stroke=None))
+    out += shape([P(-150, -205), P(-80, -186), P(-20, -168), P(-50, -130), P(-100, -160)], light, 514, sw=4)
+    out.append(circle(*P(-162, -216), 9 * s, fill=INK, stroke=None))
+    out.append(brush([P(-70, -250), P(-48, -258), P(-24, -252)], 10 * s, fill=INK))  # a narrowed, knowing eye
+    out.append(brush([P(-70, -262), P(-40, -276), P(-10, -270)], 5 * s, fill=light))
     return out
 
 
@@ -430,9 +454,11 @@ def rabbit(cx, cy, s):
                       P(x + 20, -280)], WHITE, 703 + k, sw=5)
         out.append(brush([P(x, -300), P(x + lean * 0.6, -400), P(x + lean, -480)], 14 * s, fill="#e8c8cf",
                          opacity=0.8))
-    out += eye(*P(-120, -250), 11 * s, iris="#c8304a")
+    out += eye(*P(-120, -250), 11 * s, iris="#8fa6c8")
     out.append(circle(*P(-158, -226), 6 * s, fill="#e8c8cf", stroke=None))
-    out.append(brush([P(20, 40), P(90, 20), P(140, 50)], 16 * s, fill="#c9ccd6", opacity=0.8))
+    out.append(brush([P(-10, -60), P(90, -70), P(120, 40)], 10 * s, fill="#a9b4c8", opacity=0.9))  # the haunch
+    out += shape([P(-120, 40), P(10, 30), P(40, 60), P(-130, 70)], WHITE, 707, sw=5)  # the long hind foot
+    out += shape([P(-175, -70), P(-140, -80), P(-130, -40), P(-170, -34)], WHITE, 708, sw=4)  # the forepaw
     out += shape([P(-220, -40), P(-160, -50), P(-150, 0), P(-210, 10)], "#dfe2ea", 706, sw=4)  # mallet head
     out.append(brush([P(-185, -20), P(-150, 20), P(-100, 50)], 9 * s, fill=tengu.WOOD, taper="none"))
     return out
@@ -554,7 +580,8 @@ def phoenix(cx, cy, s):
 
 
 def stag(cx, cy, s):
-    """Of the frozen land: a white stag with antlers of ice, its warm breath a pale plume."""
+    """Of the frozen land: a white stag with antlers of ice, its head lowered to breathe warm mist on
+    the ice in front of it."""
     def P(x, y):
         return (cx + x * s, cy + y * s)
     out = []
@@ -567,23 +594,26 @@ def stag(cx, cy, s):
     out += shape([P(-220, 20), P(-240, -90), P(-160, -150), P(150, -140), P(260, -80), P(250, 30), P(100, 60),
                   P(-120, 60)], coat, 1110, sw=7)
     out.append(brush([P(-120, 30), P(40, 50), P(200, 20)], 22 * s, fill="#c9dde8", opacity=0.8))
-    neck = [P(-170, -100), P(-230, -200), P(-260, -300), P(-180, -300), P(-140, -200), P(-100, -130)]
+    out.append(brush([P(250, -90), P(290, -120), P(300, -80)], 20 * s, fill=coat))  # the tail
+    for k, dx in enumerate((40, 0)):  # antlers of ice, branching up and back
+        beam = bezier(P(-290 + dx, -100), P(-290 + dx, -260), P(-200 + dx, -330), P(-150 + dx, -470), n=10)
+        tines = [beam[3], P(-360 + dx, -300), beam[5], P(-300 + dx, -430), beam[7], P(-220 + dx, -520),
+                 beam[4], P(-160 + dx, -290)]
+        shade = ice if k == 0 else mix(ice, "#5f9cc0", 0.4)
+        out += tube(beam, 20 * s, shade, 1120 + k, taper="tail", edge=5 * s)
+        for a, b in zip(tines[::2], tines[1::2]):
+            out += tube([a, ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 10 * s), b], 13 * s, shade, 1124 + k,
+                        taper="tail", edge=5 * s)
+    neck = [P(-140, -140), P(-250, -130), P(-310, -70), P(-280, -10), P(-200, -20), P(-140, -40)]
     out += shape(neck, coat, 1111, sw=6)
-    out += shape([P(-280, -300), P(-240, -350), P(-180, -330), P(-200, -280), P(-320, -250), P(-360, -262)], coat,
-                 1112, sw=6)
-    out += eye(*P(-250, -315), 9 * s, iris="#3f5a7a")
-    out.append(circle(*P(-356, -262), 8 * s, fill=INK, stroke=None))
-    for side, sgn in ((-220, -1), (-200, 1)):  # antlers of ice
-        base = P(side, -345)
-        tines = [(base, P(side + sgn * 60 - 40, -520)), (P(side + sgn * 20 - 12, -410), P(side + sgn * 120 - 20, -470)),
-                 (P(side + sgn * 40 - 26, -470), P(side + sgn * 20 - 80, -560)),
-                 (P(side + sgn * 10 - 6, -390), P(side - 90, -430))]
-        for k, (a, b) in enumerate(tines):
-            out.append(ink_line([a, b], 22 * s if k == 0 else 15 * s, 1120 + k + side, taper="head", fill=INK))
-            out.append(ink_line([a, b], 12 * s if k == 0 else 7 * s, 1130 + k + side, taper="head", fill=ice))
-    for k in range(3):  # the breath
-        out.append(ink_line(bezier(P(-360, -262), P(-420, -250 - k * 20), P(-470, -300 - k * 30), n=8),
-                            24 * s, 1140 + k, taper="tail", fill=WHITE, opacity=0.8))
+    head = [P(-270, -110), P(-250, -60), P(-300, 0), P(-400, 40), P(-430, 26), P(-390, -20), P(-320, -100)]
+    out += shape(head, coat, 1112, sw=6)
+    out += shape([P(-300, -110), P(-330, -160), P(-270, -120)], coat, 1113, sw=4, smooth=False)  # the ear
+    out += eye(*P(-320, -50), 10 * s, iris="#3f5a7a")
+    out.append(circle(*P(-424, 28), 9 * s, fill=INK, stroke=None))
+    for k in range(3):  # the warm breath, curling down over the ice
+        out.append(ink_line(bezier(P(-430, 36), P(-470 - k * 20, 80), P(-440 - k * 40, 160 + k * 30), n=8),
+                            26 * s, 1140 + k, taper="tail", fill=WHITE, opacity=0.8))
     return out
 
 
@@ -700,12 +730,11 @@ def dragon(pts, w, seed):
     return out
 
 
-def ibex(cx, cy, s):
+def ibex(cx, cy, s, coat="#c9b8a6"):
     """Of the steep places: a mountain goat standing on a broken pillar, great horns swept back."""
     def P(x, y):
         return (cx + x * s, cy + y * s)
     out = []
-    coat = "#8a7d77"
     for x in (-110, -70, 90, 130):
         out.append(ink_line([P(x, 0), P(x - 6, 90), P(x, 170)], 30 * s, 1300 + x, taper="none", fill=INK))
         out.append(ink_line([P(x, 0), P(x - 6, 90), P(x, 166)], 18 * s, 1300 + x, taper="none", fill=coat))
@@ -719,7 +748,7 @@ def ibex(cx, cy, s):
     out += eye(*P(-200, -262), 9 * s)
     horn = bezier(P(-190, -285), P(-150, -420), P(20, -440), P(60, -300), n=14)
     out.append(ink_line(horn, 40 * s, 1320, taper="head", fill=INK))
-    out.append(ink_line(horn, 26 * s, 1320, taper="head", fill="#c8b79a"))
+    out.append(ink_line(horn, 26 * s, 1320, taper="head", fill="#6e5a48"))
     for k in range(2, 13, 2):
         x, y = horn[k]
         out.append(brush([(x - 14 * s, y - 6 * s), (x, y), (x + 14 * s, y + 6 * s)], 4 * s))
@@ -771,16 +800,14 @@ def chapter02():
     mid = ridge(rng, 1300, 60, peaks=3)
     pic.add(land(mid, "#2a1f48", stroke=INK, sw=5))
     # the abyss: a chasm between the cliffs, lit from far below
-    chasm = pic.gradient("linear", [(0, "#6a48a8"), (0.35, "#2a1a4a"), (1, "#0a0714")])
-    pic.add(polygon([(330, 1330), (640, 1330), (700, 2020), (300, 2020)], fill=chasm, stroke=None))
+    chasm = pic.gradient("linear", [(0, "#6a48a8", 0), (0.25, "#6a48a8", 0.9), (0.5, "#2a1a4a"), (1, "#0a0714")])
+    pic.add(polygon([(330, 1300), (640, 1300), (700, 2020), (300, 2020)], fill=chasm, stroke=None))
     pic.glow(500, 1420, 260, pic.c["light"], 0.5)
     rocks(pic, [(-20, 1500), (200, 1470), (330, 1500), (400, 1700), (360, 2020), (-20, 2020)], pic.c["near"], 221)
     rocks(pic, [(580, 1620), (660, 1500), (1145, 1470), (1145, 2020), (640, 2020)], pic.c["near"], 222)
     pic.add(tortoise(860, 1450, 0.78))
     hand, _ = tengu_at(pic, 170, 1492, 380, "point", mirror=True)
     pic.fragment(490, 1230, 44)
-    pic.add(ink_line(bezier((490, 1270), (520, 1380), (470, 1480), (510, 1700), n=10), 16, 223, taper="tail",
-                     fill=pic.c["accent"]))
     return pic.document(dark=True)
 
 
@@ -794,15 +821,11 @@ def chapter03():
     far = ridge(rng, 1000, 170, peaks=2.0)
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5))
     pic.add(slope_strokes(far, rng, fill=pic.c["accent"], opacity=0.3))
-    pic.add(fox(740, 1420, 0.85))
+    pic.add(fox(760, 1470, 0.85))
     ground(pic, 1600, pic.c["near"], 31, amp=24)
-    pic.fragment(640, 1640, 40)
-    for x in (560, 700, 820):
-        s = rng.uniform(0.8, 1.2)
-        pic.add(path(f"M{x - 40 * s:.0f} 1700 C{x - 50 * s:.0f} {1640 - 40 * s:.0f} {x - 10 * s:.0f} "
-                     f"{1640 - 60 * s:.0f} {x:.0f} {1640 - 120 * s:.0f} C{x + 20 * s:.0f} {1640 - 60 * s:.0f} "
-                     f"{x + 50 * s:.0f} {1640 - 40 * s:.0f} {x + 40 * s:.0f} 1700Z", fill=pic.c["accent"],
-                     fill_opacity=0.85, sw=4))
+    for k, (x, h) in enumerate(((520, 150), (780, 190), (940, 130))):
+        pic.add(flame(x, 1720, h, 540 + k))
+    pic.fragment(650, 1660, 40)
     tengu_at(pic, 230, 1700, 400, "fan", mirror=True)
     for _ in range(40):
         x, y = rng.uniform(0, W), rng.uniform(300, 1600)
@@ -830,6 +853,8 @@ def chapter04():
         for k in range(3):
             x = x0 + k * 380
             pic.add(brush([(x, y), (x + 80, y - 24), (x + 170, y)], 8, fill=pic.c["accent"], opacity=0.6))
+    pic.add(ellipse(720, 1800, 620, 150, fill=pic.gradient("radial", [(0, "#082a30", 0.7), (1, "#082a30", 0)]),
+                    stroke=None))  # the rest of the whale, deep under the calm water
     pic.add(whale(680, 1640, 0.85))
     rocks(pic, [(-20, 1700), (100, 1640), (260, 1660), (340, 1740), (360, 2020), (-20, 2020)], "#2c4f55", 441)
     hand, _ = tengu_at(pic, 170, 1670, 340, "offer", mirror=True)
@@ -863,6 +888,15 @@ def chapter05():
         for y in range(260 + i * 70, 1500, 460):
             side = -1 if i % 2 else 1
             pic.add(brush([(x, y), (x + side * 90, y + 24), (x + side * 180, y + 80)], 30, fill=pic.c["near"]))
+    pillar = mix(tengu.WOOD, pic.c["far"], 0.45)
+    pic.add(shape([(530, 1700), (530, 820), (600, 800), (610, 1700)], pillar, 540, sw=6, smooth=False))
+    pic.add(shape([(505, 800), (635, 800), (625, 760), (515, 760)], mix(pillar, INK, 0.3), 541, sw=5, smooth=False))
+    vine = [(570 + 46 * math.sin(k * 0.5), 760 + k * 22) for k in range(44)]
+    pic.add(ink_line(vine, 12, 542, taper="both", fill=mix(pic.c["near"], INK, 0.2)))
+    for k in range(3, 44, 5):
+        x, y = vine[k]
+        side = 1 if math.cos(k * 0.5) > 0 else -1
+        pic.add(brush([(x, y), (x + side * 30, y - 10), (x + side * 54, y + 8)], 16, fill=pic.c["accent"]))
     ground(pic, 1640, pic.c["near"], 51, amp=16)
     pic.add(shape([(700, 1690), (700, 1560), (820, 1540), (830, 1690)], pic.c["accent"], 530, sw=6, smooth=False))
     pic.add(ellipse(765, 1550, 64, 16, fill="#c9d9a8", sw=5))
@@ -902,11 +936,12 @@ def chapter06():
             for x in range(760 - half + 30, 760 + half - 20, 60):
                 shapes.append(rect(x, y + 50, 20, 40, fill=pic.c["far"], stroke=None, fill_opacity=0.3))
         shapes.append(ink_line([(760, 630), (760, 560)], 5, 610, fill=INK, opacity=0.3))
-        shapes.append(path("M700 1330 C620 1260 720 1230 690 1190 C650 1130 790 1120 780 1200 C770 1260 860 1290 "
-                           "820 1330Z", fill=WHITE, stroke=None, fill_opacity=0.75))
         pic.add(group(shapes, transform=f"translate(0 {2 * shore}) scale(1 -1)") if flip else shapes)
     pic.add(ink_line([(0, shore), (W, shore)], 4, 620, taper="none", fill=INK, opacity=0.5))
     pic.add(clam(760, 1380, 1.05))
+    for k, (dx, w) in enumerate(((-60, 40), (0, 56), (60, 40))):  # the breath the palace is made of
+        breath = [(760 + dx + 40 * math.sin(j * 0.7 + k), 1366 - j * 26) for j in range(12)]
+        pic.add(ink_line(breath, w, 630 + k, taper="tail", fill=WHITE, opacity=0.7, pressure=0.5))
     for i in range(8):
         y = shore + 60 + i * 70
         pic.add(brush([(60 + i * 30, y), (560, y + 8), (1060 - i * 30, y)], 5, fill=WHITE, opacity=0.6))
@@ -943,13 +978,13 @@ def chapter07():
     pic.add(path("M140 900 Q562 1010 985 900", fill="none", stroke="#e8d6a8", sw=12))
     ground(pic, 1600, mix(pic.c["near"], INK, 0.3), 71, amp=10)
     pic.add(guardian(620, 1440, 0.95))
-    rope = bezier((150, 1240), (560, 1460), (1000, 1260), n=16)
+    rope = bezier((150, 1380), (560, 1620), (1000, 1400), n=16)
     seal_rope(pic, rope, 720)
-    pic.fragment(560, 1360, 34)
+    pic.fragment(570, 1500, 34)
     for i in range(5):  # stone steps
         y = 1660 + i * 70
         pic.add(rect(360 - i * 80, y, 520 + i * 160, 70, fill=mix("#a39c90", INK, i * 0.08), sw=4))
-    tengu_at(pic, 560, 1800, 330, "bow", mirror=True)
+    tengu_at(pic, 330, 1730, 340, "bow", mirror=True)
     return pic.document()
 
 
@@ -1004,7 +1039,7 @@ def chapter09():
     pic.add(shape(ice, "#cfe8f4", 901, sw=5, smooth=False, fill_opacity=0.9))
     pic.fragment(450, 1600, 32)
     pic.add(polygon([(380, 1700), (360, 1560), (420, 1480), (450, 1600)], fill=WHITE, stroke=None, fill_opacity=0.45))
-    tengu_at(pic, 170, 1800, 340, "staff", mirror=True)
+    tengu_at(pic, 170, 1800, 340, "offer", mirror=True)
     for _ in range(14):
         y = rng.uniform(100, 1500)
         pic.add(brush([(rng.uniform(-100, 400), y), (rng.uniform(400, 700), y + 30), (W + 50, y + 10)], 4, fill=WHITE,
@@ -1030,16 +1065,19 @@ def chapter10():
         pic.add(land(dune, fill, stroke=INK, sw=5))
         pic.add(brush([(x0 + 260, y - 100), (x0 + 420, y - 110), (x0 + 600, y - 30)], 6, fill=pic.c["light"],
                       opacity=0.7))
-    body = bezier((560, 1120), (380, 1000), (1000, 1300), (760, 1560), n=22)
-    pic.add(serpent(body, 90, "#c99a52", "#7a4a22", 1010))
     ground(pic, 1560, pic.c["near"], 101, amp=20)
+    body = bezier((660, 1360), (640, 1060), (1040, 980), (900, 1600), n=22)
+    pic.add(serpent(body, 130, "#a8683a", "#f0d8a0", 1010))
+    for k in range(5):  # sand thrown up where it breaks out of the dune
+        a = math.radians(200 + k * 35)
+        pic.add(brush([(900 + 60 * math.cos(a), 1590), (900 + 130 * math.cos(a), 1540 - 20 * k % 3),
+                       (900 + 190 * math.cos(a), 1570)], 10, fill=pic.c["light"], opacity=0.8))
     for cx, cy in ((300, 1800), (820, 1760), (600, 1900)):  # cracks of the dried bed
         pic.add(ink_line([(cx - 120, cy), (cx - 40, cy + 20), (cx + 10, cy - 10), (cx + 90, cy + 16)], 6, cx,
                          taper="both", fill=pic.c["accent"]))
     pic.add(ellipse(620, 1690, 130, 30, fill="#6aa6d6", sw=5))
     pic.fragment(620, 1660, 32)
-    hand, held = tengu_at(pic, 230, 1740, 360, "point", mirror=True)
-    pic.add(brush([(hand[0], hand[1]), (400, 1640), (500, 1660)], 5, fill=pic.c["light"], opacity=0.5))
+    tengu_at(pic, 230, 1740, 360, "point", mirror=True)
     for _ in range(10):
         y = rng.uniform(300, 1400)
         pic.add(brush([(-40, y), (560, y - 20), (W + 40, y + 10)], 3, fill=pic.c["light"], opacity=0.6))
@@ -1061,12 +1099,15 @@ def chapter11():
                        (x + 50, 1400)], mix(stone, pic.c["far"], 0.4), x, sw=6, smooth=False))
         for y in range(int(top) + 120, 1400, 160):
             pic.add(ink_line([(x - 50, y), (x + 50, y + 3)], 4, x + y, taper="both"))
+    # others of the herd, gathered on the far broken tops
+    pic.add(ibex(120, 790, 0.22, coat=mix(stone, pic.c["far"], 0.4)))
+    pic.add(group(ibex(1010, 872, 0.2, coat=mix(stone, pic.c["far"], 0.4)), transform="translate(2020 0) scale(-1 1)"))
     pic.mist(1200, 240, colour=pic.c["light"], alpha=0.5)
     ground(pic, 1440, pic.c["near"], 111, amp=20)
     crack = [(620, 1430), (580, 1540), (640, 1640), (590, 1760), (650, 1880), (620, 2010)]
     pic.glow(610, 1640, 220, pic.c["accent"], 0.5)
-    pic.add(ink_line(crack, 64, 1101, taper="tail", fill="#1a1412"))
-    pic.add(ink_line(crack, 22, 1102, taper="tail", fill=pic.c["accent"], opacity=0.9))
+    pic.add(ink_line(crack, 64, 1101, taper="both", fill="#1a1412"))
+    pic.add(ink_line(crack, 22, 1102, taper="both", fill=pic.c["accent"], opacity=0.9))
     # the pillar the goat stands on, leaning over the crack
     pic.add(shape([(700, 1560), (690, 1200), (760, 1170), (800, 1210), (870, 1180), (880, 1560)], stone, 1103, sw=7,
                   smooth=False))
