@@ -176,7 +176,7 @@ def _fan(hand, angle):
 
 POSES = {
     # front hand, back hand (None: the back arm hangs in its sleeve), head tilt, fan angle or None, staff
-    "offer": dict(front=(26, 112), back=None, tilt=6, fan=None, staff=False),
+    "offer": dict(front=(18, 134), back=None, tilt=6, fan=None, staff=False),
     "raise": dict(front=(46, 128), back=(106, -2), tilt=-12, fan=None, staff=False),
     "point": dict(front=(4, 104), back=None, tilt=0, fan=None, staff=False),
     "fan": dict(front=(40, 140), back=(132, 52), tilt=-6, fan=24, staff=False),
@@ -355,7 +355,8 @@ def spirit_figure(robe, trim, hair, pose="offer", eyes="closed", ribbon=None, be
         out += [ellipse(88, 102, 4, 5, fill=INK, stroke=None), ellipse(112, 102, 4, 5, fill=INK, stroke=None),
                 circle(87, 100, 1.4, fill=WHITE, stroke=None), circle(111, 100, 1.4, fill=WHITE, stroke=None)]
     if beard:
-        out += shape([(76, 112), (124, 112), (128, 150), (100, 196), (72, 150)], WHITE, seed + 6, sw=3.5)
+        out += shape([(78, 122), (122, 122), (126, 156), (100, 198), (74, 156)], "#e4dfd6", seed + 6, sw=3.5)
+        out.append(brush([(88, 124), (100, 120), (112, 124)], 3, fill="#9a4a36"))
         out += [brush([(78, 92), (88, 88), (97, 92)], 5, fill=WHITE), brush([(103, 92), (112, 88), (122, 92)], 5,
                                                                             fill=WHITE)]
     else:
@@ -430,9 +431,17 @@ def sand_spirit(x, base, h, seed):
                             5, seed + 10 + _, taper="both", fill="#6b4428"))
     out.append(brush([(x - h * 0.3, base - h * 0.5), (x - h * 0.1, base - h * 0.7), (x + h * 0.2, base - h * 0.62)],
                      h * 0.06, fill=light, opacity=0.7))
-    for ex in (-0.34, -0.18):
+    for ex in (-0.34, -0.18):  # bright eyes under sad brows
         out += [circle(x + h * ex, base - h * 0.88, h * 0.04, fill="#fff6c8", sw=3),
-                circle(x + h * ex - 2, base - h * 0.88, h * 0.018, fill=INK, stroke=None)]
+                circle(x + h * ex - 2, base - h * 0.88, h * 0.018, fill=INK, stroke=None),
+                brush([(x + h * (ex - 0.05), base - h * 0.92), (x + h * ex, base - h * 0.95),
+                       (x + h * (ex + 0.05), base - h * 0.97)], h * 0.018)]
+    out.append(brush([(x - h * 0.32, base - h * 0.74), (x - h * 0.26, base - h * 0.76), (x - h * 0.2, base - h * 0.74)],
+                     h * 0.016))
+    # an arm laid on the rim of the well, its hand open over the water
+    out += tube([(x - h * 0.2, base - h * 0.5), (x - h * 0.5, base - h * 0.3), (x - h * 0.72, base - h * 0.26)],
+                h * 0.1, earth, seed + 20, taper="tail", edge=5)
+    out.append(ellipse(x - h * 0.76, base - h * 0.25, h * 0.06, h * 0.035, fill=earth, sw=3))
     for k in range(3):  # tears falling
         out.append(path(_drop_d(x - h * 0.26, base - h * 0.76 + k * h * 0.12, h * 0.035), fill="#6aa6d6", sw=2))
     return out
@@ -531,14 +540,14 @@ def chapter01():
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5, stroke_opacity=0.55), snow_caps(far, 220, rng))
     pic.add(slope_strokes(far, rng))
     # the sixty sparks of the broken message, streaming off over the peaks
-    for k in range(26):
-        t = k / 25
+    for k in range(30):
+        t = k / 29
         x = 760 - t * 700 + rng.uniform(-60, 60)
         y = 1180 - t * 620 + rng.uniform(-70, 70)
         body, facet, _ = FRAGMENT[k % 12]
-        pic.add(circle(x, y, 16 - t * 8, fill=pic.gradient("radial", [(0, "#ffe8d8", 0.9), (1, "#ffe8d8", 0)]),
+        pic.add(circle(x, y, 30 - t * 14, fill=pic.gradient("radial", [(0, "#fff2e8", 0.95), (1, "#fff2e8", 0)]),
                        stroke=None))
-        pic.add(shard(x, y, 9 - t * 4, body, facet, random.Random(k)))
+        pic.add(shard(x, y, 15 - t * 7, body, facet, random.Random(k)))
     pic.mist(1080, 300)
     for x, h in ((60, 200), (130, 260), (210, 180)):
         pic.add(pine(x, 1400, h, mix(INK, pic.c["far"], 0.4)))
@@ -558,7 +567,7 @@ def chapter01():
     front, _ = tengu_at(pic, 320, 1640, 380, "offer", mirror=True)
     pic.add(ink_line([(front[0] - 12, front[1] + 4), (front[0] + 12, front[1] + 8)], 6, 106, fill=pic.c["accent"]))
     pic.add(ink_line([(front[0] - 10, front[1] + 12), (front[0] + 12, front[1] + 14)], 5, 107, fill="#d9472b"))
-    pic.fragment(front[0] + 10, front[1] - 44, 36)
+    pic.fragment(front[0] + 30, front[1] - 40, 32)
     pic.add(flakes(rng, 36))
     return pic.document()
 
@@ -697,8 +706,15 @@ def chapter05():
             vx, vy = vine[j]
             side = 1 if math.cos(j * 0.5 + k) > 0 else -1
             pic.add(brush([(vx, vy), (vx + side * 30, vy - 10), (vx + side * 54, vy + 8)], 16, fill=pic.c["accent"]))
-    roof = [(330, 1010), (360, 960), (560, 900), (760, 960), (790, 1010), (730, 990), (560, 950), (390, 990)]
-    pic.add(shape(roof, mix(pillar, INK, 0.35), 545, sw=6))
+    eave = bezier((290, 1000), (420, 990), (500, 880), (560, 860), n=10) + \
+        bezier((560, 860), (620, 880), (700, 990), (830, 1000), n=10)[1:]
+    under = bezier((800, 1030), (690, 1020), (620, 930), (560, 920), n=10) + \
+        bezier((560, 920), (500, 930), (430, 1020), (320, 1030), n=10)[1:]
+    pic.add(shape(eave + under, mix(pillar, INK, 0.35), 545, sw=6, smooth=False))
+    for k in range(7):  # the tiles' ridges
+        x = 380 + k * 60
+        y = 1000 - 120 * math.sin(math.pi * (x - 290) / 540) * 0.9
+        pic.add(ink_line([(x, y - 10), (x + (x - 560) * 0.1, y + 36)], 4, 546 + k, fill=INK, opacity=0.6))
     for i, (x, w) in enumerate(((60, 46), (180, 36), (940, 42), (1060, 50))):
         pic.add(rect(x - w / 2, 0, w, H, fill=pic.c["accent"], stroke=None))
         pic.add(ink_line([(x - w / 2, -10), (x - w / 2, H + 10)], 5, 510 + i, taper="none", step=20))
@@ -798,9 +814,9 @@ def chapter07():
     pic.glow(560, 1350, 340, "#fff2c8", 0.5)
     spirit_at(pic, 560, 1700, 600, robe="#efe3c4", trim=gold, hair="#3b3744", pose="rest", beard=True, crown=gold,
               seed=720)
-    for k, (y0, y1) in enumerate(((1180, 1260), (1340, 1300), (1480, 1520))):
+    for k, (y0, y1) in enumerate(((1370, 1420), (1500, 1470), (1600, 1630))):
         pic.add(chain([(300, y0), (560, (y0 + y1) / 2 + 30), (820, y1)], 730 + k))
-    hanging_shards(pic, [(360, 1220), (470, 1250), (660, 1250), (760, 1290), (700, 1560)], length=60)
+    hanging_shards(pic, [(340, 1384), (440, 1408), (680, 1440), (780, 1424), (400, 1516)], length=50)
     tengu_at(pic, 160, 1820, 300, "bow", mirror=True)
     return pic.document()
 
@@ -873,18 +889,22 @@ def chapter09():
     for k in range(5):
         x, y = river[8 + k]
         pic.add(brush([(x - 30, y), (x, y - 8), (x + 30, y)], 6, fill=WHITE, opacity=0.9))
-    for k, (x, y) in enumerate(((940, 1520), (1010, 1514), (1080, 1522))):  # icicles on the frozen bank dripping
-        pic.add(polygon([(x - 14, y), (x + 14, y), (x, y + 70)], fill="#e6f4fa", sw=3))
-        pic.add(path(_drop_d(x, y + 96, 7), fill="#6fb6e0", sw=2))
-    pic.glow(520, 1560, 260, "#ffd88a", 0.8)
-    _, lamp = spirit_at(pic, 560, 1660, 220, robe="#f4fafd", trim="#a9d2e6", hair="#5f9cc0", pose="offer", eyes="open",
+    for k in range(7):  # plates of ice breaking up along the running water
+        x, y = river[3 + k * 2]
+        for side in (-1, 1):
+            px, py = x + side * (110 - k * 6), y + side * 10
+            pic.add(polygon([(px - 40, py - 10), (px + 30, py - 18), (px + 44, py + 8), (px - 30, py + 16)],
+                            fill="#e6f4fa", sw=3))
+    pic.glow(600, 1560, 320, "#ffd88a", 0.85)
+    _, lamp = spirit_at(pic, 620, 1730, 270, robe="#f4fafd", trim="#a9d2e6", hair="#5f9cc0", pose="offer", eyes="open",
                         mirror=True, seed=910)
     pic.add(ink_line([(lamp[0], lamp[1]), (lamp[0], lamp[1] + 30)], 3, 911, fill=INK))
     pic.add(shape([(lamp[0] - 20, lamp[1] + 30), (lamp[0] + 20, lamp[1] + 30), (lamp[0] + 16, lamp[1] + 70),
                    (lamp[0] - 16, lamp[1] + 70)], "#ffd88a", 912, sw=3, smooth=False))
-    pic.add(flame(lamp[0], lamp[1] + 62, 36, 913, fill="#f29a3a", core="#fff0b0"))
-    tengu_at(pic, 420, 1680, 330, "offer", mirror=True)
-    pic.fragment(760, 1600, 30)
+    pic.add(flame(lamp[0], lamp[1] + 62, 44, 913, fill="#f29a3a", core="#fff0b0"))
+    tengu_at(pic, 420, 1740, 400, "offer", mirror=True)
+    fx, fy = river[6]
+    pic.fragment(fx, fy - 70, 30)
     for _ in range(14):
         y = rng.uniform(100, 1400)
         pic.add(brush([(rng.uniform(-100, 400), y), (rng.uniform(400, 700), y + 30), (W + 50, y + 10)], 4, fill=WHITE,
@@ -933,7 +953,7 @@ def chapter10():
     front, _ = tengu_at(pic, 300, 1720, 340, "offer", mirror=True)
     pic.add(path(_drop_d(front[0] + 20, front[1] - 20, 10), fill="#6aa6d6", sw=2.5))
     pic.add(path("M440 1720 Q470 1690 520 1712 L500 1730Z", fill="#d9a55a", stroke=None))
-    pic.fragment(470, 1736, 26)
+    pic.fragment(470, 1736, 30)
     pic.add(path("M420 1750 Q470 1730 540 1752 L540 1780 L420 1780Z", fill=pic.c["near"], stroke=None))
     return pic.document()
 
