@@ -380,12 +380,10 @@ def spirit_at(pic, x, base, height, glow=None, mirror=False, **kw):
 def flame_spirit(x, base, h, seed):
     """The fire that destroys all things: a great three-tongued flame with a face, calm, half-lidded."""
     out = flame(x, base, h, seed)
-    out += [brush([(x - h * 0.16, base - h * 0.34), (x - h * 0.1, base - h * 0.31), (x - h * 0.04, base - h * 0.34)],
-                  h * 0.025),
-            brush([(x + h * 0.04, base - h * 0.34), (x + h * 0.1, base - h * 0.31), (x + h * 0.16, base - h * 0.34)],
-                  h * 0.025),
-            ellipse(x - h * 0.1, base - h * 0.3, h * 0.022, h * 0.016, fill=INK, stroke=None),
-            ellipse(x + h * 0.1, base - h * 0.3, h * 0.022, h * 0.016, fill=INK, stroke=None),
+    out += [brush([(x - h * 0.16, base - h * 0.32), (x - h * 0.1, base - h * 0.29), (x - h * 0.04, base - h * 0.32)],
+                  h * 0.022),
+            brush([(x + h * 0.04, base - h * 0.32), (x + h * 0.1, base - h * 0.29), (x + h * 0.16, base - h * 0.32)],
+                  h * 0.022),
             brush([(x - h * 0.06, base - h * 0.2), (x, base - h * 0.17), (x + h * 0.06, base - h * 0.2)], h * 0.02)]
     return out
 
@@ -586,7 +584,9 @@ def chapter02():
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5))
     for k, (x, y, r) in enumerate(((180, 960, 70), (560, 880, 50), (930, 1020, 60), (420, 1120, 40))):
         pic.add(shape([(x - r, y), (x - r * 0.6, y - r * 0.5), (x + r * 0.5, y - r * 0.6), (x + r, y),
-                       (x + r * 0.2, y + r * 0.9), (x - r * 0.3, y + r * 0.6)], "#3a2a5c", 210 + k, sw=4))
+                       (x + r * 0.2, y + r * 0.9), (x - r * 0.3, y + r * 0.6)], "#5a4488", 210 + k, sw=4))
+        pic.add(brush([(x - r * 0.7, y - r * 0.1), (x, y - r * 0.45), (x + r * 0.7, y - r * 0.1)], r * 0.16,
+                      fill=pic.c["light"], opacity=0.5))
     mid = ridge(rng, 1300, 60, peaks=3)
     pic.add(land(mid, "#2a1f48", stroke=INK, sw=5))
     chasm = pic.gradient("linear", [(0, "#6a48a8", 0), (0.25, "#6a48a8", 0.9), (0.5, "#2a1a4a"), (1, "#0a0714")])
@@ -600,6 +600,9 @@ def chapter02():
     left, _ = spirit_at(pic, 880, 1560, 520, glow=pic.c["light"], robe="#f3dc8a", trim="#fff0b0", hair="#e0b43a",
                         pose="offer", ribbon="#fff6d0", seed=230)
     pic.fragment(left[0] - 14, left[1] - 30, 30)
+    for k, (x, y, a) in enumerate(((760, 1100, -20), (1010, 1150, 25), (1040, 1420, 10), (740, 1380, -15))):
+        zig = [(0, 0), (18, 26), (4, 40), (26, 70)]  # thunder-light crackling about her
+        pic.add(ink_line([(x + px, y + py) for px, py in zig], 7, 240 + k, taper="tail", fill=pic.c["accent"]))
     vortex(pic, 200, 1556, 120, pic.c["accent"], pic.c["light"], 224)
     hand, _ = tengu_at(pic, 210, 1550, 360, "reach", mirror=True)
     return pic.document(dark=True)
@@ -618,15 +621,15 @@ def chapter03():
     pic.add(slope_strokes(far, rng, fill=pic.c["accent"], opacity=0.3))
     ground(pic, 1400, mix(pic.c["far"], pic.c["near"], 0.5), 30, amp=16)
     # the narrow path, opened by the fire, running back to the shard
-    pic.add(polygon([(520, 2020), (760, 2020), (640, 1400), (610, 1400)], fill="#5a4a40", stroke=None,
+    pic.add(polygon([(360, 2020), (600, 2020), (500, 1400), (470, 1400)], fill="#5a4a40", stroke=None,
                     fill_opacity=0.8))
-    pic.fragment(625, 1390, 26)
+    pic.fragment(485, 1380, 28)
     for k, x in enumerate((150, 250, 360, 880, 990, 1090)):  # charred trees of the burnt land
         h = rng.uniform(220, 360)
         pic.add(ink_line([(x, 1420), (x + rng.uniform(-10, 10), 1420 - h)], 16, 300 + k, taper="head", fill=INK))
         pic.add(ink_line([(x, 1420 - h * 0.6), (x + 50, 1420 - h * 0.8)], 8, 310 + k, taper="head", fill=INK))
     ground(pic, 1640, pic.c["near"], 31, amp=20)
-    pic.add(flame_spirit(800, 1720, 620, 320))
+    pic.add(flame_spirit(830, 1720, 600, 320))
     for k, (x, fallen) in enumerate(((470, -70), (560, 64), (1000, 80))):
         pic.add(stake(x, 1760, 220, 330 + k, burnt=True, fallen=fallen))
     tengu_at(pic, 230, 1760, 360, "offer", mirror=True)
@@ -662,7 +665,7 @@ def chapter04():
     pic.add(drop_spirit(780, 1560, 560, 410))
     for k in range(6):  # the foam she rose from
         x0 = 520 + k * 90
-        pic.add(brush([(x0, 1570), (x0 + 50, 1540), (x0 + 100, 1568)], 18, fill=WHITE, opacity=0.95))
+        pic.add(brush([(x0, 1546), (x0 + 50, 1516), (x0 + 100, 1544)], 18, fill=WHITE, opacity=0.95))
     # the channel of laid stone, its current running quietly towards her
     pic.add(polygon([(-20, 1760), (700, 1640), (720, 1700), (-20, 1880)], fill="#7fa6a4", stroke=None))
     for y0, y1 in ((1740, 1622), (1900, 1720)):
@@ -763,10 +766,15 @@ def chapter06():
         pic.add(ink_line([(x - 60, y + 20), (x, y - 40), (x + 60, y + 20)], 5, 650 + k, taper="tail", fill=INK,
                          opacity=0.4))
     # her island, the waves about it high and proud further off, bowed flat near her
-    for k in range(5):
-        x0 = 560 + k * 120 - (k % 2) * 40
-        pic.add(path(f"M{x0} 1700 Q{x0 + 40} {1600 - k % 2 * 30} {x0 + 90} 1640 Q{x0 + 70} 1690 {x0 + 120} 1700Z",
-                     fill=WHITE, fill_opacity=0.85, sw=4))
+    for k, (x0, s, d) in enumerate(((520, 1.2, 1), (610, 0.7, 1), (1000, 0.7, -1), (1090, 1.2, -1))):
+        # the proud waves, high further off, bowing low as they come near her
+        hook = bezier((x0 - d * 90 * s, 1700), (x0 - d * 70 * s, 1560 - 60 * s), (x0 + d * 60 * s, 1540 - 70 * s),
+                      (x0 + d * 50 * s, 1620 - 30 * s), n=16)
+        pic.add(tube(hook, 34 * s, mix(pic.c["near"], WHITE, 0.35), 655 + k, taper="tail", edge=4))
+        pic.add(ink_line(hook[4:], 8 * s, 660 + k, taper="tail", fill=WHITE))
+        for j in range(3):
+            fx, fy = hook[-1 - j * 2]
+            pic.add(circle(fx + d * 10, fy + 14, 5 * s, fill=WHITE, stroke=None))
     for k in range(4):
         pic.add(brush([(600, 1620 + k * 24), (820, 1616 + k * 24), (1040, 1620 + k * 24)], 4, fill=WHITE,
                       opacity=0.7))
