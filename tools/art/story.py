@@ -855,11 +855,13 @@ def chapter08():
             transform=f"rotate({rng.uniform(0, 90):.0f} {x:.0f} {y:.0f})"))
     ground(pic, 1720, pic.c["near"], 81, amp=10)
     spirit_at(pic, 600, 1760, 640, glow=WHITE, robe="#fffbef", trim=GOLD, hair="#3b3744", pose="open", beard=True,
-              crown="#5f8f4e", ribbon="#f0c878", eyes="open", seed=820)
-    for k in range(6):  # new leaves on his crown
-        a = math.radians(-150 + k * 24)
-        pic.add(brush([(600, 1180), (600 + 40 * math.cos(a), 1180 + 40 * math.sin(a)),
-                       (600 + 80 * math.cos(a), 1170 + 70 * math.sin(a))], 16, fill="#5f8f4e"))
+              crown=GOLD, ribbon="#f0c878", eyes="open", seed=820)
+    for side in (-1, 1):  # new leaves on twigs from his crown, like an old tree in spring
+        twig = [(600 + side * 30, 1190), (600 + side * 70, 1150), (600 + side * 110, 1140)]
+        pic.add(ink_line(twig, 6, 821 + side, taper="tail", fill=tengu.WOOD))
+        for k, (lx, ly) in enumerate(twig[1:] + [(600 + side * 50, 1170)]):
+            pic.add(brush([(lx, ly), (lx + side * 14, ly - 16), (lx + side * 30, ly - 14)], 12,
+                          fill="#7fb35e" if k % 2 else "#5f8f4e"))
     pic.add(chain([(200, 1790), (330, 1760), (430, 1800)], 830), chain([(760, 1800), (880, 1770), (980, 1800)], 831))
     pic.fragment(330, 1800, 30)
     for k, (x, h, colour) in enumerate(((60, 260, "#8a7d77"), (1070, 280, "#6a4c9c"))):  # old enemies, laughing
@@ -997,7 +999,7 @@ def chapter11():
     pic.add(drop_spirit(760, 1490, 220, 1112))
     spirit_at(pic, 900, 1440, 290, robe="#dfe2ea", trim="#f6f7fa", hair="#a9b4c8", pose="offer", seed=1113)
     spirit_at(pic, 1050, 1450, 380, robe="#fffbef", trim=GOLD, hair="#3b3744", pose="open", beard=True,
-              crown="#5f8f4e", eyes="open", seed=1114)
+              crown=GOLD, eyes="open", seed=1114)
     pic.add(ink_line(bezier((330, 1400), (460, 1180), (620, 1180), (720, 1380), n=16), 6, 1115, taper="both",
                      fill=WHITE, opacity=0.7))
     pic.add(ball(540, 1230, 110))
@@ -1027,10 +1029,13 @@ def chapter12():
                          1220 + side, taper="tail", fill=WHITE, opacity=0.9))
     pic.add(ink_line([(620, 720), (610, 790), (630, 800)], 7, 1230, fill=INK, opacity=0.4))
     pic.add(ink_line([(580, 850), (620, 862), (660, 850)], 8, 1231, fill=INK, opacity=0.5))
-    for k in range(7):
-        x = 470 + k * 50
-        pic.add(ink_line(bezier((x, 880), (x - 20, 960), (x + 10, 1040 + abs(k - 3) * -20), n=8), 34, 1240 + k,
-                         taper="tail", fill=WHITE, opacity=0.85))
+    for k in range(3):  # mist drifting under the chin
+        y = 890 + k * 40
+        pic.add(brush([(380 + k * 30, y), (620, y - 16), (880 - k * 30, y)], 30 - k * 6, fill=WHITE, opacity=0.85))
+    for side in (-1, 1):  # cloud curls about the face
+        for k in range(3):
+            cx, cy = 620 + side * (300 + k * 40), 600 + k * 150
+            pic.add(wind_curl(cx, cy, 50 - k * 8, 1250 + k + side * 10, fill=WHITE, opacity=0.9))
     for i, colour in enumerate(("#9cc8e0", "#8fb3a4", "#e6b65e", "#6a4c9c", "#5f8f4e", "#b3342b")):
         pic.add(land(ridge(rng, 1000 + i * 110, 100 - i * 8, peaks=2 + i * 0.4), mix(colour, PAPER, 0.35),
                      stroke=INK, sw=5))
