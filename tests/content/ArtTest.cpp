@@ -141,6 +141,7 @@ std::vector<std::string> FullScreenPictures() {
     std::vector<std::string> out = {"封面"};
     for (int i = 1; i <= 12; ++i) out.push_back(fmt::format("背景{:02d}", i));
     for (int i = 1; i <= 4; ++i) out.push_back(fmt::format("成功背景{}", i));
+    for (int i = 1; i <= 12; ++i) out.push_back(fmt::format("story_cg_{:02d}", i));  // the story reader
     return out;
 }
 
