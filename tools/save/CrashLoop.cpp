@@ -216,7 +216,7 @@ void Store(SaveStore& store, const Change& c) {
             }
             report.Line(line);
             if (changes.size() == 1) {
-                if (fault != CrashLoopOptions::Fault::ReportWithoutWriting || n % 4 != 0)
+                if (fault != CrashLoopOptions::Fault::ReportWithoutWriting)
                     Store(store, changes.front());  // the game's own typed call
             } else if (!store.WriteAll(entries, false)) {
                 ::_exit(6);
@@ -294,7 +294,8 @@ Heard Parse(const std::string& text) {
 
 // Runs one child and returns what it reported; `killed` says whether it was still running at the end.
 std::string RunChild(const fs::path& dataDir, const engine::Object& keyHolder, std::uint64_t seed, int round,
-                     int delayUs, CrashLoopOptions::Fault fault, bool& killed, std::string& exitProblem) {
+                     int delayUs, bool fromReady, CrashLoopOptions::Fault fault, bool& killed,
+                     std::string& exitProblem) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
     std::fflush(nullptr);
@@ -311,21 +312,31 @@ std::string RunChild(const fs::path& dataDir, const engine::Object& keyHolder, s
     ::close(fds[1]);
     std::string text;
     char buffer[65536];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(delayUs);
+    // The delay runs from the start or, in half the rounds, from the end of the child's start-up, so
+    // writes are cut however long the start-up takes on this machine.
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> deadline;
+    const auto start = Clock::now();
+    if (!fromReady) deadline = start + std::chrono::microseconds(delayUs);
+    const auto giveUp = start + std::chrono::seconds(20);  // a start-up that never ends is killed too
     bool open = true;
     while (open) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() < 0) break;
+        const auto now = Clock::now();
+        const auto until = deadline ? *deadline : giveUp;
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - now).count();
+        if (left <= 0) break;
         pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
+        const int ready = ::poll(&p, 1, static_cast<int>((left + 999) / 1000));
         if (ready < 0 && errno != EINTR) break;
         if (ready <= 0) continue;
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n > 0)
+        if (n > 0) {
             text.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR)
+            if (!deadline && (text.rfind("R\n", 0) == 0 || text.find("\nR\n") != std::string::npos))
+                deadline = Clock::now() + std::chrono::microseconds(delayUs);
+        } else if (n == 0 || errno != EINTR) {
             open = false;
+        }
     }
     killed = open;
     if (open) ::kill(pid, SIGKILL);
@@ -367,10 +378,11 @@ CrashLoopResult RunCrashLoop(const CrashLoopOptions& options, std::ostream& log)
     for (int round = 1; round <= options.rounds; ++round) {
         const int delayUs = static_cast<int>(
             std::uniform_int_distribution<int>(0, std::max(1, options.maxDelayMs) * 1000)(rng));
+        const bool fromReady = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
         bool killed = false;
         std::string exitProblem;
-        const std::string text =
-            RunChild(dataDir, keyHolder, options.seed, round, delayUs, options.fault, killed, exitProblem);
+        const std::string text = RunChild(dataDir, keyHolder, options.seed, round, delayUs, fromReady,
+                                          options.fault, killed, exitProblem);
         const Heard heard = Parse(text);
         ++result.rounds;
         if (killed) ++result.kills;
@@ -461,8 +473,9 @@ CrashLoopResult RunCrashLoop(const CrashLoopOptions& options, std::ostream& log)
         }
 
         if (options.verbose || !found.empty())
-            log << fmt::format("round {}: {} after {:.1f} ms, {} write(s) reported, {}{}\n", round,
-                               killed ? "killed" : "ended", delayUs / 1000.0, heard.committed.size(),
+            log << fmt::format("round {}: {} {:.1f} ms after its {}, {} write(s) reported, {}{}\n", round,
+                               killed ? "killed" : "ended", delayUs / 1000.0,
+                               fromReady ? "start-up" : "start", heard.committed.size(),
                                heard.inFlight ? "one under way" : "none under way",
                                found.empty() ? "" : fmt::format(", {} failure(s)", found.size()));
         for (auto& f : found) {

@@ -19,13 +19,14 @@ struct CrashLoopOptions {
     std::filesystem::path assets = YAMAKAZE_ASSETS_DIR;
     /// The data folder to crash in; empty = a fresh temporary one, removed afterwards.
     std::filesystem::path dataDir;
-    /// The child is killed after a delay drawn from 0 to this many milliseconds.
+    /// The child is killed after a delay drawn from 0 to this many milliseconds, counted from its
+    /// start in half the rounds and from the end of its start-up in the others.
     int maxDelayMs = 40;
     /// One line per round on the log stream.
     bool verbose = false;
-    /// Faults the loop's own tests plant to show that its checks find them: a child that reports
-    /// every fourth single write as done without making it, or a stored value changed behind the
-    /// store's back after each kill.
+    /// Faults the loop's own tests plant to show that its checks find them: a child that reports its
+    /// single writes as done without making them, or a stored value changed behind the store's back
+    /// after each kill.
     enum class Fault { None, ReportWithoutWriting, ChangeAfterKill };
     Fault fault = Fault::None;
 };

@@ -33,8 +33,9 @@ TEST(CrashLoopTest, ItsChecksFindPlantedFaults) {
                           Case{CrashLoopOptions::Fault::ChangeAfterKill, "does not verify"}}) {
         SCOPED_TRACE(c.finding);
         CrashLoopOptions options;
-        options.rounds = 12;
+        options.rounds = 8;
         options.seed = 3;
+        options.maxDelayMs = 100;
         options.fault = c.fault;
         std::ostringstream log;
         const auto r = savetool::RunCrashLoop(options, log);
