@@ -92,28 +92,47 @@ std::optional<KeyHolder> Names(const Context& c) {
     }
 }
 
-// Opens the data folder's store. Reading needs an existing store; writing makes one as the game
-// would, and needs the key files whole unless the store is still empty (then they are made, as the
-// game makes them on its first start).
+// Opens the data folder's store. Reading commands work on a private copy made through SQLite (with
+// its write-ahead log), so nothing they do can change the data folder. Writing needs an existing
+// store to be whole, and opens it in place; a missing one is made, as the game would. It also needs
+// the key files whole unless the store is still empty (then they are made, as the game makes them
+// on its first start).
 std::optional<OpenedStore> OpenCurrent(const Context& c, const KeyHolder& keys, bool forWriting,
                                        const ScratchDir& scratch) {
     std::error_code ec;
-    if (!forWriting && !fs::is_regular_file(c.Database(), ec)) {
+    const bool exists = fs::is_regular_file(c.Database(), ec);
+    if (!forWriting && !exists) {
         c.Say("there is no save store in " + c.data.string() + " (no device.sqlite)");
         return std::nullopt;
     }
     if (!scratch.Ok()) {
-        c.Say("cannot make a private folder to read the key files in");
+        c.Say("cannot make a private folder to read the store in");
         return std::nullopt;
     }
-    auto device = std::make_unique<engine::DeviceStore>(c.Database());
-    if (device->InMemory()) {
+    if (exists) {
+        std::string openError;
+        const std::string integrity = IntegrityCheck(c.Database(), openError);
+        if (integrity != "ok") {
+            c.Say(c.Database().string() + " is damaged (" + (integrity.empty() ? openError : integrity) +
+                  "); nothing was " + (forWriting ? "written" : "read") +
+                  ". The game sets such a store aside when it next starts; its values can then be brought "
+                  "back with import --from");
+            return std::nullopt;
+        }
+    }
+    fs::path open = c.Database();
+    if (!forWriting) {
+        open = scratch.Path() / "store.sqlite";
+        if (const std::string problem = CopyDatabase(c.Database(), open); !problem.empty()) {
+            c.Say("cannot read " + c.Database().string() + ": " + problem);
+            return std::nullopt;
+        }
+    }
+    auto device = std::make_unique<engine::DeviceStore>(open);
+    if (device->InMemory() || !device->MovedAside().empty()) {
         c.Say("cannot open the save store " + c.Database().string());
         return std::nullopt;
     }
-    if (!device->MovedAside().empty())
-        c.Say("the store file could not be read; it was moved to " + device->MovedAside().string() +
-              " and a fresh store started");
     OpenedStore store = LoadKeys(std::move(device), c.KeyDir(), keys.names, scratch.Path());
     if (!forWriting || store.keysIntact) return store;
     if (!store.device->Keys().empty()) {
@@ -472,6 +491,8 @@ int Reset(const Context& c) {
         c.Say("cannot open the save store " + c.Database().string());
         return kExitError;
     }
+    if (!device->MovedAside().empty())
+        c.Say("the store file could not be read; it is kept as " + device->MovedAside().string());
     const std::size_t count = device->Keys().size();
     fs::path backup;
     if (count) {

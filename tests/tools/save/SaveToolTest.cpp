@@ -344,6 +344,19 @@ TEST_F(SaveToolTest, ClearErrorsForMissingStoresAndBadCommandLines) {
     const Result badAssets = Run({"--assets", (root / "nowhere").string(), "list"});
     EXPECT_EQ(badAssets.code, savetool::kExitError);
     EXPECT_NE(badAssets.err.find("cannot find the game's key names"), std::string::npos) << badAssets.err;
+    // A damaged store: named, and left exactly as it is by reading and writing commands alike.
+    {
+        std::ofstream(data / "device.sqlite", std::ios::binary) << std::string(6000, 'x');
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"list"}, {"export"}, {"set", "save_stage", "int", "1"}}) {
+            const Result r = Run(args);
+            EXPECT_EQ(r.code, savetool::kExitError) << args.front();
+            EXPECT_NE(r.err.find(data.string() + "/device.sqlite is damaged"), std::string::npos) << r.err;
+        }
+        EXPECT_EQ(ReadAll(data / "device.sqlite"), std::string(6000, 'x'));
+        EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
+        fs::remove(data / "device.sqlite");
+    }
     // A fresh data folder: set makes the store and its keys, as the game's first start does.
     const Result first = Run({"set", "save_stage", "int", "1"});
     EXPECT_EQ(first.code, savetool::kExitOk) << first.err;
