@@ -434,18 +434,31 @@ int ImportStore(const Context& c, const fs::path& from, const std::string& keysO
         return kExitError;
     }
     // Read the store through SQLite (its write-ahead log with it) into a private copy, so the folder
-    // set aside stays exactly as it is.
+    // set aside stays exactly as it is. From a damaged store, whatever records can still be read are
+    // copied: each value is verified all the same, so what verifies is what the game wrote.
+    const fs::path copy = scratch.Path() / "source.sqlite";
     std::string openError;
     const std::string integrity = IntegrityCheck(database, openError);
-    if (integrity != "ok") {
-        c.Say(database.string() + " cannot be read as a save store (" +
-              (integrity.empty() ? openError : integrity) + "); nothing was imported");
-        return kExitError;
-    }
-    const fs::path copy = scratch.Path() / "source.sqlite";
-    if (const std::string problem = CopyDatabase(database, copy); !problem.empty()) {
-        c.Say("cannot read " + database.string() + ": " + problem + "; nothing was imported");
-        return kExitError;
+    bool damaged = false;
+    if (integrity == "ok") {
+        if (const std::string problem = CopyDatabase(database, copy); !problem.empty()) {
+            c.Say("cannot read " + database.string() + ": " + problem + "; nothing was imported");
+            return kExitError;
+        }
+    } else {
+        damaged = true;
+        const auto records = SalvageRecords(database);
+        c.Say(database.string() + " is damaged (" + (integrity.empty() ? openError : integrity) + "); " +
+              std::to_string(records.size()) + " record(s) can still be read and are checked as usual");
+        if (records.empty()) {
+            c.Say("nothing can be read from " + database.string() + "; nothing was imported");
+            return kExitError;
+        }
+        engine::DeviceStore salvaged(copy);
+        if (!salvaged.SetAll(records, true)) {
+            c.Say("cannot copy the readable records; nothing was imported");
+            return kExitError;
+        }
     }
     const ScratchDir sourceKeys(c.data);
     OpenedStore source =
@@ -466,7 +479,7 @@ int ImportStore(const Context& c, const fs::path& from, const std::string& keysO
                                  : "unverifiable: " + source.keyProblem));
     if (entries.empty()) {
         c.Say(database.string() + ": " + tally + "; nothing was imported");
-        return failed.empty() ? kExitOk : kExitUnverified;
+        return failed.empty() && !damaged ? kExitOk : kExitUnverified;
     }
     auto store = OpenCurrent(c, *keys, true, scratch);
     if (!store) return kExitError;
@@ -477,7 +490,7 @@ int ImportStore(const Context& c, const fs::path& from, const std::string& keysO
         return kExitError;
     }
     c.out << "imported from " << database.string() << ": " << tally << KeptIn(*backup) << '\n';
-    return failed.empty() ? kExitOk : kExitUnverified;
+    return failed.empty() && !damaged ? kExitOk : kExitUnverified;
 }
 
 int Reset(const Context& c) {

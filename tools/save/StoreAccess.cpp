@@ -149,4 +149,26 @@ std::string CopyDatabase(const fs::path& from, const fs::path& to) {
     return problem;
 }
 
+std::vector<std::pair<std::string, std::string>> SalvageRecords(const fs::path& path) {
+    std::map<std::string, std::string> found;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        for (const char* sql :
+             {"SELECT key, value FROM kv ORDER BY key", "SELECT key, value FROM kv ORDER BY key DESC"}) {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) continue;
+            while (sqlite3_step(s) == SQLITE_ROW) {  // stops at the first damaged page
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 1));
+                if (!key) continue;
+                found[key] =
+                    std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+            }
+            sqlite3_finalize(s);
+        }
+    }
+    sqlite3_close(db);
+    return {found.begin(), found.end()};
+}
+
 }  // namespace savetool

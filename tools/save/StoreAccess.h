@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/prefs/DeviceStore.h"
@@ -50,5 +51,9 @@ std::string IntegrityCheck(const std::filesystem::path& path, std::string& openE
 /// Copies the database at `from` (read-only, with its write-ahead log) to a new file `to` through
 /// SQLite's backup. Empty on success, else the problem.
 std::string CopyDatabase(const std::filesystem::path& from, const std::filesystem::path& to);
+
+/// The records that can still be read from a damaged store at `path` (read-only): its key-value
+/// table scanned forwards and backwards up to the damage. Verification decides which can be trusted.
+std::vector<std::pair<std::string, std::string>> SalvageRecords(const std::filesystem::path& path);
 
 }  // namespace savetool

@@ -287,6 +287,45 @@ TEST_F(SaveToolTest, AStoreSetAsideComesBackOnceItsKeysAreBack) {
     EXPECT_EQ(Run({"list"}).code, savetool::kExitOk);
 }
 
+TEST_F(SaveToolTest, ADamagedStoreSetAsideGivesBackWhatCanStillBeRead) {
+    const fs::path aside = root / "set-aside" / "20261225T080000Z-damaged";
+    WithStore(
+        [](SaveStore& s, DeviceStore& device) {
+            std::vector<SaveStore::Entry> entries;
+            for (int i = 0; i < 300; ++i)
+                entries.push_back({fmt::format("k{:03}", i), SaveStore::Kind::String,
+                                   std::string(100, static_cast<char>('a' + i % 26))});
+            ASSERT_TRUE(s.WriteAll(entries, false));
+            device.Flush();
+        },
+        aside);
+    const fs::path file = aside / "device.sqlite";
+    const auto size = fs::file_size(file);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(size - 4096));  // the last page, a leaf of the table
+        f << std::string(4096, '\xff');
+    }
+    const Result r = Run({"import", "--from", aside.string()});
+    EXPECT_EQ(r.code, savetool::kExitUnverified) << "a damaged store is never reported as a clean import";
+    EXPECT_NE(r.err.find(file.string() + " is damaged"), std::string::npos) << r.err;
+    int back = 0;
+    WithStore([&](SaveStore& s, DeviceStore& device) {
+        for (const auto& key : device.Keys()) {
+            const int i = std::stoi(key.substr(1));
+            EXPECT_EQ(s.GetString(key), std::string(100, static_cast<char>('a' + i % 26))) << key;
+            ++back;
+        }
+    });
+    EXPECT_GT(back, 200) << r.out << r.err;
+    EXPECT_LT(back, 300) << "the fixture should lose the damaged page";
+
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(6000, 'x');
+    const Result garbage = Run({"import", "--from", aside.string()});
+    EXPECT_EQ(garbage.code, savetool::kExitError);
+    EXPECT_NE(garbage.err.find("nothing can be read"), std::string::npos) << garbage.err;
+}
+
 TEST_F(SaveToolTest, MissingOrDamagedKeyFilesAreReportedAndNotRemade) {
     struct Case {
         const char* what;
