@@ -162,7 +162,10 @@ TEST_F(SaveToolTest, CommandsOverAFixtureStore) {
         {{"reset"}, 0, "erased 6 value(s)", ""},
         {{"list"}, 0, "", ""},
         {{"get", "save_stage"}, 1, "", "no value is stored"},
-        {{"import", exported.string()}, 0, "imported 6 value(s)", ""},
+        {{"import", "--from", (data / "backups" / "device-3.sqlite").string()},  // the reset's backup
+         0,
+         "6 value(s) verified, 0 did not",
+         ""},
     };
     const std::string material = ReadAll(fs::directory_iterator(data / "keys")->path());
     ASSERT_EQ(material.size(), 32u);
