@@ -24,6 +24,7 @@ import front_menu  # noqa: E402
 import props  # noqa: E402
 import scenery  # noqa: E402
 import stagemenu  # noqa: E402
+import story  # noqa: E402
 import tengu  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -40,6 +41,7 @@ GROUPS = {
     "front_title": front_title.build,
     "levelselect": levelselect.build,
     "front_menu": front_menu.build,
+    "story": story.build,
 }
 
 # Pictures whose pivot or draw scale differ from the defaults (pivot at the centre, shown at object
