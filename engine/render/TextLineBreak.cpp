@@ -109,7 +109,8 @@ void WrapParagraph(std::string_view p, Language language, int maxWidth, const Te
     }
     auto allowed = [&](std::size_t pos) {
         if (pos >= p.size()) return true;
-        return !IsLineStartForbidden(CodePointAt(p, pos)) && (pos == 0 || !IsLineEndForbidden(CodePointBefore(p, pos)));
+        return !IsLineStartForbidden(CodePointAt(p, pos)) &&
+               (pos == 0 || !IsLineEndForbidden(CodePointBefore(p, pos)));
     };
     auto fits = [&](std::size_t from, std::size_t to) {
         return measure(TrimEnd(p.substr(from, to - from))) <= maxWidth;

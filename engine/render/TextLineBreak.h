@@ -20,7 +20,8 @@ using TextMeasure = std::function<int(std::string_view)>;
 /// further to fit `maxWidth` pixels as `measure` counts them (0 or less: no width limit). Spaces at
 /// the end of a broken line are dropped. A word wider than the line is cut between characters; a
 /// run that cannot be cut without starting a line with closing punctuation (or ending one with
-/// an opening mark) is left wider than the line. An empty text has no lines. `text` must be valid UTF-8 (see SanitizeUtf8).
+/// an opening mark) is left wider than the line. An empty text has no lines. `text` must be valid UTF-8 (see
+/// SanitizeUtf8).
 std::vector<std::string> BreakTextLines(std::string_view text, Language language, int maxWidth,
                                         const TextMeasure& measure);
 

@@ -72,7 +72,8 @@ void ConStoryCG::Start() {
             if (engine::Object* page = ChildAt(traditional, i)) page->SetActive(false);
         }
     }
-    for (const auto* root : {&text_ChineseTraditional, &text_ChineseSimplified, &text_English, &text_Japanese})
+    for (const auto* root :
+         {&text_ChineseTraditional, &text_ChineseSimplified, &text_English, &text_Japanese})
         Show(*root, false);
 
     const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
@@ -128,7 +129,8 @@ void ConStoryCG::SetRaycaster(bool on) const {
 
 void ConStoryCG::SetPictureCollider(bool on) const {
     engine::Object* shown = picture.Get();
-    if (auto* collider = shown ? shown->GetComponent<engine::BoxCollider2D>() : nullptr) collider->SetEnabled(on);
+    if (auto* collider = shown ? shown->GetComponent<engine::BoxCollider2D>() : nullptr)
+        collider->SetEnabled(on);
 }
 
 void ConStoryCG::ShowControls(bool shown) const {

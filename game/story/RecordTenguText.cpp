@@ -9,8 +9,8 @@
 namespace game {
 
 void RecordTenguText::Awake() {
-    const std::array<std::vector<std::string>*, 4> tables = {&text_ChineseTraditional, &text_ChineseSimplified,
-                                                             &text_English, &text_Japanese};
+    const std::array<std::vector<std::string>*, 4> tables = {
+        &text_ChineseTraditional, &text_ChineseSimplified, &text_English, &text_Japanese};
     for (const auto* table : tables)
         if (!table->empty()) return;
     std::array<std::vector<std::string>, 4> read;
@@ -19,8 +19,9 @@ void RecordTenguText::Awake() {
         if (!story) return;  // logged
         read[i] = std::move(story->tenguLines);
         if (read[i].size() != read[0].size()) {
-            engine::Log::Error("story text: {} has {} Tengu lines, {} has {}; every language needs the same lines",
-                               kStoryLanguages[i], read[i].size(), kStoryLanguages[0], read[0].size());
+            engine::Log::Error(
+                "story text: {} has {} Tengu lines, {} has {}; every language needs the same lines",
+                kStoryLanguages[i], read[i].size(), kStoryLanguages[0], read[0].size());
             return;
         }
     }

@@ -42,7 +42,8 @@ void StoryPage::LateUpdate() {
     const engine::Text* text = body.Get();
     const auto* bodyRect = text ? text->GetComponent<engine::RectTransform>() : nullptr;
     if (!page || !bodyRect) return;
-    const float height = -text->GetObject().transform.LocalPosition().y + bodyRect->Rect().height + bottomMargin;
+    const float height =
+        -text->GetObject().transform.LocalPosition().y + bodyRect->Rect().height + bottomMargin;
     const engine::UiRect now = page->Rect();
     if (std::fabs(now.height - height) > 0.5f) page->SetSize({now.width, height});
 }

@@ -6,7 +6,6 @@
 #include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/TextLineBreak.h"
 
 namespace game {
 
@@ -21,7 +20,6 @@ std::string ReadText(const engine::Json& parent, std::string_view key, const eng
     if (!it->is_string()) here.Fail("expected a string, got " + engine::JsonTypeName(*it));
     std::string text = it->get<std::string>();
     if (text.empty()) here.Fail("is empty");
-    if (engine::SanitizeUtf8(text) != text) here.Fail("is not valid UTF-8 text");
     return text;
 }
 
@@ -48,7 +46,8 @@ StoryTexts LoadStoryTexts(const std::filesystem::path& file, std::string_view la
     StoryTexts story;
     story.language = ReadText(j, "language", at);
     if (story.language != language)
-        at.At("language").Fail("is " + engine::Quote(story.language) + ", expected " + engine::Quote(language));
+        at.At("language")
+            .Fail("is " + engine::Quote(story.language) + ", expected " + engine::Quote(language));
 
     const engine::Json& chapters = ReadArray(j, "chapters", at);
     const engine::ReadScope chaptersAt = at.At("chapters");
@@ -60,7 +59,8 @@ StoryTexts LoadStoryTexts(const std::filesystem::path& file, std::string_view la
         const engine::ReadScope cAt = chaptersAt.At(i);
         if (!c.is_object()) cAt.Fail("expected an object, got " + engine::JsonTypeName(c));
         engine::CheckKeys(c, cAt, {"title", "subtitle", "text"});
-        story.chapters.push_back({ReadText(c, "title", cAt), ReadText(c, "subtitle", cAt), ReadText(c, "text", cAt)});
+        story.chapters.push_back(
+            {ReadText(c, "title", cAt), ReadText(c, "subtitle", cAt), ReadText(c, "text", cAt)});
     }
 
     const engine::Json& lines = ReadArray(j, "tenguLines", at);
@@ -71,7 +71,6 @@ StoryTexts LoadStoryTexts(const std::filesystem::path& file, std::string_view la
         if (!line.is_string()) linesAt.At(i).Fail("expected a string, got " + engine::JsonTypeName(line));
         std::string text = line.get<std::string>();
         if (text.empty()) linesAt.At(i).Fail("is empty");
-        if (engine::SanitizeUtf8(text) != text) linesAt.At(i).Fail("is not valid UTF-8 text");
         story.tenguLines.push_back(std::move(text));
     }
     return story;

@@ -42,7 +42,8 @@ struct StoryTexts {
 std::filesystem::path StoryTextFile(const std::filesystem::path& assetsRoot, std::string_view language);
 
 /// Reads and checks one story file: format 1, its language, twelve chapters each with a non-empty
-/// title, subtitle and text, at least one Tengu line, valid UTF-8, no unknown keys. Throws
+/// title, subtitle and text, at least one Tengu line, no unknown keys (the JSON reader refuses
+/// bytes that are not UTF-8). Throws
 /// engine::LoadError naming the file and the JSON path of what is wrong.
 StoryTexts LoadStoryTexts(const std::filesystem::path& file, std::string_view language);
 

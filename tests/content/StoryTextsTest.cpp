@@ -127,14 +127,18 @@ TEST(StoryTexts, TheReadersLinesKeepTheLineStartAndLineEndRules) {
             page.SetActive(true);  // fills the page from its story file
             const auto* filled = page.GetComponent<game::StoryPage>();
             ASSERT_NE(filled, nullptr);
-            for (const engine::Vec2 screen : {engine::Vec2{720, 1280}, engine::Vec2{1080, 1920}, engine::Vec2{1440, 2560}}) {
+            for (const engine::Vec2 screen :
+                 {engine::Vec2{720, 1280}, engine::Vec2{1080, 1920}, engine::Vec2{1440, 2560}}) {
                 const float ppu = engine::Canvas::PixelsPerUnit(screen);
-                for (const engine::Text* text : {filled->title.Get(), filled->subtitle.Get(), filled->body.Get()}) {
+                for (const engine::Text* text :
+                     {filled->title.Get(), filled->subtitle.Get(), filled->body.Get()}) {
                     SCOPED_TRACE(std::string(language) + " chapter " + std::to_string(c + 1) + " " +
-                                 text->GetObject().name + " at " + std::to_string(static_cast<int>(screen.x)));
+                                 text->GetObject().name + " at " +
+                                 std::to_string(static_cast<int>(screen.x)));
                     ASSERT_FALSE(text->GetText().empty());
                     const float width = text->GetComponent<engine::RectTransform>()->Rect().width;
-                    const engine::TextLayout layout = engine::LayoutText(fonts, text->GetText(), text->Style(ppu, width));
+                    const engine::TextLayout layout =
+                        engine::LayoutText(fonts, text->GetText(), text->Style(ppu, width));
                     EXPECT_FALSE(layout.missingGlyphs);
                     if (text != filled->body.Get()) {
                         EXPECT_EQ(layout.lines.size(), 1u);

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         look::FreshRun();
         engine::Harness game(look::PictureOptions(width, height));
         game.GetWorld().RegisterScene("3 Story", [](engine::Scene& s) { s.CreateObject("Stand-in"); });
-        game::CellFun::KeyHolderStep(game.GetWorld(), engine::Resources::Load(game.GetWorld(), "state/save_keys_holder"));
+        game::CellFun::KeyHolderStep(game.GetWorld(),
+                                     engine::Resources::Load(game.GetWorld(), "state/save_keys_holder"));
         game.Step();
         game.GetWorld().Service<engine::SaveStore>()->SetString("language", language);
         game::ConStoryCG::tmpChapterName = fmt::format("Chapter {:02d}", chapter);
