@@ -95,6 +95,17 @@ def page(language, chapter):
     ], active=False)
 
 
+EDGE = 30  # canvas units of paper band at the panel's top and bottom
+
+
+def edge(name, y, side):
+    w = PANEL[0]
+    line = obj("Rule", [rt((w - 40, 5)), {"type": "Image", "color": INK, "material": TEXT_MATERIAL,
+                                           "raycastTarget": False}], position=(0, side * (EDGE / 2 - 3)))
+    return obj(name, [rt((w, EDGE)), {"type": "Image", "color": PAPER, "material": TEXT_MATERIAL,
+                                       "raycastTarget": False}], [line], position=(0, y))
+
+
 def canvas():
     w, h = PANEL
     view = obj("Scroll View", [
@@ -106,11 +117,10 @@ def canvas():
     ], [
         obj("Viewport", [rt(PANEL)], [obj(lang, [], [page(lang, c) for c in range(1, CHAPTERS + 1)])
                                       for lang in LANGUAGES]),
-        # Ink rules along the panel's top and bottom edges, over the page as it scrolls by.
-        obj("Edge Top", [rt((w - 40, 5)), {"type": "Image", "color": INK, "material": TEXT_MATERIAL,
-                                            "raycastTarget": False}], position=(0, h / 2 - 12)),
-        obj("Edge Bottom", [rt((w - 40, 5)), {"type": "Image", "color": INK, "material": TEXT_MATERIAL,
-                                               "raycastTarget": False}], position=(0, -h / 2 + 12)),
+        # Paper bands along the panel's top and bottom edges, over the page as it scrolls by, so that
+        # a line leaves the view under the paper a little before the edge; an ink rule on each.
+        edge("Edge Top", h / 2 - EDGE / 2, 1),
+        edge("Edge Bottom", -h / 2 + EDGE / 2, -1),
     ], position=(0, PANEL_Y))
     return obj(CANVAS, [{"type": "Canvas", "sortingOrder": 10}, {"type": "GraphicRaycaster"}], [view])
 

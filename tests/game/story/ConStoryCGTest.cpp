@@ -50,15 +50,21 @@ protected:
 
     engine::Object& At(const std::string& path) {
         engine::Transform* t = game.GetWorld().Find(path) ? &game.GetWorld().Find(path)->transform : nullptr;
-        if (!t) t = game.Get("Canvas Story CG").transform.Find(path.substr(std::string("Canvas Story CG/").size()));
+        if (!t)
+            t = game.Get("Canvas Story CG")
+                    .transform.Find(path.substr(std::string("Canvas Story CG/").size()));
         return t->GetObject();
     }
     engine::Object& Root(const char* language) { return *reader->LanguageRoot(language); }
     engine::RectTransform* Content() { return At(kView).GetComponent<engine::ScrollRect>()->content.Get(); }
-    bool TouchesOn() { return game.Get("Main Camera").GetComponent<engine::Physics2DRaycaster>()->IsEnabled(); }
+    bool TouchesOn() {
+        return game.Get("Main Camera").GetComponent<engine::Physics2DRaycaster>()->IsEnabled();
+    }
     bool PictureTouchable() { return game.Get("Picture").GetComponent<engine::BoxCollider2D>()->IsEnabled(); }
     float TextAlpha() { return reader->alphaMaterial->GetColor().a; }
-    std::string PictureSprite() { return game.Get("Picture").GetComponent<engine::SpriteRenderer>()->sprite.Name(); }
+    std::string PictureSprite() {
+        return game.Get("Picture").GetComponent<engine::SpriteRenderer>()->sprite.Name();
+    }
     bool ControlsShown() {
         const bool view = reader->scrollView.Get()->ActiveSelf();
         EXPECT_EQ(reader->buttonBackReel.Get()->ActiveSelf(), view);
@@ -89,7 +95,8 @@ TEST_F(StoryReaderTest, EachLanguageShowsItsOwnPageOfTheChapterAtTheTopOfTheView
         SCOPED_TRACE(std::string(c.language) + " chapter " + std::to_string(c.chapter));
         Open(c.language, c.chapter);
         EXPECT_EQ(reader->tmpChapterButtonID, c.chapter - 1);
-        for (const char* language : kLanguages) EXPECT_EQ(Root(language).ActiveSelf(), language == std::string(c.language));
+        for (const char* language : kLanguages)
+            EXPECT_EQ(Root(language).ActiveSelf(), language == std::string(c.language));
         engine::Object& page = Root(c.language).transform.GetChild(c.chapter - 1)->GetObject();
         EXPECT_TRUE(page.ActiveSelf());
         for (int i = 0; i < game::kStoryChapters; ++i) {

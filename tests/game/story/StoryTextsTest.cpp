@@ -59,16 +59,18 @@ TEST_F(StoryFolder, ABrokenStoryFileIsRefusedNamingTheFileAndWhereItIsWrong) {
         {"not JSON", "{\"format\": 1,", "not valid JSON"},
         {"another format", File(Chapters(12), R"("tenguLines":["a"])", R"("format":2,"language":"English")"),
          "/format"},
-        {"another language's file", File(Chapters(12), R"("tenguLines":["a"])", R"("format":1,"language":"Japanese")"),
+        {"another language's file",
+         File(Chapters(12), R"("tenguLines":["a"])", R"("format":1,"language":"Japanese")"),
          "/language: is \"Japanese\", expected \"English\""},
         {"a chapter short", File(Chapters(11)), "/chapters: has 11 chapters, expected 12"},
-        {"no subtitle", File(Chapters(12, R"({"title":"T","text":"X"})")), "/chapters/0: missing \"subtitle\""},
+        {"no subtitle", File(Chapters(12, R"({"title":"T","text":"X"})")),
+         "/chapters/0: missing \"subtitle\""},
         {"an empty text", File(Chapters(12, R"({"title":"T","subtitle":"S","text":""})")),
          "/chapters/0/text: is empty"},
         {"a misspelt key", File(Chapters(12, R"({"title":"T","subtitle":"S","text":"X","titel":"T"})")),
          "/chapters/0/titel"},
-        {"bytes that are not UTF-8", File(Chapters(12, "{\"title\":\"T\",\"subtitle\":\"S\",\"text\":\"\xC3\"}")),
-         "not valid JSON"},
+        {"bytes that are not UTF-8",
+         File(Chapters(12, "{\"title\":\"T\",\"subtitle\":\"S\",\"text\":\"\xC3\"}")), "not valid JSON"},
         {"a line that is a number", File(Chapters(12), R"("tenguLines":["a",2])"),
          "/tenguLines/1: expected a string, got a number"},
         {"no Tengu lines", File(Chapters(12), R"("tenguLines":[])"), "/tenguLines: has no lines"},
@@ -140,7 +142,8 @@ TEST_F(StoryFolder, ABrokenFileOrUnevenLinesLeaveThePageAndTheTenguLinesEmptyAnd
         const auto* page = game.Get("Page").GetComponent<game::StoryPage>();
         EXPECT_EQ(page->body.Get()->GetText(), c.errors == 2 ? "" : "X");
         const auto* tengu = game.Get("Tengu Text").GetComponent<game::RecordTenguText>();
-        for (const char* language : game::kStoryLanguages) EXPECT_TRUE(tengu->Lines(language)->empty()) << language;
+        for (const char* language : game::kStoryLanguages)
+            EXPECT_TRUE(tengu->Lines(language)->empty()) << language;
     }
 }
 
@@ -149,7 +152,8 @@ TEST(RecordTenguText, EmptyTablesAreFilledFromTheStoryFilesAndSceneTablesAreKept
     game.GetWorld().RegisterScene("Tengu Lines", [](engine::Scene& s) {
         s.CreateObject("From Files").AddComponent<game::RecordTenguText>();
         auto& own = s.CreateObject("From Scene").AddComponent<game::RecordTenguText>();
-        own.text_ChineseTraditional = own.text_ChineseSimplified = own.text_English = own.text_Japanese = {"x"};
+        own.text_ChineseTraditional = own.text_ChineseSimplified = own.text_English =
+            own.text_Japanese = {"x"};
     });
     game.Load("Tengu Lines");
     const auto* filled = game.Get("From Files").GetComponent<game::RecordTenguText>();
