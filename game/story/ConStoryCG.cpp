@@ -96,6 +96,10 @@ void ConStoryCG::Start() {
     }
 }
 
+void ConStoryCG::Update() {
+    if (CellLib::animOnComplete) CellLib::animOnComplete = false;
+}
+
 void ConStoryCG::TouchReelButton(const std::string& e) {
     SetRaycaster(false);
     if (e == kReelBack) {

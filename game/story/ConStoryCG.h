@@ -44,6 +44,9 @@ public:
     static void Reflect(engine::Reflector<ConStoryCG>& r);
 
     void Start() override;
+    /// Takes the loader's transition-finished flag, which is meant for the scene just opened, so
+    /// that it is not left raised for the next scene (the browser would open before its cover lifts).
+    void Update() override;
 
     /// "ReelBack" returns to the story browser; "PictureMode" and "TextMode" fade between the
     /// modes. Touches are off from here until the fade has finished (or the reader is gone).

@@ -168,6 +168,9 @@ TEST_F(StoryReaderTest, PictureModeFadesTheTextOutAndATouchOnThePictureBringsItB
 
 TEST_F(StoryReaderTest, BackReturnsToTheBrowserWithTouchesLeftOff) {
     Open("ChineseTraditional", 2);
+    CellLib::animOnComplete = true;  // the cover has lifted over the reader
+    game.Step();
+    EXPECT_FALSE(CellLib::animOnComplete) << "taken, so the browser does not find it raised on its way in";
     TapButton(reader->buttonBackReel);
     EXPECT_EQ((std::vector<std::string>{CellLib::loadSceneName_A, CellLib::loadSceneName_B,
                                         CellLib::unLoadSceneName_A, CellLib::unLoadSceneName_B}),
