@@ -19,7 +19,9 @@
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
 #include "game/story/ConStory.h"
+#include "game/story/ConStoryCG.h"
 #include "game/story/RecordTenguText.h"
+#include "game/story/StoryPage.h"
 #include "game/visuals/Visuals.h"
 
 namespace game {
@@ -72,6 +74,8 @@ void RegisterGameTypes() {
     types.Register<AdManagerAdmob>("AdManagerAdmob");
     RegisterVisualTypes();
     types.Register<RecordTenguText>("RecordTenguText");
+    types.Register<StoryPage>("StoryPage");
+    types.Register<ConStoryCG>("ConStoryCG");
     RegisterFrontTitleTypes();
     RegisterDragTypes();
     types.Register<ConChapter>("ConChapter");

@@ -21,6 +21,13 @@ char32_t CodePointAt(std::string_view s, std::size_t pos) {
     return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
 }
 
+char32_t CodePointBefore(std::string_view s, std::size_t pos) {
+    int32_t i = static_cast<int32_t>(pos);
+    UChar32 c = 0;
+    U8_PREV(s.data(), 0, i, c);
+    return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+}
+
 std::string_view TrimEnd(std::string_view s) {
     constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
     for (;;) {
@@ -101,13 +108,16 @@ void WrapParagraph(std::string_view p, Language language, int maxWidth, const Te
         return;
     }
     auto allowed = [&](std::size_t pos) {
-        return pos >= p.size() || !IsLineStartForbidden(CodePointAt(p, pos));
+        if (pos >= p.size()) return true;
+        return !IsLineStartForbidden(CodePointAt(p, pos)) &&
+               (pos == 0 || !IsLineEndForbidden(CodePointBefore(p, pos)));
     };
     auto fits = [&](std::size_t from, std::size_t to) {
         return measure(TrimEnd(p.substr(from, to - from))) <= maxWidth;
     };
 
-    // ICU's strict rules already forbid nearly every bad line start; the filter catches the rest.
+    // ICU's strict rules already forbid nearly every bad line start and end; the filter catches the
+    // rest, and keeps the cuts inside a word too wide for the line to the same rules.
     std::vector<std::size_t> breaks = Boundaries(LineIterator(language), p);
     std::erase_if(breaks, [&](std::size_t b) { return !allowed(b); });
 
@@ -155,6 +165,13 @@ bool IsLineStartForbidden(char32_t c) {
             break;
     }
     return u_charType(cp) == U_FINAL_PUNCTUATION;  // ’ ” »
+}
+
+bool IsLineEndForbidden(char32_t c) {
+    const auto cp = static_cast<UChar32>(c);
+    if (u_getIntPropertyValue(cp, UCHAR_LINE_BREAK) == U_LB_OPEN_PUNCTUATION) return true;  // 「『（【〈《([
+    const auto type = u_charType(cp);
+    return type == U_START_PUNCTUATION || type == U_INITIAL_PUNCTUATION;  // “ ‘ «
 }
 
 std::string SanitizeUtf8(std::string_view text) {

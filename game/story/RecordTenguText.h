@@ -1,6 +1,7 @@
 #pragma once
 // The Tengu's lines in the four languages (entry i of each list is the same line), read by the
-// story browser, which shows them one after another in the saved language.
+// story browser, which shows them one after another in the saved language. A scene that leaves all
+// four lists empty gets the lines of the story files (assets/text/story/) at Awake.
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ public:
             .Field("text_English", &RecordTenguText::text_English)
             .Field("text_Japanese", &RecordTenguText::text_Japanese);
     }
+
+    /// Fills all four lists from the story files when the scene left them all empty; when a file
+    /// cannot be read or the files differ in their number of lines, the error is logged and the
+    /// lists stay empty (never some languages without the others).
+    void Awake() override;
 
     /// The lines of a saved "language" value, or null for any other value.
     const std::vector<std::string>* Lines(const std::string& language) const {

@@ -68,6 +68,18 @@ INSTANTIATE_TEST_SUITE_P(TextLineBreak, TextLineBreakCases,
                                       "ABCDEFGH.",
                                       40,
                                       {"ABCD", "EFG", "H."}},
+                             // naive: “ | A | B | C | D | E | F | G | H | ”
+                             WrapCase{"a word wider than the line is cut, but not after its opening quote",
+                                      Language::English,
+                                      "\u201cABCDEFGH\u201d",
+                                      10,
+                                      {"\u201cA", "B", "C", "D", "E", "F", "G", "H\u201d"}},
+                             // naive: 「 | 天 | 狗 | 」
+                             WrapCase{"an opening bracket is never left at a line's end, even past the width",
+                                      Language::Japanese,
+                                      "「天狗」",
+                                      10,
+                                      {"「天", "狗」"}},
                              WrapCase{"English breaks between words and drops the spaces there",
                                       Language::English,
                                       "The Tengu  flies far",
@@ -101,6 +113,15 @@ TEST(TextLineBreak, ClosingPunctuationNeverStartsALine) {
     }
     for (const char32_t c : std::u32string(U"天狗の骨A1「（([“ ")) {
         EXPECT_FALSE(IsLineStartForbidden(c)) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+}
+
+TEST(TextLineBreak, OpeningMarksNeverEndALine) {
+    for (const char32_t c : std::u32string(U"「『（〈《【〔([{“‘«")) {
+        EXPECT_TRUE(IsLineEndForbidden(c)) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    for (const char32_t c : std::u32string(U"天狗の骨A1、。」』）)]”’!")) {
+        EXPECT_FALSE(IsLineEndForbidden(c)) << "U+" << std::hex << static_cast<unsigned>(c);
     }
 }
 
