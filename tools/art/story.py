@@ -865,9 +865,10 @@ def chapter08():
     pic.add(chain([(200, 1790), (330, 1760), (430, 1800)], 830), chain([(760, 1800), (880, 1770), (980, 1800)], 831))
     pic.fragment(330, 1800, 30)
     for k, (x, h, colour) in enumerate(((60, 260, "#8a7d77"), (1070, 280, "#6a4c9c"))):  # old enemies, laughing
-        shapes, _ = spirit_figure(robe=colour, trim="#f0e0d0", hair=INK, pose="rest", seed=840 + k)
+        shapes, _ = spirit_figure(robe=mix(colour, PAPER, 0.3), trim="#f0e0d0", hair=mix(INK, PAPER, 0.3), pose="rest",
+                                  seed=840 + k)
         s = h / 400
-        pic.add(group(shapes, transform=f"translate({x} 1760) scale({s:.3f}) translate(-100 -400)", opacity=0.7))
+        pic.add(group(shapes, transform=f"translate({x} 1760) scale({s:.3f}) translate(-100 -400)"))
     tengu_at(pic, 430, 1860, 300, "reach", mirror=True)
     return pic.document()
 
