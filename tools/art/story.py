@@ -8,8 +8,9 @@ figures stand in the lower half and every picture keeps one clear silhouette tha
 small chapter card.
 
 Full-screen pictures cook slowly under filters, so as on the backdrops the roughness lives in the
-brush geometry (`ink_line`), the ink wash is layered strokes and gradients, and the only filter
-besides the paper grain is a small blur under a few soft shapes.
+brush geometry (`ink_line`), the ink wash and the glows are gradients and layered strokes, and the
+paper grain is the only filter. Each picture is clipped to the screen (a light sweeping past the edge
+is cut there, not left for the cook to draw).
 """
 
 import math
@@ -258,7 +259,7 @@ def shape(points, fill, seed, sw=5.0, smooth=True, **kw):
             ink_line(ring, sw, seed, taper="none", closed=True, fill=INK, step=10, pressure=0.4)]
 
 
-def rocks(pic, points, fill, seed, top_fill=None):
+def rocks(pic, points, fill, seed):
     """A near ledge of rock: a filled outline with dry strokes along its face."""
     pic.add(shape(points, fill, seed, sw=7, smooth=False))
     rng = random.Random(seed)
@@ -278,18 +279,11 @@ def ground(pic, y, fill, seed, amp=30, stroke=True):
     return pts
 
 
-def eye(cx, cy, r, iris="#f1d46a", closed=False):
-    if closed:
-        return [brush([(cx - r, cy), (cx, cy + r * 0.5), (cx + r, cy)], r * 0.5, taper="both")]
-    return [ellipse(cx, cy, r, r * 0.8, fill=iris, sw=max(2.0, r * 0.25)),
-            circle(cx - r * 0.15, cy, r * 0.42, fill=INK, stroke=None),
-            circle(cx - r * 0.35, cy - r * 0.3, r * 0.15, fill=WHITE, stroke=None)]
-
-
 def flame(x, base, h, seed, fill="#e2662a", core="#ffc070"):
     """A three-tongued flame standing on (x, base), `h` tall, its core lighter."""
     def tongues(k):
-        return [(x - 0.42 * h * k, base), (x - 0.5 * h * k, base - 0.3 * h * k), (x - 0.34 * h * k, base - 0.62 * h * k),
+        return [(x - 0.42 * h * k, base), (x - 0.5 * h * k, base - 0.3 * h * k),
+                (x - 0.34 * h * k, base - 0.62 * h * k),
                 (x - 0.24 * h * k, base - 0.4 * h * k), (x - 0.08 * h * k, base - 0.72 * h * k),
                 (x, base - h * k), (x + 0.1 * h * k, base - 0.7 * h * k), (x + 0.24 * h * k, base - 0.42 * h * k),
                 (x + 0.36 * h * k, base - 0.6 * h * k), (x + 0.5 * h * k, base - 0.3 * h * k),
@@ -468,8 +462,8 @@ def stake(x, base, h, seed, burnt=False, fallen=0.0):
     pts = [(x - h * 0.09, base), (x - h * 0.09, base - h * 0.82), (x, base - h), (x + h * 0.09, base - h * 0.82),
            (x + h * 0.09, base)]
     shapes = shape(pts, wood, seed, sw=5, smooth=False)
-    shapes.append(brush([(x - h * 0.03, base - h * 0.1), (x - h * 0.04, base - h * 0.5), (x - h * 0.02, base - h * 0.8)],
-                        4, fill=INK, opacity=0.5))
+    shapes.append(brush([(x - h * 0.03, base - h * 0.1), (x - h * 0.04, base - h * 0.5),
+                         (x - h * 0.02, base - h * 0.8)], 4, fill=INK, opacity=0.5))
     if burnt:
         shapes.append(polygon([(x - h * 0.09, base - h * 0.7), (x, base - h), (x + h * 0.09, base - h * 0.7)],
                               fill="#201d1c", stroke=None))
@@ -691,7 +685,8 @@ def chapter05():
     pic.sky()
     pic.glow(700, 560, 460, pic.c["light"], 0.5)
     moon = [(700 + 120 * math.cos(math.radians(a)), 560 + 120 * math.sin(math.radians(a))) for a in range(-70, 111, 6)]
-    inner = [(740 + 100 * math.cos(math.radians(a)), 540 + 100 * math.sin(math.radians(a))) for a in range(110, -71, -6)]
+    inner = [(740 + 100 * math.cos(math.radians(a)), 540 + 100 * math.sin(math.radians(a)))
+             for a in range(110, -71, -6)]
     pic.add(path("M" + " L".join(f"{x:.0f} {y:.0f}" for x, y in moon + inner) + "Z", fill=pic.c["light"],
                  stroke=None))
     pic.add(ink_line(moon, 6, 501, taper="both", fill=INK, opacity=0.7))
