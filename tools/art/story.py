@@ -557,9 +557,14 @@ def chapter01():
     pic.add(rect(sx - 22, sy - 80, 44, 12, fill=tengu.WOOD, sw=3, rx=4), rect(sx - 22, sy + 36, 44, 12,
                                                                                fill=tengu.WOOD, sw=3, rx=4))
     front, _ = tengu_at(pic, 320, 1640, 380, "offer", mirror=True)
-    pic.add(ink_line([(front[0] - 12, front[1] + 4), (front[0] + 12, front[1] + 8)], 6, 106, fill=pic.c["accent"]))
-    pic.add(ink_line([(front[0] - 10, front[1] + 12), (front[0] + 12, front[1] + 14)], 5, 107, fill="#d9472b"))
-    pic.fragment(front[0] + 30, front[1] - 40, 32)
+    # the vermilion cord off the old scroll, knotted round the Tengu's wrist, its ends blowing back
+    hx, hy = front
+    pic.add(ellipse(hx - 12, hy + 2, 7, 14, fill="none", stroke="#d9472b", sw=5))
+    pic.add(ink_line([(hx - 14, hy + 12), (hx - 44, hy + 30), (hx - 80, hy + 22)], 7, 106, taper="tail",
+                     fill="#d9472b"))
+    pic.add(ink_line([(hx - 14, hy + 14), (hx - 40, hy + 44), (hx - 70, hy + 50)], 6, 107, taper="tail",
+                     fill="#d9472b"))
+    pic.fragment(hx + 34, hy - 50, 32)
     pic.add(flakes(rng, 36))
     return pic.document()
 
