@@ -346,8 +346,10 @@ def spirit_figure(robe, trim, hair, pose="offer", eyes="closed", ribbon=None, be
     if eyes == "closed":
         out += [brush([(80, 102), (88, 107), (96, 102)], 3.2), brush([(104, 102), (112, 107), (120, 102)], 3.2)]
     else:
-        out += [ellipse(88, 102, 4, 5, fill=INK, stroke=None), ellipse(112, 102, 4, 5, fill=INK, stroke=None),
-                circle(87, 100, 1.4, fill=WHITE, stroke=None), circle(111, 100, 1.4, fill=WHITE, stroke=None)]
+        out += [ellipse(88, 103, 5, 6.5, fill=INK, stroke=None), ellipse(112, 103, 5, 6.5, fill=INK, stroke=None),
+                circle(86.5, 100.5, 1.8, fill=WHITE, stroke=None), circle(110.5, 100.5, 1.8, fill=WHITE, stroke=None)]
+    out += [brush([(79, 93), (88, 90), (96, 92)], 2.6, opacity=0.8), brush([(104, 92), (112, 90), (121, 93)], 2.6,
+                                                                        opacity=0.8)]
     if beard:
         out += shape([(78, 122), (122, 122), (126, 156), (100, 198), (74, 156)], "#e4dfd6", seed + 6, sw=3.5)
         out.append(brush([(88, 124), (100, 120), (112, 124)], 3, fill="#9a4a36"))
@@ -619,15 +621,18 @@ def chapter03():
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5))
     pic.add(slope_strokes(far, rng, fill=pic.c["accent"], opacity=0.3))
     ground(pic, 1400, mix(pic.c["far"], pic.c["near"], 0.5), 30, amp=16)
-    # the narrow path, opened by the fire, running back to the shard
-    pic.add(polygon([(360, 2020), (600, 2020), (500, 1400), (470, 1400)], fill="#5a4a40", stroke=None,
-                    fill_opacity=0.8))
-    pic.fragment(485, 1380, 28)
     for k, x in enumerate((150, 250, 360, 880, 990, 1090)):  # charred trees of the burnt land
         h = rng.uniform(220, 360)
         pic.add(ink_line([(x, 1420), (x + rng.uniform(-10, 10), 1420 - h)], 16, 300 + k, taper="head", fill=INK))
         pic.add(ink_line([(x, 1420 - h * 0.6), (x + 50, 1420 - h * 0.8)], 8, 310 + k, taper="head", fill=INK))
     ground(pic, 1640, pic.c["near"], 31, amp=20)
+    # the narrow path, opened by the fire, running back to the shard
+    left_edge = bezier((330, 2020), (520, 1800), (380, 1560), (476, 1400), n=14)
+    right_edge = bezier((494, 1400), (430, 1560), (600, 1800), (640, 2020), n=14)
+    pic.add(path(closed_path(left_edge + right_edge), fill="#6a5a4e", stroke=None, fill_opacity=0.85))
+    pic.add(ink_line(left_edge, 6, 301, taper="head", fill=INK, opacity=0.6),
+            ink_line(right_edge, 6, 302, taper="tail", fill=INK, opacity=0.6))
+    pic.fragment(485, 1380, 28)
     pic.add(flame_spirit(830, 1720, 600, 320))
     for k, (x, fallen) in enumerate(((470, -70), (560, 64), (1000, 80))):
         pic.add(stake(x, 1760, 220, 330 + k, burnt=True, fallen=fallen))
