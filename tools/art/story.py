@@ -436,8 +436,15 @@ def sand_spirit(x, base, h, seed):
     out += tube([(x - h * 0.2, base - h * 0.5), (x - h * 0.5, base - h * 0.3), (x - h * 0.72, base - h * 0.26)],
                 h * 0.1, earth, seed + 20, taper="tail", edge=5)
     out.append(ellipse(x - h * 0.76, base - h * 0.25, h * 0.06, h * 0.035, fill=earth, sw=3))
-    for k in range(3):  # tears falling
-        out.append(path(_drop_d(x - h * 0.26, base - h * 0.76 + k * h * 0.12, h * 0.035), fill="#6aa6d6", sw=2))
+    for k, (tx, ty) in enumerate(((-0.3, 1.04), (-0.14, 1.0), (0.1, 0.86), (0.3, 0.72))):  # dry grass on head and back
+        bx, by = x + h * tx, base - h * ty
+        for j in (-1, 0, 1):
+            out.append(brush([(bx, by), (bx + j * 8, by - 22), (bx + j * 18, by - 40)], 5, fill="#8a6a30",
+                             taper="tail"))
+    out.append(brush([(x - h * 0.3, base - h * 0.7), (x - h * 0.26, base - h * 0.72), (x - h * 0.22, base - h * 0.7)],
+                     h * 0.012, fill="#6b4428"))
+    for ex, k in ((-0.35, 0), (-0.35, 1), (-0.17, 0), (-0.17, 1), (-0.17, 2)):  # tears running from both eyes
+        out.append(path(_drop_d(x + h * ex, base - h * 0.8 + k * h * 0.11, h * 0.028), fill="#6aa6d6", sw=2))
     return out
 
 
