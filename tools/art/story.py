@@ -8,8 +8,9 @@ figures stand in the lower half and every picture keeps one clear silhouette tha
 small chapter card.
 
 Full-screen pictures cook slowly under filters, so as on the backdrops the roughness lives in the
-brush geometry (`ink_line`), the ink wash is layered strokes and gradients, and the only filter
-besides the paper grain is a small blur under a few soft shapes.
+brush geometry (`ink_line`), the ink wash and the glows are gradients and layered strokes, and the
+paper grain is the only filter. Each picture is clipped to the screen (a light sweeping past the edge
+is cut there, not left for the cook to draw).
 """
 
 import math
@@ -258,7 +259,7 @@ def shape(points, fill, seed, sw=5.0, smooth=True, **kw):
             ink_line(ring, sw, seed, taper="none", closed=True, fill=INK, step=10, pressure=0.4)]
 
 
-def rocks(pic, points, fill, seed, top_fill=None):
+def rocks(pic, points, fill, seed):
     """A near ledge of rock: a filled outline with dry strokes along its face."""
     pic.add(shape(points, fill, seed, sw=7, smooth=False))
     rng = random.Random(seed)
@@ -278,18 +279,11 @@ def ground(pic, y, fill, seed, amp=30, stroke=True):
     return pts
 
 
-def eye(cx, cy, r, iris="#f1d46a", closed=False):
-    if closed:
-        return [brush([(cx - r, cy), (cx, cy + r * 0.5), (cx + r, cy)], r * 0.5, taper="both")]
-    return [ellipse(cx, cy, r, r * 0.8, fill=iris, sw=max(2.0, r * 0.25)),
-            circle(cx - r * 0.15, cy, r * 0.42, fill=INK, stroke=None),
-            circle(cx - r * 0.35, cy - r * 0.3, r * 0.15, fill=WHITE, stroke=None)]
-
-
 def flame(x, base, h, seed, fill="#e2662a", core="#ffc070"):
     """A three-tongued flame standing on (x, base), `h` tall, its core lighter."""
     def tongues(k):
-        return [(x - 0.42 * h * k, base), (x - 0.5 * h * k, base - 0.3 * h * k), (x - 0.34 * h * k, base - 0.62 * h * k),
+        return [(x - 0.42 * h * k, base), (x - 0.5 * h * k, base - 0.3 * h * k),
+                (x - 0.34 * h * k, base - 0.62 * h * k),
                 (x - 0.24 * h * k, base - 0.4 * h * k), (x - 0.08 * h * k, base - 0.72 * h * k),
                 (x, base - h * k), (x + 0.1 * h * k, base - 0.7 * h * k), (x + 0.24 * h * k, base - 0.42 * h * k),
                 (x + 0.36 * h * k, base - 0.6 * h * k), (x + 0.5 * h * k, base - 0.3 * h * k),
@@ -352,8 +346,10 @@ def spirit_figure(robe, trim, hair, pose="offer", eyes="closed", ribbon=None, be
     if eyes == "closed":
         out += [brush([(80, 102), (88, 107), (96, 102)], 3.2), brush([(104, 102), (112, 107), (120, 102)], 3.2)]
     else:
-        out += [ellipse(88, 102, 4, 5, fill=INK, stroke=None), ellipse(112, 102, 4, 5, fill=INK, stroke=None),
-                circle(87, 100, 1.4, fill=WHITE, stroke=None), circle(111, 100, 1.4, fill=WHITE, stroke=None)]
+        out += [ellipse(88, 103, 5, 6.5, fill=INK, stroke=None), ellipse(112, 103, 5, 6.5, fill=INK, stroke=None),
+                circle(86.5, 100.5, 1.8, fill=WHITE, stroke=None), circle(110.5, 100.5, 1.8, fill=WHITE, stroke=None)]
+    out += [brush([(79, 93), (88, 90), (96, 92)], 2.6, opacity=0.8), brush([(104, 92), (112, 90), (121, 93)], 2.6,
+                                                                        opacity=0.8)]
     if beard:
         out += shape([(78, 122), (122, 122), (126, 156), (100, 198), (74, 156)], "#e4dfd6", seed + 6, sw=3.5)
         out.append(brush([(88, 124), (100, 120), (112, 124)], 3, fill="#9a4a36"))
@@ -440,8 +436,15 @@ def sand_spirit(x, base, h, seed):
     out += tube([(x - h * 0.2, base - h * 0.5), (x - h * 0.5, base - h * 0.3), (x - h * 0.72, base - h * 0.26)],
                 h * 0.1, earth, seed + 20, taper="tail", edge=5)
     out.append(ellipse(x - h * 0.76, base - h * 0.25, h * 0.06, h * 0.035, fill=earth, sw=3))
-    for k in range(3):  # tears falling
-        out.append(path(_drop_d(x - h * 0.26, base - h * 0.76 + k * h * 0.12, h * 0.035), fill="#6aa6d6", sw=2))
+    for k, (tx, ty) in enumerate(((-0.3, 1.04), (-0.14, 1.0), (0.1, 0.86), (0.3, 0.72))):  # dry grass on head and back
+        bx, by = x + h * tx, base - h * ty
+        for j in (-1, 0, 1):
+            out.append(brush([(bx, by), (bx + j * 8, by - 22), (bx + j * 18, by - 40)], 5, fill="#8a6a30",
+                             taper="tail"))
+    out.append(brush([(x - h * 0.3, base - h * 0.7), (x - h * 0.26, base - h * 0.72), (x - h * 0.22, base - h * 0.7)],
+                     h * 0.012, fill="#6b4428"))
+    for ex, k in ((-0.35, 0), (-0.35, 1), (-0.17, 0), (-0.17, 1), (-0.17, 2)):  # tears running from both eyes
+        out.append(path(_drop_d(x + h * ex, base - h * 0.8 + k * h * 0.11, h * 0.028), fill="#6aa6d6", sw=2))
     return out
 
 
@@ -468,8 +471,8 @@ def stake(x, base, h, seed, burnt=False, fallen=0.0):
     pts = [(x - h * 0.09, base), (x - h * 0.09, base - h * 0.82), (x, base - h), (x + h * 0.09, base - h * 0.82),
            (x + h * 0.09, base)]
     shapes = shape(pts, wood, seed, sw=5, smooth=False)
-    shapes.append(brush([(x - h * 0.03, base - h * 0.1), (x - h * 0.04, base - h * 0.5), (x - h * 0.02, base - h * 0.8)],
-                        4, fill=INK, opacity=0.5))
+    shapes.append(brush([(x - h * 0.03, base - h * 0.1), (x - h * 0.04, base - h * 0.5),
+                         (x - h * 0.02, base - h * 0.8)], 4, fill=INK, opacity=0.5))
     if burnt:
         shapes.append(polygon([(x - h * 0.09, base - h * 0.7), (x, base - h), (x + h * 0.09, base - h * 0.7)],
                               fill="#201d1c", stroke=None))
@@ -563,9 +566,14 @@ def chapter01():
     pic.add(rect(sx - 22, sy - 80, 44, 12, fill=tengu.WOOD, sw=3, rx=4), rect(sx - 22, sy + 36, 44, 12,
                                                                                fill=tengu.WOOD, sw=3, rx=4))
     front, _ = tengu_at(pic, 320, 1640, 380, "offer", mirror=True)
-    pic.add(ink_line([(front[0] - 12, front[1] + 4), (front[0] + 12, front[1] + 8)], 6, 106, fill=pic.c["accent"]))
-    pic.add(ink_line([(front[0] - 10, front[1] + 12), (front[0] + 12, front[1] + 14)], 5, 107, fill="#d9472b"))
-    pic.fragment(front[0] + 30, front[1] - 40, 32)
+    # the vermilion cord off the old scroll, knotted round the Tengu's wrist, its ends blowing back
+    hx, hy = front
+    pic.add(ellipse(hx - 12, hy + 2, 7, 14, fill="none", stroke="#d9472b", sw=5))
+    pic.add(ink_line([(hx - 14, hy + 12), (hx - 44, hy + 30), (hx - 80, hy + 22)], 7, 106, taper="tail",
+                     fill="#d9472b"))
+    pic.add(ink_line([(hx - 14, hy + 14), (hx - 40, hy + 44), (hx - 70, hy + 50)], 6, 107, taper="tail",
+                     fill="#d9472b"))
+    pic.fragment(hx + 34, hy - 50, 32)
     pic.add(flakes(rng, 36))
     return pic.document()
 
@@ -620,15 +628,18 @@ def chapter03():
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5))
     pic.add(slope_strokes(far, rng, fill=pic.c["accent"], opacity=0.3))
     ground(pic, 1400, mix(pic.c["far"], pic.c["near"], 0.5), 30, amp=16)
-    # the narrow path, opened by the fire, running back to the shard
-    pic.add(polygon([(360, 2020), (600, 2020), (500, 1400), (470, 1400)], fill="#5a4a40", stroke=None,
-                    fill_opacity=0.8))
-    pic.fragment(485, 1380, 28)
     for k, x in enumerate((150, 250, 360, 880, 990, 1090)):  # charred trees of the burnt land
         h = rng.uniform(220, 360)
         pic.add(ink_line([(x, 1420), (x + rng.uniform(-10, 10), 1420 - h)], 16, 300 + k, taper="head", fill=INK))
         pic.add(ink_line([(x, 1420 - h * 0.6), (x + 50, 1420 - h * 0.8)], 8, 310 + k, taper="head", fill=INK))
     ground(pic, 1640, pic.c["near"], 31, amp=20)
+    # the narrow path, opened by the fire, running back to the shard
+    left_edge = bezier((330, 2020), (520, 1800), (380, 1560), (476, 1400), n=14)
+    right_edge = bezier((494, 1400), (430, 1560), (600, 1800), (640, 2020), n=14)
+    pic.add(path(closed_path(left_edge + right_edge), fill="#6a5a4e", stroke=None, fill_opacity=0.85))
+    pic.add(ink_line(left_edge, 6, 301, taper="head", fill=INK, opacity=0.6),
+            ink_line(right_edge, 6, 302, taper="tail", fill=INK, opacity=0.6))
+    pic.fragment(485, 1380, 28)
     pic.add(flame_spirit(830, 1720, 600, 320))
     for k, (x, fallen) in enumerate(((470, -70), (560, 64), (1000, 80))):
         pic.add(stake(x, 1760, 220, 330 + k, burnt=True, fallen=fallen))
@@ -691,7 +702,8 @@ def chapter05():
     pic.sky()
     pic.glow(700, 560, 460, pic.c["light"], 0.5)
     moon = [(700 + 120 * math.cos(math.radians(a)), 560 + 120 * math.sin(math.radians(a))) for a in range(-70, 111, 6)]
-    inner = [(740 + 100 * math.cos(math.radians(a)), 540 + 100 * math.sin(math.radians(a))) for a in range(110, -71, -6)]
+    inner = [(740 + 100 * math.cos(math.radians(a)), 540 + 100 * math.sin(math.radians(a)))
+             for a in range(110, -71, -6)]
     pic.add(path("M" + " L".join(f"{x:.0f} {y:.0f}" for x, y in moon + inner) + "Z", fill=pic.c["light"],
                  stroke=None))
     pic.add(ink_line(moon, 6, 501, taper="both", fill=INK, opacity=0.7))
@@ -865,9 +877,10 @@ def chapter08():
     pic.add(chain([(200, 1790), (330, 1760), (430, 1800)], 830), chain([(760, 1800), (880, 1770), (980, 1800)], 831))
     pic.fragment(330, 1800, 30)
     for k, (x, h, colour) in enumerate(((60, 260, "#8a7d77"), (1070, 280, "#6a4c9c"))):  # old enemies, laughing
-        shapes, _ = spirit_figure(robe=colour, trim="#f0e0d0", hair=INK, pose="rest", seed=840 + k)
+        shapes, _ = spirit_figure(robe=mix(colour, PAPER, 0.3), trim="#f0e0d0", hair=mix(INK, PAPER, 0.3), pose="rest",
+                                  seed=840 + k)
         s = h / 400
-        pic.add(group(shapes, transform=f"translate({x} 1760) scale({s:.3f}) translate(-100 -400)", opacity=0.7))
+        pic.add(group(shapes, transform=f"translate({x} 1760) scale({s:.3f}) translate(-100 -400)"))
     tengu_at(pic, 430, 1860, 300, "reach", mirror=True)
     return pic.document()
 
