@@ -8,9 +8,8 @@ figures stand in the lower half and every picture keeps one clear silhouette tha
 small chapter card.
 
 Full-screen pictures cook slowly under filters, so as on the backdrops the roughness lives in the
-brush geometry (`ink_line`), the ink wash and the glows are gradients and layered strokes, and the
-paper grain is the only filter. Each picture is clipped to the screen (a light sweeping past the edge
-is cut there, not left for the cook to draw).
+brush geometry (`ink_line`), the ink wash is layered strokes and gradients, and the only filter
+besides the paper grain is a small blur under a few soft shapes.
 """
 
 import math
@@ -20,7 +19,7 @@ import tengu
 from palette import CHAPTERS, FRAGMENT
 from scenery import birds, bolt, cloud_bank, flakes, land, pine, ridge, slope_strokes, snow_caps
 from svgkit import (GOLD, INK, PAPER, ROBE, TENGU_RED, WHITE, bezier, brush, circle, document, ellipse, group,
-                    ink_line, line, linear_gradient, mix, path, polygon, radial_gradient, rect, star_points)
+                    ink_line, linear_gradient, mix, path, polygon, radial_gradient, rect, star_points)
 
 W, H = 1125, 2000
 
@@ -177,7 +176,7 @@ def _fan(hand, angle):
 
 POSES = {
     # front hand, back hand (None: the back arm hangs in its sleeve), head tilt, fan angle or None, staff
-    "offer": dict(front=(18, 134), back=None, tilt=6, fan=None, staff=False),
+    "offer": dict(front=(26, 112), back=None, tilt=6, fan=None, staff=False),
     "raise": dict(front=(46, 128), back=(106, -2), tilt=-12, fan=None, staff=False),
     "point": dict(front=(4, 104), back=None, tilt=0, fan=None, staff=False),
     "fan": dict(front=(40, 140), back=(132, 52), tilt=-6, fan=24, staff=False),
@@ -259,7 +258,7 @@ def shape(points, fill, seed, sw=5.0, smooth=True, **kw):
             ink_line(ring, sw, seed, taper="none", closed=True, fill=INK, step=10, pressure=0.4)]
 
 
-def rocks(pic, points, fill, seed):
+def rocks(pic, points, fill, seed, top_fill=None):
     """A near ledge of rock: a filled outline with dry strokes along its face."""
     pic.add(shape(points, fill, seed, sw=7, smooth=False))
     rng = random.Random(seed)
@@ -279,11 +278,87 @@ def ground(pic, y, fill, seed, amp=30, stroke=True):
     return pts
 
 
+def eye(cx, cy, r, iris="#f1d46a", closed=False):
+    if closed:
+        return [brush([(cx - r, cy), (cx, cy + r * 0.5), (cx + r, cy)], r * 0.5, taper="both")]
+    return [ellipse(cx, cy, r, r * 0.8, fill=iris, sw=max(2.0, r * 0.25)),
+            circle(cx - r * 0.15, cy, r * 0.42, fill=INK, stroke=None),
+            circle(cx - r * 0.35, cy - r * 0.3, r * 0.15, fill=WHITE, stroke=None)]
+
+
+# --- the spirits -----------------------------------------------------------------------------------
+
+def crane(cx, cy, s):
+    """The messenger: a white crane gliding, wings spread wide, ink-black wing tips, a scroll in its feet."""
+    def P(x, y):
+        return (cx + x * s, cy + y * s)
+    out = []
+    # the far wing, behind the body
+    far = [P(10, -20), P(120, -150), P(260, -230), P(330, -250), P(300, -200), P(250, -150), P(150, -60), P(60, 0)]
+    out += shape(far, "#e6e4de", 301, sw=5)
+    for i in range(5):
+        x0, y0 = 240 + i * 16, -220 + i * 16
+        out.append(brush([P(x0, y0), P(x0 + 40, y0 - 20), P(x0 + 80, y0 - 30)], 16 * s, fill=INK, taper="tail"))
+    body = [P(-120, 10), P(-40, -30), P(80, -30), P(200, 0), P(280, 30), P(200, 40), P(60, 50), P(-60, 40)]
+    out += shape(body, WHITE, 302, sw=6)
+    # tail feathers in ink
+    out.append(brush([P(200, 10), P(260, 30), P(320, 60)], 26 * s, fill=INK, taper="tail"))
+    # neck and head, stretched forward (left)
+    neck = bezier(P(-100, 10), P(-180, -10), P(-230, -50), P(-300, -60), n=12)
+    out += tube(neck, 26 * s, WHITE, 303, edge=5 * s)
+    out += shape([P(-300, -78), P(-270, -76), P(-262, -58), P(-290, -46), P(-320, -52)], WHITE, 304, sw=5)
+    out.append(circle(*P(-292, -76), 11 * s, fill=INK, stroke=None))  # the ink crown
+    out.append(polygon([P(-318, -62), P(-400, -50), P(-316, -50)], fill=GOLD, sw=3))
+    out.append(circle(*P(-300, -62), 4.5 * s, fill=INK, stroke=None))
+    # the near wing, raised
+    near = [P(-20, -10), P(-60, -140), P(-20, -300), P(40, -380), P(70, -360), P(90, -260), P(110, -120), P(90, -20)]
+    out += shape(near, WHITE, 305, sw=6)
+    for i in range(6):
+        x0, y0 = -10 + i * 14, -300 - i * 12
+        out.append(brush([P(x0, y0 + 60), P(x0 + 10, y0 + 20), P(x0 + 20, y0 - 10)], 18 * s, fill=INK, taper="head"))
+    for i in range(4):
+        out.append(brush([P(-10 + i * 25, -40 - i * 20), P(10 + i * 25, -130 - i * 30), P(30 + i * 22, -200 - i * 30)],
+                         4 * s, fill="#b9b6ae", opacity=0.8))
+    # legs trailing, a scroll held in them
+    out.append(brush([P(120, 40), P(200, 80), P(280, 110)], 7 * s, fill=INK))
+    out.append(brush([P(130, 44), P(210, 90), P(270, 126)], 7 * s, fill=INK))
+    return out
+
+
+def tortoise(cx, cy, s):
+    """The one who carries time: an old tortoise, its high shell ringed like the rings of a tree, gold
+    marks of the hours round its rim."""
+    def P(x, y):
+        return (cx + x * s, cy + y * s)
+    out = []
+    out += shape([P(-290, 20), P(-320, -60), P(-400, -100), P(-470, -80), P(-490, -10), P(-450, 40), P(-340, 50)],
+                 "#9a8fb8", 401, sw=6)  # head, stretched out on its old neck
+    out += eye(*P(-420, -50), 15 * s)
+    out.append(brush([P(-460, -80), P(-420, -90), P(-380, -72)], 12 * s, fill=WHITE))  # white brows
+    out.append(brush([P(-485, 0), P(-450, 12), P(-400, 6)], 5 * s))
+    out.append(brush([P(-450, 30), P(-470, 90), P(-440, 150)], 22 * s, fill=WHITE, taper="tail"))  # the beard
+    for k in range(3):
+        out.append(brush([P(-330 - k * 30, -40), P(-340 - k * 30, 0), P(-330 - k * 30, 30)], 4 * s, opacity=0.6))
+    for x in (-220, 200):  # legs
+        out += shape([P(x - 50, 40), P(x + 50, 40), P(x + 60, 130), P(x + 20, 150), P(x - 60, 140)], "#9a8fb8",
+                     402 + x, sw=6)
+    shell = [P(-300, 40), P(-280, -120), P(-160, -240), P(0, -280), P(160, -240), P(280, -120), P(310, 40)]
+    out += shape(shell, "#7a62a8", 405, sw=8)
+    out += shape([P(-320, 30), P(320, 30), P(300, 70), P(-300, 70)], "#4a3d6e", 406, sw=6)
+    for k, r in enumerate((230, 170, 110, 55)):
+        pts = [P(r * math.cos(math.radians(a)) * 1.05, -r * 0.8 * math.sin(math.radians(a)) + 20 - k * 5)
+               for a in range(10, 171, 8)]
+        out.append(ink_line(pts, 7 * s, 410 + k, taper="both", fill=GOLD if k == 0 else INK, opacity=0.85))
+    for i in range(12):
+        a = math.radians(8 + i * 164 / 11)
+        out.append(circle(*P(280 * math.cos(a) * 1.0, -230 * math.sin(a) + 30), 9 * s, fill=GOLD, sw=2.5))
+    return out
+
+
 def flame(x, base, h, seed, fill="#e2662a", core="#ffc070"):
     """A three-tongued flame standing on (x, base), `h` tall, its core lighter."""
     def tongues(k):
-        return [(x - 0.42 * h * k, base), (x - 0.5 * h * k, base - 0.3 * h * k),
-                (x - 0.34 * h * k, base - 0.62 * h * k),
+        return [(x - 0.42 * h * k, base), (x - 0.5 * h * k, base - 0.3 * h * k), (x - 0.34 * h * k, base - 0.62 * h * k),
                 (x - 0.24 * h * k, base - 0.4 * h * k), (x - 0.08 * h * k, base - 0.72 * h * k),
                 (x, base - h * k), (x + 0.1 * h * k, base - 0.7 * h * k), (x + 0.24 * h * k, base - 0.42 * h * k),
                 (x + 0.36 * h * k, base - 0.6 * h * k), (x + 0.5 * h * k, base - 0.3 * h * k),
@@ -296,292 +371,424 @@ def closed_path(points):
     return "M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in points) + "Z"
 
 
-# --- the spirits -----------------------------------------------------------------------------------
-# The story's spirits, each met in its own chapter: the old crow Tengu (the messenger), the Carrier of
-# Time in thunder-light, the fire that destroys all things, the One Who Stills the Heart rising out of
-# the foam, the silver spirit of the night bamboo, she who humbles the proud waves, the sealed
-# guardian god (chained, then set free), the small one who warms the frozen land with her lamp, the
-# sand spirit of cracked earth at his dry well, all of them gathered at the split earth, and the
-# mountain's own spirit looking down from the ninth heaven.
-
-SKIN = "#f6efe4"
-
-SPIRIT_POSES = {
-    # the viewer's-left hand, the viewer's-right hand (in the 200 x 400 frame, feet at 100, 400)
-    "offer": ((22, 196), (150, 240)),
-    "raise": ((26, 40), (156, 236)),
-    "open": ((6, 176), (194, 176)),
-    "rest": ((92, 232), (108, 232)),
-    "hold": ((64, 236), (146, 240)),
-}
-
-
-def spirit_figure(robe, trim, hair, pose="offer", eyes="closed", ribbon=None, beard=False, crown=None, skin=SKIN,
-                  seed=0):
-    """A robed spirit seen from the front in a 200 x 400 frame (feet at 100, 400): long hair, wide
-    sleeves, a floating scarf, a calm face; returns the shapes and its two hands."""
-    left, right = SPIRIT_POSES[pose]
+def fox(cx, cy, s):
+    """The destroyer: a fox of embers sitting in profile, facing left, three tails of flame fanned up
+    behind it."""
+    def P(x, y):
+        return (cx + x * s, cy + y * s)
     out = []
-    if ribbon:
-        scarf = bezier((left[0], left[1] + 6), (-40, 40), (250, 0), (right[0] + 30, right[1] + 120), n=18)
-        out += tube(scarf, 14, ribbon, seed + 1, taper="both", edge=4)
-    out += shape([(62, 84), (72, 48), (100, 38), (130, 48), (140, 86), (156, 180), (172, 290), (136, 250),
-                  (120, 160), (80, 160), (62, 250), (30, 280), (46, 180)], hair, seed + 2, sw=4)
-    robe_pts = [(78, 134), (122, 134), (150, 168), (160, 260), (182, 346), (204, 392), (150, 400), (100, 394),
-                (50, 400), (6, 392), (28, 340), (42, 260), (50, 168)]
-    out += shape(robe_pts, robe, seed + 3, sw=5)
-    out.append(brush([(80, 136), (96, 176), (100, 206)], 7, fill=trim))
-    out.append(brush([(120, 136), (104, 176), (100, 206)], 7, fill=trim))
-    out += shape([(46, 212), (154, 212), (156, 232), (44, 232)], trim, seed + 4, sw=3.5, smooth=False)
-    for x0, x1 in ((70, 50), (100, 100), (130, 152)):
-        out.append(brush([(x0, 250), ((x0 + x1) / 2, 320), (x1, 390)], 3.5, fill=INK, opacity=0.45))
-    for shoulder, hand in (((58, 166), left), ((142, 166), right)):
-        out += _sleeve(shoulder, hand, robe, width=16, hand_fill=skin)
-    out.append(ellipse(100, 98, 30, 36, fill=skin, sw=4))
-    if crown:
-        out.append(polygon([(76, 62), (84, 34), (94, 52), (100, 26), (106, 52), (116, 34), (124, 62)], fill=crown,
-                           sw=3))
-    out += shape([(70, 92), (72, 64), (100, 54), (128, 64), (130, 92), (116, 76), (100, 70), (84, 76)], hair,
-                 seed + 5, sw=3.5)
-    if eyes == "closed":
-        out += [brush([(80, 102), (88, 107), (96, 102)], 3.2), brush([(104, 102), (112, 107), (120, 102)], 3.2)]
-    else:
-        out += [ellipse(88, 103, 5, 6.5, fill=INK, stroke=None), ellipse(112, 103, 5, 6.5, fill=INK, stroke=None),
-                circle(86.5, 100.5, 1.8, fill=WHITE, stroke=None), circle(110.5, 100.5, 1.8, fill=WHITE, stroke=None)]
-    out += [brush([(79, 93), (88, 90), (96, 92)], 2.6, opacity=0.8), brush([(104, 92), (112, 90), (121, 93)], 2.6,
-                                                                        opacity=0.8)]
-    if beard:
-        out += shape([(78, 122), (122, 122), (126, 156), (100, 198), (74, 156)], "#e4dfd6", seed + 6, sw=3.5)
-        out.append(brush([(88, 124), (100, 120), (112, 124)], 3, fill="#9a4a36"))
-        out += [brush([(78, 92), (88, 88), (97, 92)], 5, fill=WHITE), brush([(103, 92), (112, 88), (122, 92)], 5,
-                                                                            fill=WHITE)]
-    else:
-        out.append(brush([(94, 120), (100, 123), (106, 120)], 2.6, fill="#9a4a36"))
-    return out, (left, right)
-
-
-def spirit_at(pic, x, base, height, glow=None, mirror=False, **kw):
-    """A spirit standing with its feet at (x, base), `height` tall, in a halo of `glow`; returns the
-    world positions of its two hands."""
-    shapes, hands = spirit_figure(**kw)
-    s = height / 400
-    sx = -s if mirror else s
-    if glow:
-        pic.glow(x, base - height * 0.55, height * 0.75, glow, 0.6)
-    pic.shadow(x, base + 2, height * 0.28, height * 0.03)
-    pic.add(group(shapes, transform=f"translate({x:.1f} {base:.1f}) scale({sx:.4f} {s:.4f}) translate(-100 -400)"))
-    return [(x + (hx - 100) * sx, base + (hy - 400) * s) for hx, hy in hands]
-
-
-def flame_spirit(x, base, h, seed):
-    """The fire that destroys all things: a great three-tongued flame with a face, calm, half-lidded."""
-    out = flame(x, base, h, seed)
-    out += [brush([(x - h * 0.16, base - h * 0.32), (x - h * 0.1, base - h * 0.29), (x - h * 0.04, base - h * 0.32)],
-                  h * 0.022),
-            brush([(x + h * 0.04, base - h * 0.32), (x + h * 0.1, base - h * 0.29), (x + h * 0.16, base - h * 0.32)],
-                  h * 0.022),
-            brush([(x - h * 0.06, base - h * 0.2), (x, base - h * 0.17), (x + h * 0.06, base - h * 0.2)], h * 0.02)]
+    ember, light, dark = "#e2662a", "#ffc070", "#a8401c"
+    for i, (ang, length) in enumerate(((-30, 470), (0, 540), (30, 450))):
+        a = math.radians(ang)
+        base = P(120, 110)
+        tip = (base[0] + length * s * math.sin(a) + 40 * s, base[1] - length * s * math.cos(a))
+        ctrl = (base[0] + 320 * s, base[1] + 10 * s)
+        pts = bezier(base, ctrl, tip, n=14)
+        out += tube(pts, 120 * s, ember if i != 1 else dark, 501 + i, taper="tail", edge=6 * s)
+        out.append(ink_line(pts[3:], 44 * s, 505 + i, taper="tail", fill=light, opacity=0.9))
+        out += flame(tip[0], tip[1] + 30 * s, 150 * s, 530 + i)
+    body = [P(-30, -170), P(-80, -90), P(-95, 20), P(-80, 160), P(0, 166), P(60, 150), P(150, 166), P(180, 80),
+            P(150, -20), P(70, -120), P(20, -190)]
+    out += shape(body, ember, 510, sw=7)
+    out += shape([P(100, 60), P(160, 40), P(190, 120), P(170, 166), P(60, 166), P(50, 110)], ember, 515, sw=5)
+    out.append(brush([P(-50, -140), P(-75, -20), P(-50, 120)], 40 * s, fill=light, opacity=0.9))
+    for x in (-80, -30):  # the front paws
+        out += shape([P(x - 30, 130), P(x + 24, 130), P(x + 30, 170), P(x - 36, 172)], ember, 520 + x, sw=5)
+    out += shape([P(10, -300), P(50, -390), P(64, -270)], dark, 513, sw=5, smooth=False)  # the far ear
+    head = [P(60, -230), P(40, -290), P(-20, -305), P(-70, -275), P(-165, -218), P(-150, -200), P(-80, -180),
+            P(-20, -165), P(40, -180)]
+    out += shape(head, ember, 511, sw=6)
+    out += shape([P(-30, -290), P(-24, -400), P(24, -300)], ember, 512, sw=5, smooth=False)  # the near ear
+    out.append(polygon([P(-18, -296), P(-18, -360), P(8, -300)], fill=dark, stroke=None))
+    out += shape([P(-150, -205), P(-80, -186), P(-20, -168), P(-50, -130), P(-100, -160)], light, 514, sw=4)
+    out.append(circle(*P(-162, -216), 9 * s, fill=INK, stroke=None))
+    out.append(brush([P(-70, -250), P(-48, -258), P(-24, -252)], 10 * s, fill=INK))  # a narrowed, knowing eye
+    out.append(brush([P(-70, -262), P(-40, -276), P(-10, -270)], 5 * s, fill=light))
     return out
 
 
-def drop_spirit(x, base, h, seed, body="#cfe9e6", light=WHITE):
-    """The One Who Stills the Heart: a spirit clear as a drop of rain, rising out of the foam, hands
-    folded, eyes closed."""
-    top = (x, base - h)
-    pts = bezier(top, (x + h * 0.12, base - h * 0.7), (x + h * 0.42, base - h * 0.42), (x + h * 0.38, base - h * 0.2),
-                 n=12) + bezier((x + h * 0.38, base - h * 0.2), (x + h * 0.3, base), (x - h * 0.3, base),
-                                (x - h * 0.38, base - h * 0.2), n=12)[1:] + \
-        bezier((x - h * 0.38, base - h * 0.2), (x - h * 0.42, base - h * 0.42), (x - h * 0.12, base - h * 0.7), top,
-               n=12)[1:-1]
-    out = [path(closed_path(pts), fill=body, stroke=None, fill_opacity=0.85),
-           ink_line(pts, h * 0.014, seed, taper="none", closed=True, fill=INK, step=10, pressure=0.4)]
-    out.append(brush([(x - h * 0.2, base - h * 0.5), (x - h * 0.28, base - h * 0.36), (x - h * 0.22, base - h * 0.22)],
-                     h * 0.05, fill=light, opacity=0.9))
-    out += [brush([(x - h * 0.13, base - h * 0.4), (x - h * 0.08, base - h * 0.37), (x - h * 0.03, base - h * 0.4)],
-                  h * 0.018),
-            brush([(x + h * 0.03, base - h * 0.4), (x + h * 0.08, base - h * 0.37), (x + h * 0.13, base - h * 0.4)],
-                  h * 0.018),
-            brush([(x - h * 0.04, base - h * 0.3), (x, base - h * 0.285), (x + h * 0.04, base - h * 0.3)], h * 0.014)]
-    out += [brush([(x - h * 0.3, base - h * 0.2), (x - h * 0.16, base - h * 0.16), (x - h * 0.02, base - h * 0.2)],
-                  h * 0.03, fill=INK, opacity=0.6),
-            brush([(x + h * 0.3, base - h * 0.2), (x + h * 0.16, base - h * 0.16), (x + h * 0.02, base - h * 0.2)],
-                  h * 0.03, fill=INK, opacity=0.6)]
-    return out
-
-
-def sand_spirit(x, base, h, seed):
-    """The sand spirit: a crouching figure of cracked earth with bright eyes, weeping by his well."""
-    earth, light = "#b9803a", "#e2b46a"
-    body = [(x - h * 0.5, base), (x - h * 0.55, base - h * 0.4), (x - h * 0.3, base - h * 0.8), (x, base - h * 0.9),
-            (x + h * 0.3, base - h * 0.75), (x + h * 0.5, base - h * 0.35), (x + h * 0.48, base)]
-    out = shape(body, earth, seed, sw=6)
-    out += shape([(x - h * 0.45, base - h * 0.62), (x - h * 0.5, base - h * 0.9), (x - h * 0.3, base - h * 1.06),
-                  (x - h * 0.06, base - h * 1.02), (x + h * 0.02, base - h * 0.8), (x - h * 0.16, base - h * 0.62)],
-                 earth, seed + 1, sw=5)  # the head, bowed over the well
-    rng = random.Random(seed)
-    for _ in range(9):  # the cracks of dried earth
-        cx, cy = x + rng.uniform(-0.4, 0.4) * h, base - rng.uniform(0.1, 0.7) * h
-        out.append(ink_line([(cx, cy), (cx + rng.uniform(-30, 30), cy + 30), (cx + rng.uniform(-40, 40), cy + 60)],
-                            5, seed + 10 + _, taper="both", fill="#6b4428"))
-    out.append(brush([(x - h * 0.3, base - h * 0.5), (x - h * 0.1, base - h * 0.7), (x + h * 0.2, base - h * 0.62)],
-                     h * 0.06, fill=light, opacity=0.7))
-    for ex in (-0.34, -0.18):  # bright eyes under sad brows
-        out += [circle(x + h * ex, base - h * 0.88, h * 0.04, fill="#fff6c8", sw=3),
-                circle(x + h * ex - 2, base - h * 0.88, h * 0.018, fill=INK, stroke=None),
-                brush([(x + h * (ex - 0.05), base - h * 0.92), (x + h * ex, base - h * 0.95),
-                       (x + h * (ex + 0.05), base - h * 0.97)], h * 0.018)]
-    out.append(brush([(x - h * 0.32, base - h * 0.74), (x - h * 0.26, base - h * 0.76), (x - h * 0.2, base - h * 0.74)],
-                     h * 0.016))
-    # an arm laid on the rim of the well, its hand open over the water
-    out += tube([(x - h * 0.2, base - h * 0.5), (x - h * 0.5, base - h * 0.3), (x - h * 0.72, base - h * 0.26)],
-                h * 0.1, earth, seed + 20, taper="tail", edge=5)
-    out.append(ellipse(x - h * 0.76, base - h * 0.25, h * 0.06, h * 0.035, fill=earth, sw=3))
-    for k, (tx, ty) in enumerate(((-0.3, 1.04), (-0.14, 1.0), (0.1, 0.86), (0.3, 0.72))):  # dry grass on head and back
-        bx, by = x + h * tx, base - h * ty
-        for j in (-1, 0, 1):
-            out.append(brush([(bx, by), (bx + j * 8, by - 22), (bx + j * 18, by - 40)], 5, fill="#8a6a30",
-                             taper="tail"))
-    out.append(brush([(x - h * 0.3, base - h * 0.7), (x - h * 0.26, base - h * 0.72), (x - h * 0.22, base - h * 0.7)],
-                     h * 0.012, fill="#6b4428"))
-    for ex, k in ((-0.35, 0), (-0.35, 1), (-0.17, 0), (-0.17, 1), (-0.17, 2)):  # tears running from both eyes
-        out.append(path(_drop_d(x + h * ex, base - h * 0.8 + k * h * 0.11, h * 0.028), fill="#6aa6d6", sw=2))
-    return out
-
-
-def _drop_d(x, y, r):
-    return (f"M{x:.1f} {y - r * 1.8:.1f} C{x + r * 1.1:.1f} {y - r * 0.4:.1f} {x + r:.1f} {y + r:.1f} {x:.1f} "
-            f"{y + r:.1f} C{x - r:.1f} {y + r:.1f} {x - r * 1.1:.1f} {y - r * 0.4:.1f} {x:.1f} {y - r * 1.8:.1f}Z")
-
-
-def vortex(pic, x, y, rx, colour, light, seed):
-    """A thunder hole: rings round a spinning eye, lit from inside."""
-    pic.add(ellipse(x, y, rx * 1.3, rx * 0.5, fill=pic.gradient("radial", [(0, light, 0.9), (1, light, 0)]),
-                    stroke=None))
-    for k, r in enumerate((1.0, 0.74, 0.5)):
-        pic.add(ellipse(x, y, rx * r, rx * r * 0.34, fill="none", stroke=colour if k % 2 == 0 else INK,
-                        sw=10 - k * 2))
-    pts = [(x + rx * 0.5 * (1 - i / 16) * math.cos(i * 0.8), y + rx * 0.17 * (1 - i / 16) * math.sin(i * 0.8))
-           for i in range(17)]
-    pic.add(ink_line(pts, 6, seed, taper="tail", fill=light))
-
-
-def stake(x, base, h, seed, burnt=False, fallen=0.0):
-    """A wooden stake, pointed, charred at its top when burnt; `fallen` tips it over (degrees)."""
-    wood = "#6b4428" if burnt else tengu.WOOD
-    pts = [(x - h * 0.09, base), (x - h * 0.09, base - h * 0.82), (x, base - h), (x + h * 0.09, base - h * 0.82),
-           (x + h * 0.09, base)]
-    shapes = shape(pts, wood, seed, sw=5, smooth=False)
-    shapes.append(brush([(x - h * 0.03, base - h * 0.1), (x - h * 0.04, base - h * 0.5),
-                         (x - h * 0.02, base - h * 0.8)], 4, fill=INK, opacity=0.5))
-    if burnt:
-        shapes.append(polygon([(x - h * 0.09, base - h * 0.7), (x, base - h), (x + h * 0.09, base - h * 0.7)],
-                              fill="#201d1c", stroke=None))
-    if fallen:
-        return [group(shapes, transform=f"rotate({fallen:.1f} {x:.1f} {base:.1f})")]
-    return shapes
-
-
-def chain(pts, seed, colour="#5a5652"):
-    """Iron links along a line: ovals alternating face-on and edge-on."""
+def whale(cx, cy, s):
+    """The one who stills the heart: a great whale surfacing, its head and back above the calm sea
+    (the waterline at cy), one old eye open, a plume of foam rising from its breath."""
+    def P(x, y):
+        return (cx + x * s, cy + y * s)
     out = []
-    dense = []
-    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
-        n = max(1, int(math.hypot(x1 - x0, y1 - y0) / 34))
-        dense += [(x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n) for k in range(n)]
-    dense.append(pts[-1])
-    for i, ((x0, y0), (x1, y1)) in enumerate(zip(dense, dense[1:])):
-        cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-        ang = math.degrees(math.atan2(y1 - y0, x1 - x0))
-        if i % 2 == 0:
-            out.append(ellipse(cx, cy, 24, 12, fill="none", stroke=colour, sw=7, transform=f"rotate({ang:.1f} {cx:.1f} "
-                                                                                          f"{cy:.1f})"))
-        else:
-            out.append(ellipse(cx, cy, 22, 4, fill=colour, sw=3, transform=f"rotate({ang:.1f} {cx:.1f} {cy:.1f})"))
+    top = bezier(P(-460, 10), P(-420, -170), P(-200, -280), P(50, -270), n=16) + \
+        bezier(P(50, -270), P(300, -260), P(480, -120), P(600, 10), n=16)[1:]
+    water = [(x, y) for x, y in bezier(P(600, 10), P(300, 30), P(-100, -10), P(-460, 10), n=16)[1:]]
+    d = "M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in top + water) + "Z"
+    out.append(path(d, fill="#6f9ea4", stroke=None))
+    out.append(path("M" + " L".join(f"{x:.1f} {y:.1f}" for x, y in
+                                     bezier(P(-440, -20), P(-200, -60), P(200, -80), P(580, -10), n=16) + water) + "Z",
+                    fill="#3f6f78", stroke=None))
+    out.append(ink_line(top, 11 * s, 601, taper="both", fill=INK, step=10))
+    for i in range(7):  # old scars and barnacles on the back
+        x = -330 + i * 110
+        y = -250 + abs(i - 2.5) * 26
+        out.append(brush([P(x, y + 30), P(x + 16, y + 80), P(x + 6, y + 140)], 8 * s, fill="#e9f2ee", opacity=0.55))
+    for x, y, r in ((-120, -220, 12), (-90, -236, 8), (160, -216, 10), (200, -200, 7)):
+        out.append(circle(*P(x, y), r * s, fill="#e9f2ee", sw=2.5))
+    out += eye(*P(-300, -100), 22 * s, iris="#e9f2ee")
+    out.append(brush([P(-345, -135), P(-300, -150), P(-255, -134)], 8 * s))
+    out.append(brush([P(-440, -40), P(-360, -20), P(-300, -30)], 7 * s))  # the mouth line
+    for k in range(6):  # foam along the waterline
+        x0 = -480 + k * 190
+        out.append(brush([P(x0, 16), P(x0 + 70, -6), P(x0 + 160, 14)], 14 * s, fill=WHITE, opacity=0.9))
+    for k, (dx, h) in enumerate(((-40, 360), (0, 460), (40, 380))):
+        pts = bezier(P(-30, -262), P(-30 + dx * 2, -262 - h * 0.8), P(-30 + dx * 6, -262 - h), n=10)
+        out.append(ink_line(pts, 38 * s, 610 + k, taper="tail", fill=WHITE, opacity=0.92))
+        out.append(ink_line(pts, 8 * s, 620 + k, taper="tail", fill=INK, opacity=0.3))
     return out
 
 
-def hanging_shards(pic, points, length=70):
-    """Shards hung on threads from a chain, like wind chimes."""
-    for k, (x, y) in enumerate(points):
-        pic.add(line(x, y, x, y + length, stroke=INK, sw=1.5))
-        pic.fragment(x, y + length + 20, 18, seed=30 + k, glow=k % 2 == 0)
+def rabbit(cx, cy, s):
+    """Of the night bamboo: the moon's white rabbit sitting on a cut stem, long ears up, a silver mallet."""
+    def P(x, y):
+        return (cx + x * s, cy + y * s)
+    out = []
+    out += shape([P(-150, 60), P(-160, -60), P(-90, -170), P(20, -180), P(110, -90), P(130, 60)], WHITE, 701, sw=7)
+    out += shape([P(-110, -160), P(-150, -230), P(-130, -300), P(-50, -300), P(-10, -230), P(-40, -160)], WHITE, 702,
+                 sw=6)
+    for k, (x, lean) in enumerate(((-110, -40), (-60, 10))):
+        out += shape([P(x - 20, -280), P(x + lean - 30, -420), P(x + lean, -520), P(x + lean + 30, -420),
+                      P(x + 20, -280)], WHITE, 703 + k, sw=5)
+        out.append(brush([P(x, -300), P(x + lean * 0.6, -400), P(x + lean, -480)], 14 * s, fill="#e8c8cf",
+                         opacity=0.8))
+    out += eye(*P(-120, -250), 11 * s, iris="#8fa6c8")
+    out.append(circle(*P(-158, -226), 6 * s, fill="#e8c8cf", stroke=None))
+    out.append(brush([P(-10, -60), P(90, -70), P(120, 40)], 10 * s, fill="#a9b4c8", opacity=0.9))  # the haunch
+    out += shape([P(-120, 40), P(10, 30), P(40, 60), P(-130, 70)], WHITE, 707, sw=5)  # the long hind foot
+    out += shape([P(-175, -70), P(-140, -80), P(-130, -40), P(-170, -34)], WHITE, 708, sw=4)  # the forepaw
+    out += shape([P(-220, -40), P(-160, -50), P(-150, 0), P(-210, 10)], "#dfe2ea", 706, sw=4)  # mallet head
+    out.append(brush([P(-185, -20), P(-150, 20), P(-100, 50)], 9 * s, fill=tengu.WOOD, taper="none"))
+    return out
 
 
-def ball(x, y, d):
-    """The Tengu rolled up into its ball, as it goes through the stages."""
-    s = d / 100
-    return group(tengu.plain_ball(False), transform=f"translate({x - d / 2:.1f} {y - d / 2:.1f}) scale({s:.3f})")
+def clam(cx, cy, s):
+    """Of the illusion: a great clam ajar on the shore, breathing out the mist a palace is made of."""
+    def P(x, y):
+        return (cx + x * s, cy + y * s)
+    out = []
+    top = [P(-260, 0), P(-240, -120), P(-120, -220), P(0, -240), P(140, -200), P(250, -100), P(270, 0)]
+    out += shape(top, "#d9c2cf", 801, sw=7)
+    for k in range(7):
+        a = math.radians(200 + k * 23)
+        out.append(brush([P(0, -10), P(120 * math.cos(a), -10 + 110 * math.sin(a)),
+                          P(240 * math.cos(a), -10 + 220 * math.sin(a) * 0.95)], 8 * s, fill=INK, opacity=0.5))
+    out += shape([P(-260, 20), P(270, 20), P(230, 90), P(0, 120), P(-220, 90)], "#b48fa6", 802, sw=7)
+    out.append(ellipse(*P(0, 14), 220 * s, 16 * s, fill="#fff6fa", stroke=None))
+    return out
 
 
-def wind_curl(cx, cy, r, seed, fill=INK, opacity=0.55):
-    """Wind: a spiral with streaks trailing off it."""
-    pts = [(cx + r * (1 - i / 30 * 0.85) * math.cos(i * 0.42), cy + r * 0.7 * (1 - i / 30 * 0.85) * math.sin(i * 0.42))
-           for i in range(31)]
-    out = [ink_line(pts, r * 0.12, seed, taper="tail", fill=fill, opacity=opacity)]
+def guardian(cx, cy, s):
+    """Of the sealed gods: a guardian lion-dog asleep under a sacred rope hung with gold seals."""
+    def P(x, y):
+        return (cx + x * s, cy + y * s)
+    out = []
+    coat, shade, mane = "#e7cf8e", "#caa860", "#4f7c8c"
+    out += shape([P(-200, 150), P(-260, 40), P(-200, -120), P(0, -150), P(220, -100), P(280, 60), P(240, 150)], coat,
+                 901, sw=7)
+    for i in range(12):
+        a = math.radians(-220 + i * 24)
+        x, y = -120 + 120 * math.cos(a), -150 + 110 * math.sin(a)
+        out += shape([P(x - 40, y), P(x, y - 40), P(x + 40, y), P(x, y + 40)], mane, 910 + i, sw=4)
+        out.append(brush([P(x - 14, y), P(x, y - 14), P(x + 10, y + 6)], 5 * s, fill="#35596a"))
+    out += shape([P(-230, -160), P(-180, -250), P(-60, -250), P(-20, -170), P(-60, -80), P(-190, -70)], coat, 902,
+                 sw=6)
+    out += eye(*P(-150, -190), 16 * s, closed=True)
+    out += eye(*P(-80, -190), 16 * s, closed=True)
+    out += shape([P(-210, -130), P(-160, -150), P(-110, -130), P(-150, -100)], shade, 903, sw=5)
+    out.append(brush([P(-200, -95), P(-150, -80), P(-100, -98)], 7 * s, fill="#9a4a36"))
+    out.append(polygon([P(-130, -250), P(-110, -330), P(-90, -250)], fill="#f0c85a", sw=4))
+    for x in (-180, 120):
+        out += shape([P(x, 90), P(x + 90, 90), P(x + 100, 170), P(x - 10, 170)], coat, 920 + x, sw=5)
+    out.append(brush([P(230, 20), P(320, -80), P(300, -200)], 60 * s, fill=mane, taper="tail"))
+    return out
+
+
+def seal_rope(pic, pts, seed, seals=True):
+    pic.add(ink_line(pts, 30, seed, taper="none", fill="#e8d6a8", pressure=0.2, step=10))
+    for k in range(0, len(pts) - 1, 2):
+        x, y = pts[k]
+        pic.add(brush([(x - 12, y - 12), (x, y + 2), (x + 12, y + 12)], 6, fill="#9c8658"))
+    pic.add(ink_line(pts, 6, seed + 1, taper="none", fill=INK, opacity=0.6, step=10))
+    if seals:
+        for k in range(2, len(pts) - 2, 4):
+            x, y = pts[k]
+            pic.add(shape([(x - 26, y + 10), (x + 26, y + 10), (x + 24, y + 140), (x - 24, y + 140)], GOLD,
+                          seed + k, sw=4, smooth=False))
+            pic.add(brush([(x - 8, y + 40), (x + 6, y + 80), (x - 6, y + 120)], 7, fill=INK))
+
+
+def phoenix(cx, cy, s):
+    """Of the seal undone: a phoenix rising, broad wings thrown up, long tail plumes sweeping out and
+    curling, white and dawn gold."""
+    def P(x, y):
+        return (cx + x * s, cy + y * s)
+    out = []
+    gold, pale, deep = "#f0c878", WHITE, "#d9a040"
+    for i, (dx, up) in enumerate(((-420, -40), (-230, 80), (230, 60), (430, -60), (0, 140))):
+        pts = bezier(P(0, 60), P(dx * 0.2, 320), P(dx * 0.9, 420 + up), P(dx * 1.15, 260 + up), n=18)
+        out += tube(pts, 74 * s, gold if i % 2 else pale, 1001 + i, taper="head", edge=5 * s)
+        out.append(ink_line(pts[2:], 10 * s, 1006 + i, taper="both", fill=deep, opacity=0.7))
+        for k in range(4, len(pts) - 2, 2):  # the barbs of the plume
+            (x0, y0), (x1, y1) = pts[k - 1], pts[k + 1]
+            length = math.hypot(x1 - x0, y1 - y0) or 1
+            nx, ny = -(y1 - y0) / length, (x1 - x0) / length
+            half = 74 * s * (k / len(pts)) ** 0.5 * 0.45
+            x, y = pts[k]
+            for sgn in (-1, 1):
+                out.append(brush([(x, y), (x + sgn * nx * half * 0.6 + (x1 - x0) * 0.3, y + sgn * ny * half * 0.6
+                                           + (y1 - y0) * 0.3), (x + sgn * nx * half + (x1 - x0) * 0.8,
+                                                                y + sgn * ny * half + (y1 - y0) * 0.8)],
+                                 4 * s, fill=deep, opacity=0.55))
+        tx, ty = pts[-1]
+        out += shape([(tx - 34 * s, ty), (tx, ty - 44 * s), (tx + 34 * s, ty), (tx, ty + 44 * s)], gold, 1010 + i,
+                     sw=4)
+        out += eye(tx, ty, 13 * s, iris="#3f5a7a")
+    for side in (-1, 1):
+        upper = bezier(P(side * 40, -40), P(side * 150, -260), P(side * 330, -420), P(side * 470, -560), n=12)
+        tips = []
+        for k in range(7):  # primary and secondary feathers, their tips fanning down to the body
+            t = k / 6
+            a = math.radians(-58 + t * 88)
+            r = 520 - t * 340
+            tips.append(P(side * (60 + r * math.cos(a)), -60 + r * math.sin(a)))
+        outline = list(upper)
+        for k in range(1, len(tips)):
+            (x0, y0), (x1, y1) = tips[k - 1], tips[k]
+            outline.append(((x0 + x1) / 2 + (cx - (x0 + x1) / 2) * 0.08, (y0 + y1) / 2 + (cy - (y0 + y1) / 2) * 0.08))
+            outline.append((x1, y1))
+        outline.append(P(side * 50, 40))
+        out += shape(outline, pale, 1020 + side, sw=6, smooth=False)
+        for k in range(1, 7):
+            x1, y1 = tips[k]
+            bx, by = P(side * 60, -60)
+            out.append(brush([((x1 * 2 + bx) / 3, (y1 * 2 + by) / 3), ((x1 * 5 + bx) / 6, (y1 * 5 + by) / 6),
+                              (x1, y1)], 10 * s, fill=gold, opacity=0.85, taper="head"))
+    out += shape([P(-70, 110), P(-80, -60), P(0, -160), P(80, -60), P(70, 110)], pale, 1030, sw=6)
+    out.append(brush([P(-30, -80), P(0, 0), P(-10, 90)], 26 * s, fill=gold, opacity=0.7))
+    neck = bezier(P(0, -120), P(-30, -220), P(-70, -290), n=8)
+    out += tube(neck, 60 * s, pale, 1031, taper="none", edge=5 * s)
+    out += shape([P(-120, -330), P(-70, -360), P(-20, -330), P(-40, -270), P(-110, -280)], pale, 1032, sw=5)
+    out.append(polygon([P(-112, -324), P(-180, -296), P(-106, -292)], fill=GOLD, sw=3))
+    out += eye(*P(-76, -320), 11 * s, iris=GOLD)
     for k in range(3):
-        y = cy + r * 0.7 - k * r * 0.35
-        out.append(brush([(cx + r * 0.8, y), (cx + r * 1.6, y - 10), (cx + r * (2.4 - k * 0.3), y + 6)], r * 0.06,
-                         fill=fill, opacity=opacity))
+        out.append(brush([P(-60, -350), P(-30 + k * 24, -420), P(10 + k * 34, -470)], 11 * s, fill=GOLD,
+                         taper="tail"))
+    return out
+
+
+def stag(cx, cy, s):
+    """Of the frozen land: a white stag with antlers of ice, its head lowered to breathe warm mist on
+    the ice in front of it."""
+    def P(x, y):
+        return (cx + x * s, cy + y * s)
+    out = []
+    coat, ice = "#f4f8fa", "#a9d2e6"
+    for x, knee in ((-160, -20), (-100, 10), (140, 30), (200, -10)):  # legs, the hind ones bent back
+        leg = [P(x, 0), P(x + knee, 150), P(x + knee * 0.3, 230), P(x + knee * 0.5, 296)]
+        out.append(ink_line(leg, 34 * s, 1100 + x, taper="none", fill=INK))
+        out.append(ink_line(leg[:-1] + [P(x + knee * 0.5, 290)], 20 * s, 1100 + x, taper="none", fill=coat))
+        out.append(ellipse(*P(x + knee * 0.5 - 6, 300), 18 * s, 9 * s, fill=INK, stroke=None))
+    out += shape([P(-220, 20), P(-240, -90), P(-160, -150), P(150, -140), P(260, -80), P(250, 30), P(100, 60),
+                  P(-120, 60)], coat, 1110, sw=7)
+    out.append(brush([P(-120, 30), P(40, 50), P(200, 20)], 22 * s, fill="#c9dde8", opacity=0.8))
+    out.append(brush([P(250, -90), P(290, -120), P(300, -80)], 20 * s, fill=coat))  # the tail
+    for k, dx in enumerate((40, 0)):  # antlers of ice, branching up and back
+        beam = bezier(P(-290 + dx, -100), P(-290 + dx, -260), P(-200 + dx, -330), P(-150 + dx, -470), n=10)
+        tines = [beam[3], P(-360 + dx, -300), beam[5], P(-300 + dx, -430), beam[7], P(-220 + dx, -520),
+                 beam[4], P(-160 + dx, -290)]
+        shade = ice if k == 0 else mix(ice, "#5f9cc0", 0.4)
+        out += tube(beam, 20 * s, shade, 1120 + k, taper="tail", edge=5 * s)
+        for a, b in zip(tines[::2], tines[1::2]):
+            out += tube([a, ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2 + 10 * s), b], 13 * s, shade, 1124 + k,
+                        taper="tail", edge=5 * s)
+    neck = [P(-140, -140), P(-250, -130), P(-310, -70), P(-280, -10), P(-200, -20), P(-140, -40)]
+    out += shape(neck, coat, 1111, sw=6)
+    head = [P(-270, -110), P(-250, -60), P(-300, 0), P(-400, 40), P(-430, 26), P(-390, -20), P(-320, -100)]
+    out += shape(head, coat, 1112, sw=6)
+    out += shape([P(-300, -110), P(-330, -160), P(-270, -120)], coat, 1113, sw=4, smooth=False)  # the ear
+    out += eye(*P(-320, -50), 10 * s, iris="#3f5a7a")
+    out.append(circle(*P(-424, 28), 9 * s, fill=INK, stroke=None))
+    for k in range(3):  # the warm breath, curling down over the ice
+        out.append(ink_line(bezier(P(-430, 36), P(-470 - k * 20, 80), P(-440 - k * 40, 160 + k * 30), n=8),
+                            26 * s, 1140 + k, taper="tail", fill=WHITE, opacity=0.8))
+    return out
+
+
+def serpent(pts, w, colour, stripe, seed):
+    """A long body along a curve, widening into the ground, its back striped, its head at the first
+    point facing along it."""
+    out = tube(pts, w, colour, seed, taper="head", edge=7)
+    for k in range(3, len(pts) - 1, 2):
+        (x0, y0), (x1, y1) = pts[k - 1], pts[k + 1]
+        dx, dy = x1 - x0, y1 - y0
+        length = math.hypot(dx, dy) or 1
+        nx, ny = -dy / length, dx / length
+        half = w * (0.25 + 0.75 * k / len(pts)) * 0.45
+        x, y = pts[k]
+        out.append(brush([(x + nx * half, y + ny * half), (x + dx * 0.15, y + dy * 0.15),
+                          (x - nx * half, y - ny * half)], max(3.0, w * 0.12), fill=stripe, opacity=0.85))
+    hx, hy = pts[0]
+    ax, ay = pts[1]
+    ang = math.degrees(math.atan2(hy - ay, hx - ax))
+    head = [(-20, -40), (60, -38), (120, -12), (130, 10), (60, 36), (-20, 40)]
+    hs = w / 70
+    shapes = shape([(x * hs, y * hs) for x, y in head], colour, seed + 50, sw=6)
+    shapes += eye(40 * hs, -14 * hs, 11 * hs, iris="#f1d46a")
+    shapes.append(brush([(70 * hs, 18 * hs), (100 * hs, 16 * hs), (124 * hs, 8 * hs)], 5 * hs))
+    shapes.append(ink_line([(128 * hs, 0), (160 * hs, -4), (176 * hs, -16)], 4 * hs, seed + 51, fill="#7a2a22"))
+    out.append(group(shapes, transform=_head_turn(hx, hy, ang)))
+    return out
+
+
+def _head_turn(x, y, angle):
+    """Places a head drawn facing +x at (x, y) turned to `angle`; one turned to face left is flipped
+    so that it stays the right way up."""
+    flip = " scale(1 -1)" if math.cos(math.radians(angle)) < 0 else ""
+    return f"translate({x:.1f} {y:.1f}) rotate({angle:.1f}){flip}"
+
+
+def _normal(pts, k):
+    """The unit normal at point k, on the left of the direction of travel (up, for a curve running right)."""
+    (x0, y0), (x1, y1) = pts[max(k - 1, 0)], pts[min(k + 1, len(pts) - 1)]
+    length = math.hypot(x1 - x0, y1 - y0) or 1
+    return (y1 - y0) / length, -(x1 - x0) / length
+
+
+def dragon(pts, w, seed):
+    """Of the nine heavens: a long dragon along a curve, its head at the first point; a jade crest of
+    spines along its back, a pale belly, two clawed legs, antler horns, a flowing mane and whiskers."""
+    gold, belly, jade, bone = "#d6a63a", "#fff2c8", "#4f9c8a", "#f4ecd8"
+    count = len(pts)
+    out = []
+    widths = [w * (1 - 0.85 * (k / (count - 1)) ** 1.4) for k in range(count)]
+    for k in range(1, count - 1):  # the crest, behind the body
+        nx, ny = _normal(pts, k)
+        x, y = pts[k]
+        half = widths[k] / 2
+        tip = (x + nx * (half + widths[k] * 0.55), y + ny * (half + widths[k] * 0.55))
+        (ax, ay), (bx, by) = pts[k - 1], pts[k + 1]
+        out.append(polygon([(ax + nx * half * 0.8, ay + ny * half * 0.8), tip, (x + nx * half * 0.8, y + ny * half * 0.8)],
+                           fill=jade, sw=3))
+    for t_leg, reach in ((0.16, 1.3), (0.5, 1.1)):  # legs reaching down from the body
+        k = int(t_leg * (count - 1))
+        nx, ny = _normal(pts, k)
+        x, y = pts[k]
+        knee = (x - nx * widths[k] * reach + (pts[k + 1][0] - x) * 0.5, y - ny * widths[k] * reach + 20)
+        foot = (knee[0] - 30, knee[1] + widths[k] * 0.5)
+        out += tube([(x, y), knee, foot], widths[k] * 0.32, gold, seed + k, taper="tail", edge=5)
+        for c in (-1, 0, 1):
+            out.append(ink_line([foot, (foot[0] - 26 + c * 18, foot[1] + 22), (foot[0] - 34 + c * 26, foot[1] + 10)],
+                                7, seed + 40 + c, taper="tail", fill=INK))
+    widest = max(widths)
+    outline = [pts[k] for k in range(count)]
+    out.append(ink_line(outline, widest + 14, seed, taper="tail", fill=INK, pressure=0.15, rough=0.03, step=10))
+    out.append(ink_line(outline, widest, seed, taper="tail", fill=gold, pressure=0.15, rough=0.03, step=10))
+    below = []
+    for k in range(count):
+        nx, ny = _normal(pts, k)
+        below.append((pts[k][0] - nx * widths[k] * 0.22, pts[k][1] - ny * widths[k] * 0.22))
+    out.append(ink_line(below, widest * 0.34, seed + 1, taper="tail", fill=belly, pressure=0.1, step=10))
+    for k in range(1, count - 1):  # scales: short arcs across the back
+        nx, ny = _normal(pts, k)
+        x, y = pts[k]
+        half = widths[k] * 0.3
+        (ax, ay), (bx, by) = pts[k - 1], pts[k + 1]
+        mx, my = (x + ax) / 2, (y + ay) / 2
+        out.append(brush([(mx + nx * half * 1.3, my + ny * half * 1.3), (x + nx * half * 0.4, y + ny * half * 0.4),
+                          (mx + nx * half * 0.1 - nx * 6, my + ny * half * 0.1 - ny * 6)], max(3.0, widths[k] * 0.07),
+                         fill="#8a5a22", opacity=0.8))
+    hx, hy = pts[0]
+    ax, ay = pts[1]
+    ang = math.degrees(math.atan2(hy - ay, hx - ax))
+    hs = w / 80
+    def L(points):
+        return [(x * hs, y * hs) for x, y in points]
+    head = []
+    for k in range(5):  # the mane, streaming back
+        y0 = -30 + k * 16
+        head += shape(L([(-10, y0 - 14), (-90 - k * 10, y0 - 40 + k * 8), (-150 - k * 6, y0 - 10 + k * 10),
+                         (-80, y0 + 12), (-10, y0 + 14)]), jade if k % 2 == 0 else "#7ab8a8", seed + 60 + k, sw=4)
+    for k, (bx, by) in enumerate(((-10, -40), (20, -44))):  # antler horns
+        horn = L([(bx, by), (bx - 50, by - 60), (bx - 110, by - 70)])
+        head += tube(horn, 14 * hs, bone, seed + 70 + k, taper="tail", edge=4)
+        head += tube(L([(bx - 50, by - 60), (bx - 40, by - 110)]), 9 * hs, bone, seed + 72 + k, taper="tail", edge=4)
+    head += shape(L([(-30, -40), (30, -48), (70, -32), (130, -26), (156, -8), (132, 6), (60, 4), (0, 18),
+                     (-30, 30)]), gold, seed + 80, sw=6)
+    head += shape(L([(0, 18), (60, 12), (128, 20), (118, 42), (40, 46), (-20, 36)]), mix(gold, "#8a5a22", 0.2),
+                  seed + 81, sw=5)
+    head += [polygon(L([(x, 8), (x + 6, 22), (x + 12, 8)]), fill=WHITE, sw=2) for x in (70, 90, 110)]
+    head += eye(40 * hs, -24 * hs, 11 * hs, iris="#f1d46a")
+    head.append(brush(L([(20, -44), (44, -54), (70, -40)]), 8 * hs))
+    head.append(circle(140 * hs, -16 * hs, 4 * hs, fill=INK, stroke=None))
+    for k, pts_w in enumerate((((150, -10), (190, 10), (180, 60), (150, 90)),
+                               ((150, -20), (200, -50), (240, -30), (260, 10)))):
+        head.append(ink_line(bezier(*L(pts_w), n=14), 6 * hs, seed + 90 + k, taper="tail", fill=INK))
+    out.append(group(head, transform=_head_turn(hx, hy, ang)))
+    return out
+
+
+def ibex(cx, cy, s, coat="#c9b8a6"):
+    """Of the steep places: a mountain goat standing on a broken pillar, great horns swept back."""
+    def P(x, y):
+        return (cx + x * s, cy + y * s)
+    out = []
+    for x in (-110, -70, 90, 130):
+        out.append(ink_line([P(x, 0), P(x - 6, 90), P(x, 170)], 30 * s, 1300 + x, taper="none", fill=INK))
+        out.append(ink_line([P(x, 0), P(x - 6, 90), P(x, 166)], 18 * s, 1300 + x, taper="none", fill=coat))
+    out += shape([P(-160, 10), P(-170, -80), P(-100, -120), P(140, -110), P(190, -50), P(170, 30), P(-90, 40)], coat,
+                 1310, sw=7)
+    out += shape([P(-130, -90), P(-190, -190), P(-220, -250), P(-160, -260), P(-100, -180), P(-70, -100)], coat,
+                 1311, sw=6)
+    out += shape([P(-240, -250), P(-200, -290), P(-150, -270), P(-170, -230), P(-250, -190), P(-280, -200)], coat,
+                 1312, sw=6)
+    out.append(brush([P(-250, -190), P(-255, -150), P(-245, -110)], 14 * s, taper="tail"))  # beard
+    out += eye(*P(-200, -262), 9 * s)
+    horn = bezier(P(-190, -285), P(-150, -420), P(20, -440), P(60, -300), n=14)
+    out.append(ink_line(horn, 40 * s, 1320, taper="head", fill=INK))
+    out.append(ink_line(horn, 26 * s, 1320, taper="head", fill="#6e5a48"))
+    for k in range(2, 13, 2):
+        x, y = horn[k]
+        out.append(brush([(x - 14 * s, y - 6 * s), (x, y), (x + 14 * s, y + 6 * s)], 4 * s))
     return out
 
 
 # --- the twelve pictures ---------------------------------------------------------------------------
 
 def chapter01():
-    """Cold mountain: on the summit the old crow Tengu, frost in his feathers, holds the empty scroll
-    and points to the wind curling over the slope; the Tengu, the vermilion cord at its wrist, holds
-    the first shard, while the rest of the message flies off like sparks to the far lands."""
+    """Cold mountain: on a snowy ledge the Tengu holds the first shard up high to the messenger crane
+    gliding in over the pale peaks."""
     pic = Picture(1)
     rng = pic.rng
     pic.sky()
-    pic.glow(700, 520, 420, WHITE, 0.8)
+    pic.glow(360, 520, 420, WHITE, 0.8)
+    pic.add(birds([(760, 420, 0.9), (820, 380, 0.7), (710, 360, 0.6)]))
     back = ridge(rng, 760, 240, peaks=1.5)
     pic.add(land(back, "#cfd3d4", stroke=INK, sw=3, stroke_opacity=0.25), snow_caps(back, 280, rng))
     far = ridge(rng, 1020, 200, peaks=2.4)
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5, stroke_opacity=0.55), snow_caps(far, 220, rng))
     pic.add(slope_strokes(far, rng))
-    # the sixty sparks of the broken message, streaming off over the peaks
-    for k in range(30):
-        t = k / 29
-        x = 760 - t * 700 + rng.uniform(-60, 60)
-        y = 1180 - t * 620 + rng.uniform(-70, 70)
-        body, facet, _ = FRAGMENT[k % 12]
-        pic.add(circle(x, y, 30 - t * 14, fill=pic.gradient("radial", [(0, "#fff2e8", 0.95), (1, "#fff2e8", 0)]),
-                       stroke=None))
-        pic.add(shard(x, y, 15 - t * 7, body, facet, random.Random(k)))
     pic.mist(1080, 300)
     for x, h in ((60, 200), (130, 260), (210, 180)):
         pic.add(pine(x, 1400, h, mix(INK, pic.c["far"], 0.4)))
-    pic.add(wind_curl(330, 1180, 110, 101))
-    ground(pic, 1600, WHITE, 102, amp=26)
-    stone = [(640, 1640), (660, 1520), (760, 1470), (900, 1480), (990, 1540), (1010, 1640)]
-    pic.add(shape(stone, "#8f9397", 103, sw=7))
-    pic.add(brush([(690, 1520), (780, 1490), (900, 1500)], 14, fill=WHITE, opacity=0.9))
-    hand, held = tengu_at(pic, 830, 1500, 400, "point", crow=True)
-    pic.add(flakes(random.Random(104), 26, size=(2, 5), top=1160, bottom=1480))  # frost on the old feathers
-    # the empty scroll in the old crow's other hand, its cord gone
-    sx, sy = held
-    pic.add(shape([(sx - 16, sy - 70), (sx + 16, sy - 70), (sx + 16, sy + 40), (sx - 16, sy + 40)], WHITE, 105, sw=4,
-                  smooth=False))
-    pic.add(rect(sx - 22, sy - 80, 44, 12, fill=tengu.WOOD, sw=3, rx=4), rect(sx - 22, sy + 36, 44, 12,
-                                                                               fill=tengu.WOOD, sw=3, rx=4))
-    front, _ = tengu_at(pic, 320, 1640, 380, "offer", mirror=True)
-    # the vermilion cord off the old scroll, knotted round the Tengu's wrist, its ends blowing back
-    hx, hy = front
-    pic.add(ellipse(hx - 12, hy + 2, 7, 14, fill="none", stroke="#d9472b", sw=5))
-    pic.add(ink_line([(hx - 14, hy + 12), (hx - 44, hy + 30), (hx - 80, hy + 22)], 7, 106, taper="tail",
-                     fill="#d9472b"))
-    pic.add(ink_line([(hx - 14, hy + 14), (hx - 40, hy + 44), (hx - 70, hy + 50)], 6, 107, taper="tail",
-                     fill="#d9472b"))
-    pic.fragment(hx + 34, hy - 50, 32)
-    pic.add(flakes(rng, 36))
+    pic.add(group(crane(360, 1130, 0.95), transform=f"translate({2 * 360} 0) scale(-1 1)"))
+    ledge = [(1145, 1540), (1000, 1510), (860, 1530), (700, 1500), (560, 1560), (500, 1700), (440, 2020),
+             (1145, 2020)]
+    rocks(pic, ledge, pic.c["near"], 121)
+    pic.add(path("M1145 1546 L1000 1516 L860 1536 L700 1506 L560 1566 L530 1620 Q700 1600 820 1590 "
+                 "Q980 1600 1145 1610Z", fill=WHITE, stroke=None))
+    _, held = tengu_at(pic, 820, 1552, 420, "raise")
+    pic.fragment(held[0], held[1] - 40, 42)
+    pic.add(pine(1060, 1540, 300, INK))
+    pic.add(flakes(rng, 40))
     return pic.document()
 
 
 def chapter02():
-    """Thunder over the dark abyss: out of her cave on the far cliff the Carrier of Time, wrapped in
-    thunder-light, hands the Tengu the shards she caught; rocks hang in the empty air, and the thunder
-    hole that carried it across still spins at its feet."""
+    """Thunder over the dark abyss: on the lip of the chasm the Tengu points to the old tortoise who
+    carries time; a shard hangs in the gold lightning between them."""
     pic = Picture(2)
     rng = pic.rng
     pic.sky()
@@ -590,74 +797,46 @@ def chapter02():
     pic.add(bolt(rng, 300, 120, 620, pic.c["accent"], w=18), bolt(rng, 820, 200, 520, pic.c["accent"], w=14))
     far = ridge(rng, 1060, 160, peaks=2.2)
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5))
-    for k, (x, y, r) in enumerate(((180, 960, 70), (560, 880, 50), (930, 1020, 60), (420, 1120, 40))):
-        pic.add(shape([(x - r, y), (x - r * 0.6, y - r * 0.5), (x + r * 0.5, y - r * 0.6), (x + r, y),
-                       (x + r * 0.2, y + r * 0.9), (x - r * 0.3, y + r * 0.6)], "#5a4488", 210 + k, sw=4))
-        pic.add(brush([(x - r * 0.7, y - r * 0.1), (x, y - r * 0.45), (x + r * 0.7, y - r * 0.1)], r * 0.16,
-                      fill=pic.c["light"], opacity=0.5))
     mid = ridge(rng, 1300, 60, peaks=3)
     pic.add(land(mid, "#2a1f48", stroke=INK, sw=5))
+    # the abyss: a chasm between the cliffs, lit from far below
     chasm = pic.gradient("linear", [(0, "#6a48a8", 0), (0.25, "#6a48a8", 0.9), (0.5, "#2a1a4a"), (1, "#0a0714")])
-    pic.add(polygon([(380, 1300), (660, 1300), (700, 2020), (340, 2020)], fill=chasm, stroke=None))
-    rocks(pic, [(-20, 1560), (200, 1530), (380, 1560), (430, 1740), (400, 2020), (-20, 2020)], pic.c["near"], 221)
-    rocks(pic, [(620, 1640), (680, 1480), (1145, 1440), (1145, 2020), (660, 2020)], pic.c["near"], 222)
-    pic.add(path("M800 1520 Q820 1300 940 1290 Q1060 1300 1080 1520Z", fill="#0f0b1c", stroke=None))  # her cave
-    pic.add(ink_line(bezier((800, 1520), (820, 1300), (940, 1290), n=10) + bezier((940, 1290), (1060, 1300),
-                                                                                  (1080, 1520), n=10)[1:],
-                     8, 223, taper="none", fill=INK))
-    left, _ = spirit_at(pic, 880, 1560, 520, glow=pic.c["light"], robe="#f3dc8a", trim="#fff0b0", hair="#e0b43a",
-                        pose="offer", ribbon="#fff6d0", seed=230)
-    pic.fragment(left[0] - 14, left[1] - 30, 30)
-    for k, (x, y, a) in enumerate(((760, 1100, -20), (1010, 1150, 25), (1040, 1420, 10), (740, 1380, -15))):
-        zig = [(0, 0), (18, 26), (4, 40), (26, 70)]  # thunder-light crackling about her
-        pic.add(ink_line([(x + px, y + py) for px, py in zig], 7, 240 + k, taper="tail", fill=pic.c["accent"]))
-    vortex(pic, 200, 1556, 120, pic.c["accent"], pic.c["light"], 224)
-    hand, _ = tengu_at(pic, 210, 1550, 360, "reach", mirror=True)
+    pic.add(polygon([(330, 1300), (640, 1300), (700, 2020), (300, 2020)], fill=chasm, stroke=None))
+    pic.glow(500, 1420, 260, pic.c["light"], 0.5)
+    rocks(pic, [(-20, 1500), (200, 1470), (330, 1500), (400, 1700), (360, 2020), (-20, 2020)], pic.c["near"], 221)
+    rocks(pic, [(580, 1620), (660, 1500), (1145, 1470), (1145, 2020), (640, 2020)], pic.c["near"], 222)
+    pic.add(tortoise(860, 1450, 0.78))
+    hand, _ = tengu_at(pic, 170, 1492, 380, "point", mirror=True)
+    pic.fragment(490, 1230, 44)
     return pic.document(dark=True)
 
 
 def chapter03():
-    """Flame in darkness: in the burnt land the fire spirit stands, its flame split into three tongues;
-    the stakes across the path lie burnt through, and the narrow path behind them runs to a shining
-    shard. The Tengu, ash on its back, rolls on beside the fire."""
+    """Flame in darkness: the fox of embers sits on the burnt rocks, its three tails blazing; the
+    Tengu raises its fan against the heat, the shard glowing in the fire at the fox's feet."""
     pic = Picture(3)
     rng = pic.rng
     pic.sky()
-    pic.glow(760, 1300, 640, pic.c["accent"], 0.7)
+    pic.glow(700, 1200, 700, pic.c["accent"], 0.7)
     far = ridge(rng, 1000, 170, peaks=2.0)
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5))
     pic.add(slope_strokes(far, rng, fill=pic.c["accent"], opacity=0.3))
-    ground(pic, 1400, mix(pic.c["far"], pic.c["near"], 0.5), 30, amp=16)
-    for k, x in enumerate((150, 250, 360, 880, 990, 1090)):  # charred trees of the burnt land
-        h = rng.uniform(220, 360)
-        pic.add(ink_line([(x, 1420), (x + rng.uniform(-10, 10), 1420 - h)], 16, 300 + k, taper="head", fill=INK))
-        pic.add(ink_line([(x, 1420 - h * 0.6), (x + 50, 1420 - h * 0.8)], 8, 310 + k, taper="head", fill=INK))
-    ground(pic, 1640, pic.c["near"], 31, amp=20)
-    # the narrow path, opened by the fire, running back to the shard
-    left_edge = bezier((330, 2020), (520, 1800), (380, 1560), (476, 1400), n=14)
-    right_edge = bezier((494, 1400), (430, 1560), (600, 1800), (640, 2020), n=14)
-    pic.add(path(closed_path(left_edge + right_edge), fill="#6a5a4e", stroke=None, fill_opacity=0.85))
-    pic.add(ink_line(left_edge, 6, 301, taper="head", fill=INK, opacity=0.6),
-            ink_line(right_edge, 6, 302, taper="tail", fill=INK, opacity=0.6))
-    pic.fragment(485, 1380, 28)
-    pic.add(flame_spirit(830, 1720, 600, 320))
-    for k, (x, fallen) in enumerate(((470, -70), (560, 64), (1000, 80))):
-        pic.add(stake(x, 1760, 220, 330 + k, burnt=True, fallen=fallen))
-    tengu_at(pic, 230, 1760, 360, "offer", mirror=True)
+    pic.add(fox(760, 1470, 0.85))
+    ground(pic, 1600, pic.c["near"], 31, amp=24)
+    for k, (x, h) in enumerate(((520, 150), (780, 190), (940, 130))):
+        pic.add(flame(x, 1720, h, 540 + k))
+    pic.fragment(650, 1660, 40)
+    tengu_at(pic, 230, 1700, 400, "fan", mirror=True)
     for _ in range(40):
         x, y = rng.uniform(0, W), rng.uniform(300, 1600)
         pic.add(brush([(x, y), (x + rng.uniform(-14, 14), y - 20), (x + rng.uniform(-8, 8), y - 44)], 11,
                       fill=rng.choice([pic.c["accent"], pic.c["light"]]), opacity=0.9))
-    for _ in range(30):  # ash settling, warm but never hot
-        pic.add(circle(rng.uniform(80, 400), rng.uniform(1300, 1740), rng.uniform(2, 5), fill="#cfc6ba", stroke=None,
-                       fill_opacity=0.8))
     return pic.document(dark=True)
 
 
 def chapter04():
-    """Calm sea over the abyss: the One Who Stills the Heart, clear as a raindrop, rises out of the
-    foam; the sea has grown flat and holds the sky, a channel of laid stone carries the water quietly,
-    and the shard floats beside the Tengu."""
+    """Calm sea over the abyss: the whale who stills the heart surfaces beside the Tengu's rock; the
+    shard rides up on the foam of its breath."""
     pic = Picture(4)
     rng = pic.rng
     pic.sky()
@@ -665,73 +844,43 @@ def chapter04():
     sea_y = 1160
     isle = [*bezier((640, sea_y), (760, 1040), (860, 1100), n=8), *bezier((860, 1100), (940, 1050), (1010, sea_y), n=8)]
     pic.add(shape(isle + [(1010, sea_y + 4), (640, sea_y + 4)], pic.c["far"], 401, sw=4, smooth=False))
-    pic.add(rect(0, sea_y, W, H - sea_y, fill=pic.gradient("linear", [(0, "#7fb4b2"), (1, "#1f5f66")]), stroke=None))
+    pic.add(rect(0, sea_y, W, H - sea_y, fill=pic.gradient("linear", [(0, pic.c["far"]), (1, "#0f3a42")]),
+                 stroke=None))
     pic.add(ink_line([(0, sea_y), (W, sea_y)], 5, 402, taper="none", fill=INK, opacity=0.6))
-    pic.glow(320, 1400, 260, WHITE, 0.45)  # the sky held in the still water
-    for i in range(9):  # the sea grown flat: long still lines
-        y = 1210 + i * 80
-        pic.add(brush([(rng.uniform(-40, 200), y), (560, y + 4), (rng.uniform(900, 1160), y)], 5, fill=WHITE,
-                      opacity=0.55))
-    pic.glow(780, 1420, 380, WHITE, 0.6)
-    pic.add(drop_spirit(780, 1560, 560, 410))
-    for k in range(6):  # the foam she rose from
-        x0 = 520 + k * 90
-        pic.add(brush([(x0, 1546), (x0 + 50, 1516), (x0 + 100, 1544)], 18, fill=WHITE, opacity=0.95))
-    # the channel of laid stone, its current running quietly towards her
-    pic.add(polygon([(-20, 1760), (700, 1640), (720, 1700), (-20, 1880)], fill="#7fa6a4", stroke=None))
-    for y0, y1 in ((1740, 1622), (1900, 1720)):
-        pic.add(polygon([(-20, y0), (720, y1), (730, y1 + 30), (-20, y0 + 50)], fill="#9a968e", sw=5))
-    for k in range(4):
-        x = 60 + k * 160
-        y = 1810 - k * 30
-        pic.add(brush([(x, y), (x + 50, y - 14), (x + 90, y - 12)], 7, fill=WHITE, opacity=0.8))
-        pic.add(polygon([(x + 90, y - 24), (x + 118, y - 16), (x + 92, y - 2)], fill=WHITE, stroke=None,
-                        fill_opacity=0.8))
-    tengu_at(pic, 200, 1735, 320, "offer", mirror=True)
-    pic.fragment(400, 1660, 32)
+    for i in range(10):
+        y = 1220 + i * 76
+        x0 = rng.uniform(-100, 200)
+        for k in range(3):
+            x = x0 + k * 380
+            pic.add(brush([(x, y), (x + 80, y - 24), (x + 170, y)], 8, fill=pic.c["accent"], opacity=0.6))
+    pic.add(ellipse(720, 1800, 620, 150, fill=pic.gradient("radial", [(0, "#082a30", 0.7), (1, "#082a30", 0)]),
+                    stroke=None))  # the rest of the whale, deep under the calm water
+    pic.add(whale(680, 1640, 0.85))
+    rocks(pic, [(-20, 1700), (100, 1640), (260, 1660), (340, 1740), (360, 2020), (-20, 2020)], "#2c4f55", 441)
+    hand, _ = tengu_at(pic, 170, 1670, 340, "offer", mirror=True)
+    pic.fragment(640, 1240, 38)
     pic.add(birds([(820, 700, 0.9), (880, 660, 0.7)]))
     return pic.document()
 
 
 def chapter05():
-    """Moon, bamboo, rattan, pillar: under the waning moon the silver spirit of the grove points up to
-    the shard caught on the highest bamboo tip; behind them the old pavilion, rattan wound up its
-    pillars."""
+    """Moon, bamboo, rattan, pillar: under the waning moon the white rabbit of the night bamboo holds
+    out the shard to the Tengu, between tall stems."""
     pic = Picture(5)
     rng = pic.rng
     pic.sky()
     pic.glow(700, 560, 460, pic.c["light"], 0.5)
     moon = [(700 + 120 * math.cos(math.radians(a)), 560 + 120 * math.sin(math.radians(a))) for a in range(-70, 111, 6)]
-    inner = [(740 + 100 * math.cos(math.radians(a)), 540 + 100 * math.sin(math.radians(a)))
-             for a in range(110, -71, -6)]
+    inner = [(740 + 100 * math.cos(math.radians(a)), 540 + 100 * math.sin(math.radians(a))) for a in range(110, -71, -6)]
     pic.add(path("M" + " L".join(f"{x:.0f} {y:.0f}" for x, y in moon + inner) + "Z", fill=pic.c["light"],
                  stroke=None))
     pic.add(ink_line(moon, 6, 501, taper="both", fill=INK, opacity=0.7))
     far = ridge(rng, 1200, 140, peaks=2.0)
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5))
     pic.mist(1200, 260, colour=pic.c["light"], alpha=0.35)
-    # the pavilion: two pillars wound with rattan under a curved roof
-    pillar = mix(tengu.WOOD, pic.c["far"], 0.45)
-    for k, x in enumerate((430, 690)):
-        pic.add(shape([(x - 30, 1660), (x - 30, 1010), (x + 30, 1010), (x + 30, 1660)], pillar, 540 + k, sw=6,
-                      smooth=False))
-        vine = [(x + 40 * math.sin(j * 0.5 + k), 1000 + j * 22) for j in range(31)]
-        pic.add(ink_line(vine, 11, 542 + k, taper="both", fill=mix(pic.c["near"], INK, 0.2)))
-        for j in range(3, 31, 5):
-            vx, vy = vine[j]
-            side = 1 if math.cos(j * 0.5 + k) > 0 else -1
-            pic.add(brush([(vx, vy), (vx + side * 30, vy - 10), (vx + side * 54, vy + 8)], 16, fill=pic.c["accent"]))
-    eave = bezier((290, 1000), (420, 990), (500, 880), (560, 860), n=10) + \
-        bezier((560, 860), (620, 880), (700, 990), (830, 1000), n=10)[1:]
-    under = bezier((800, 1030), (690, 1020), (620, 930), (560, 920), n=10) + \
-        bezier((560, 920), (500, 930), (430, 1020), (320, 1030), n=10)[1:]
-    pic.add(shape(eave + under, mix(pillar, INK, 0.35), 545, sw=6, smooth=False))
-    for k in range(7):  # the tiles' ridges
-        x = 380 + k * 60
-        y = 1000 - 120 * math.sin(math.pi * (x - 290) / 540) * 0.9
-        pic.add(ink_line([(x, y - 10), (x + (x - 560) * 0.1, y + 36)], 4, 546 + k, fill=INK, opacity=0.6))
-    for i, (x, w) in enumerate(((60, 46), (180, 36), (940, 42), (1060, 50))):
-        pic.add(rect(x - w / 2, 0, w, H, fill=pic.c["accent"], stroke=None))
+    for i, (x, w) in enumerate(((60, 46), (180, 36), (940, 42), (1060, 50), (420, 24), (820, 26))):
+        fill = pic.c["accent"] if i < 4 else mix(pic.c["near"], pic.c["far"], 0.5)
+        pic.add(rect(x - w / 2, 0, w, H, fill=fill, stroke=None))
         pic.add(ink_line([(x - w / 2, -10), (x - w / 2, H + 10)], 5, 510 + i, taper="none", step=20))
         pic.add(ink_line([(x + w / 2, -10), (x + w / 2, H + 10)], 4, 520 + i, taper="none", step=20))
         for y in range(100 + i * 53, H, 280):
@@ -739,24 +888,28 @@ def chapter05():
         for y in range(260 + i * 70, 1500, 460):
             side = -1 if i % 2 else 1
             pic.add(brush([(x, y), (x + side * 90, y + 24), (x + side * 180, y + 80)], 30, fill=pic.c["near"]))
-    # the tallest stem, bending over with the shard caught at its tip
-    stem = bezier((1000, 1700), (1010, 1200), (960, 900), (830, 760), n=16)
-    pic.add(ink_line(stem, 30, 530, taper="head", fill=INK), ink_line(stem, 20, 530, taper="head",
-                                                                      fill=pic.c["accent"]))
-    pic.add(brush([stem[-1], (800, 740), (760, 760)], 22, fill=pic.c["near"]))
-    pic.fragment(830, 750, 30)
+    pillar = mix(tengu.WOOD, pic.c["far"], 0.45)
+    pic.add(shape([(530, 1700), (530, 820), (600, 800), (610, 1700)], pillar, 540, sw=6, smooth=False))
+    pic.add(shape([(505, 800), (635, 800), (625, 760), (515, 760)], mix(pillar, INK, 0.3), 541, sw=5, smooth=False))
+    vine = [(570 + 46 * math.sin(k * 0.5), 760 + k * 22) for k in range(44)]
+    pic.add(ink_line(vine, 12, 542, taper="both", fill=mix(pic.c["near"], INK, 0.2)))
+    for k in range(3, 44, 5):
+        x, y = vine[k]
+        side = 1 if math.cos(k * 0.5) > 0 else -1
+        pic.add(brush([(x, y), (x + side * 30, y - 10), (x + side * 54, y + 8)], 16, fill=pic.c["accent"]))
     ground(pic, 1640, pic.c["near"], 51, amp=16)
-    left, _ = spirit_at(pic, 800, 1700, 480, glow=pic.c["light"], mirror=True, robe="#dfe2ea", trim="#f6f7fa",
-                        hair="#a9b4c8", pose="raise", ribbon="#c8d8ff", seed=550)
-    tengu_at(pic, 300, 1730, 360, "staff", mirror=True)
+    pic.add(shape([(700, 1690), (700, 1560), (820, 1540), (830, 1690)], pic.c["accent"], 530, sw=6, smooth=False))
+    pic.add(ellipse(765, 1550, 64, 16, fill="#c9d9a8", sw=5))
+    pic.add(rabbit(800, 1460, 0.8))
+    tengu_at(pic, 330, 1720, 380, "staff", mirror=True)
+    pic.fragment(610, 1470, 34)
     pic.add(flakes(rng, 18, colour=pic.c["light"], size=(2, 5), top=200, bottom=1500))
     return pic.document(dark=True)
 
 
 def chapter06():
-    """The selfless illusion: on a little island in the mirror lake she who humbles the proud waves
-    raises her hand and the waves bow flat, the shard in her other palm; stone pillars turn in the pink
-    mist, and the Tengu, looking into the water, sees a crow where it should see itself."""
+    """The selfless illusion: on the mirror lake a great clam breathes out a palace of mist; the
+    Tengu on the shore reaches for the shard, and its reflection reaches back."""
     pic = Picture(6)
     rng = pic.rng
     pic.sky()
@@ -769,82 +922,75 @@ def chapter06():
     mirrored = [(x, 2 * shore - y) for x, y in far]
     d = f"M0 {shore} " + " ".join(f"L{x:.0f} {y:.0f}" for x, y in mirrored) + f" L{W} {shore}Z"
     pic.add(path(d, fill=mix(pic.c["far"], pic.c["near"], 0.4), stroke=None, fill_opacity=0.6))
+    # the palace of mist the clam breathes out, and its reflection in the lake
+    for flip in (False, True):
+        palace = pic.gradient("linear", [(0, WHITE, 0), (0.5, WHITE, 0.7 if not flip else 0.35),
+                                         (1, "#fbe8ee", 0.85 if not flip else 0.4)])
+        shapes = []
+        for k, (y, half) in enumerate(((700, 100), (830, 140), (960, 180), (1090, 220))):
+            shapes.append(path(f"M{760 - half - 50} {y} Q760 {y - 80} {760 + half + 50} {y} L{760 + half} {y + 24} "
+                               f"L{760 + half} {y + 110} L{760 - half} {y + 110} L{760 - half} {y + 24}Z", fill=palace,
+                               stroke=None))
+            shapes.append(ink_line(bezier((760 - half - 50, y), (760, y - 80), (760 + half + 50, y), n=12), 4,
+                                   600 + k, fill=INK, opacity=0.3 if not flip else 0.15))
+            for x in range(760 - half + 30, 760 + half - 20, 60):
+                shapes.append(rect(x, y + 50, 20, 40, fill=pic.c["far"], stroke=None, fill_opacity=0.3))
+        shapes.append(ink_line([(760, 630), (760, 560)], 5, 610, fill=INK, opacity=0.3))
+        pic.add(group(shapes, transform=f"translate(0 {2 * shore}) scale(1 -1)") if flip else shapes)
     pic.add(ink_line([(0, shore), (W, shore)], 4, 620, taper="none", fill=INK, opacity=0.5))
-    for k, (x, y, ang) in enumerate(((520, 1240, 20), (980, 1180, -30))):  # stone pillars turning in the mist
-        pic.add(group(shape([(x - 26, y - 160), (x + 26, y - 160), (x + 26, y + 160), (x - 26, y + 160)], "#b9a7b4",
-                            640 + k, sw=5, smooth=False) +
-                      [brush([(x - 10, y - 120), (x + 6, y), (x - 8, y + 120)], 6, opacity=0.5)],
-                      transform=f"rotate({ang} {x} {y})"))
-        pic.add(ink_line([(x - 60, y + 20), (x, y - 40), (x + 60, y + 20)], 5, 650 + k, taper="tail", fill=INK,
-                         opacity=0.4))
-    # her island, the waves about it high and proud further off, bowed flat near her
-    for k, (x0, s, d) in enumerate(((520, 1.2, 1), (610, 0.7, 1), (1000, 0.7, -1), (1090, 1.2, -1))):
-        # the proud waves, high further off, bowing low as they come near her
-        hook = bezier((x0 - d * 90 * s, 1700), (x0 - d * 70 * s, 1560 - 60 * s), (x0 + d * 60 * s, 1540 - 70 * s),
-                      (x0 + d * 50 * s, 1620 - 30 * s), n=16)
-        pic.add(tube(hook, 34 * s, mix(pic.c["near"], WHITE, 0.35), 655 + k, taper="tail", edge=4))
-        pic.add(ink_line(hook[4:], 8 * s, 660 + k, taper="tail", fill=WHITE))
-        for j in range(3):
-            fx, fy = hook[-1 - j * 2]
-            pic.add(circle(fx + d * 10, fy + 14, 5 * s, fill=WHITE, stroke=None))
-    for k in range(4):
-        pic.add(brush([(600, 1620 + k * 24), (820, 1616 + k * 24), (1040, 1620 + k * 24)], 4, fill=WHITE,
-                      opacity=0.7))
-    pic.add(shape([(640, 1640), (700, 1580), (860, 1570), (960, 1640)], "#8f7f8a", 660, sw=6))
-    _, right = spirit_at(pic, 800, 1600, 420, glow=WHITE, mirror=True, robe="#8fb3d4", trim=WHITE, hair="#5f6f9c",
-                         pose="raise", ribbon="#f4dfe2", seed=670)
-    pic.fragment(right[0], right[1] - 22, 22)
+    pic.add(clam(760, 1380, 1.05))
+    for k, (dx, w) in enumerate(((-60, 40), (0, 56), (60, 40))):  # the breath the palace is made of
+        breath = [(760 + dx + 40 * math.sin(j * 0.7 + k), 1366 - j * 26) for j in range(12)]
+        pic.add(ink_line(breath, w, 630 + k, taper="tail", fill=WHITE, opacity=0.7, pressure=0.5))
     for i in range(8):
         y = shore + 60 + i * 70
-        pic.add(brush([(60 + i * 30, y), (460, y + 8), (620 - i * 30, y)], 5, fill=WHITE, opacity=0.6))
-    # the Tengu on the shore, and in the water not itself but a crow
-    tengu_at(pic, 260, shore - 6, 360, "bow", mirror=True)
-    shapes, _, _ = tengu_figure("bow", crow=True)
-    s = 360 / 200
-    pic.add(group(shapes, transform=f"translate(260 {shore + 6}) scale({-s:.4f} {-s:.4f}) translate(-82 -191)",
+        pic.add(brush([(60 + i * 30, y), (560, y + 8), (1060 - i * 30, y)], 5, fill=WHITE, opacity=0.6))
+    # the Tengu on the shore and its reflection, pale, the shard held between them
+    hand, _ = tengu_at(pic, 250, shore - 6, 380, "reach", mirror=True)
+    shapes, _, _ = tengu_figure("reach")
+    s = 380 / 200
+    pic.add(group(shapes, transform=f"translate(250 {shore + 6}) scale({-s:.4f} {-s:.4f}) translate(-82 -191)",
                   opacity=0.4))
+    pic.fragment(hand[0] + 24, hand[1] - 10, 32)
+    pic.fragment(hand[0] + 24, 2 * shore - hand[1] + 10, 32, seed=1, glow=False)
     return pic.document()
 
 
 def chapter07():
-    """The gods sealed: in the red temple hall the guardian god, eyes shut, is chained to the pillar
-    he asked to be bound to; gold seals tremble on the doors, the shards hang from his chains like wind
-    chimes, and the Tengu keeps its distance."""
+    """The gods sealed: under the red gate the guardian sleeps bound by the sacred rope and its gold
+    seals; the Tengu bows before it on the steps, a shard caught in the rope's knot."""
     pic = Picture(7)
-    pic.sky(top="#e9c9a8", bottom="#b86a4a")
-    red, gold = "#b3342b", pic.c["accent"]
-    for k, x in enumerate((110, 1015)):  # the hall's outer pillars and the sealed doors between
-        pic.add(shape([(x - 45, 300), (x + 45, 300), (x + 45, 1700), (x - 45, 1700)], red, 700 + k, sw=7,
-                      smooth=False))
-    pic.add(shape([(155, 420), (970, 420), (970, 1560), (155, 1560)], "#7a2a22", 703, sw=6, smooth=False))
-    for k in range(4):
-        x = 170 + k * 200
-        pic.add(rect(x, 440, 190, 1100, fill="#8e3328", sw=4))
-    rng = random.Random(77)
-    for k in range(18):  # the seals on the doors
-        x, y = 200 + (k % 6) * 130 + rng.uniform(-20, 20), 520 + (k // 6) * 200 + rng.uniform(-30, 30)
-        pic.add(shape([(x - 24, y), (x + 24, y), (x + 22, y + 120), (x - 22, y + 120)], gold, 710 + k, sw=3.5,
-                      smooth=False, transform=f"rotate({rng.uniform(-6, 6):.1f} {x:.0f} {y:.0f})"))
-        pic.add(brush([(x - 6, y + 24), (x + 6, y + 60), (x - 4, y + 100)], 5))
-    beam = [*bezier((20, 330), (562, 250), (1105, 330)), (1080, 410), *bezier((1080, 410), (562, 340), (45, 410))]
-    pic.add(shape(beam, pic.c["near"], 704, sw=7, smooth=False))
-    pic.add(rect(0, 1560, W, 460, fill=pic.gradient("linear", [(0, "#5e2a22"), (1, "#2e1410")]), stroke=None))
-    pic.add(ink_line([(0, 1560), (W, 1560)], 6, 705, taper="none", fill=INK))
-    pic.add(shape([(520, 1000), (600, 1000), (600, 1660), (520, 1660)], red, 706, sw=7, smooth=False))
-    pic.glow(560, 1350, 340, "#fff2c8", 0.5)
-    spirit_at(pic, 560, 1700, 600, robe="#efe3c4", trim=gold, hair="#3b3744", pose="rest", beard=True, crown=gold,
-              seed=720)
-    for k, (y0, y1) in enumerate(((1370, 1420), (1500, 1470), (1600, 1630))):
-        pic.add(chain([(300, y0), (560, (y0 + y1) / 2 + 30), (820, y1)], 730 + k))
-    hanging_shards(pic, [(340, 1384), (440, 1408), (680, 1440), (780, 1424), (400, 1516)], length=50)
-    tengu_at(pic, 160, 1820, 300, "bow", mirror=True)
+    rng = pic.rng
+    pic.sky()
+    far = ridge(rng, 1000, 150, peaks=2.0)
+    pic.add(land(far, pic.c["far"], stroke=INK, sw=5))
+    red = "#b3342b"
+    beam = [*bezier((60, 640), (562, 560), (1065, 640)), (1040, 720), *bezier((1040, 720), (562, 650), (85, 720))]
+    pic.add(shape([(150, 720), (230, 720), (230, 1640), (150, 1640)], red, 701, sw=7, smooth=False))
+    pic.add(shape([(895, 720), (975, 720), (975, 1640), (895, 1640)], red, 702, sw=7, smooth=False))
+    pic.add(shape(beam, pic.c["near"], 703, sw=7, smooth=False))
+    pic.add(shape([(100, 810), (1025, 810), (1025, 870), (100, 870)], red, 704, sw=7, smooth=False))
+    for i in range(6):  # seals hung on the gate's rope
+        x = 260 + i * 120
+        y = 900 + 60 * math.sin(math.pi * (i + 0.5) / 6)
+        pic.add(shape([(x - 22, y), (x + 22, y), (x + 22, y + 110), (x - 22, y + 110)], pic.c["accent"], 730 + i,
+                      sw=4, smooth=False), brush([(x - 8, y + 20), (x + 4, y + 50), (x - 6, y + 90)], 6))
+    pic.add(path("M140 900 Q562 1010 985 900", fill="none", stroke="#e8d6a8", sw=12))
+    ground(pic, 1600, mix(pic.c["near"], INK, 0.3), 71, amp=10)
+    pic.add(guardian(620, 1440, 0.95))
+    rope = bezier((150, 1380), (560, 1620), (1000, 1400), n=16)
+    seal_rope(pic, rope, 720)
+    pic.fragment(570, 1500, 34)
+    for i in range(5):  # stone steps
+        y = 1660 + i * 70
+        pic.add(rect(360 - i * 80, y, 520 + i * 160, 70, fill=mix("#a39c90", INK, i * 0.08), sw=4))
+    tengu_at(pic, 330, 1730, 340, "bow", mirror=True)
     return pic.document()
 
 
 def chapter08():
-    """The seal undone: at dawn the seals drift up as gold ash, the chains lie broken, and the god
-    stands free, new leaves on his crown like an old tree in spring; the Tengu stands before him, the
-    old enemies at the door laugh, and a shard lies under the broken chains."""
+    """The seal undone: at dawn the phoenix of rebirth rises out of the broken rope, and the Tengu
+    lifts the shard to its light."""
     pic = Picture(8)
     rng = pic.rng
     pic.sky()
@@ -857,38 +1003,21 @@ def chapter08():
                         fill_opacity=0.35))
     pic.add(land(ridge(rng, 1320, 70, peaks=2), pic.c["far"], stroke=INK, sw=5))
     pic.add(cloud_bank(-80, 1270, seed=81))
-    for k, x in enumerate((90, 1035)):  # the temple's pillars, open to the dawn
-        pic.add(shape([(x - 40, 200), (x + 40, 200), (x + 40, 1760), (x - 40, 1760)], "#b3342b", 800 + k, sw=7,
-                      smooth=False))
-    for k in range(40):  # seals turned to gold ash, drifting up
-        x, y = rng.uniform(160, 960), rng.uniform(500, 1500)
-        pic.add(polygon([(x, y), (x + 14, y - 6), (x + 20, y + 10), (x + 6, y + 16)], fill=rng.choice(
-            [GOLD, "#f0c878", "#fff2c8"]), stroke=None, fill_opacity=0.9,
-            transform=f"rotate({rng.uniform(0, 90):.0f} {x:.0f} {y:.0f})"))
-    ground(pic, 1720, pic.c["near"], 81, amp=10)
-    spirit_at(pic, 600, 1760, 640, glow=WHITE, robe="#fffbef", trim=GOLD, hair="#3b3744", pose="open", beard=True,
-              crown=GOLD, ribbon="#f0c878", eyes="open", seed=820)
-    for side in (-1, 1):  # new leaves on twigs from his crown, like an old tree in spring
-        twig = [(600 + side * 30, 1190), (600 + side * 70, 1150), (600 + side * 110, 1140)]
-        pic.add(ink_line(twig, 6, 821 + side, taper="tail", fill=tengu.WOOD))
-        for k, (lx, ly) in enumerate(twig[1:] + [(600 + side * 50, 1170)]):
-            pic.add(brush([(lx, ly), (lx + side * 14, ly - 16), (lx + side * 30, ly - 14)], 12,
-                          fill="#7fb35e" if k % 2 else "#5f8f4e"))
-    pic.add(chain([(200, 1790), (330, 1760), (430, 1800)], 830), chain([(760, 1800), (880, 1770), (980, 1800)], 831))
-    pic.fragment(330, 1800, 30)
-    for k, (x, h, colour) in enumerate(((60, 260, "#8a7d77"), (1070, 280, "#6a4c9c"))):  # old enemies, laughing
-        shapes, _ = spirit_figure(robe=mix(colour, PAPER, 0.3), trim="#f0e0d0", hair=mix(INK, PAPER, 0.3), pose="rest",
-                                  seed=840 + k)
-        s = h / 400
-        pic.add(group(shapes, transform=f"translate({x} 1760) scale({s:.3f}) translate(-100 -400)"))
-    tengu_at(pic, 430, 1860, 300, "reach", mirror=True)
+    pic.add(phoenix(660, 1300, 0.78))
+    # the broken rope falls away on either side
+    seal_rope(pic, bezier((-20, 1600), (200, 1660), (360, 1580), n=8), 820, seals=False)
+    seal_rope(pic, bezier((900, 1580), (1000, 1660), (1145, 1600), n=8), 830, seals=False)
+    pic.add(cloud_bank(480, 1720, seed=82))
+    ground(pic, 1780, pic.c["near"], 81, amp=14)
+    _, held = tengu_at(pic, 230, 1810, 400, "raise", mirror=True)
+    pic.fragment(held[0], held[1] - 40, 40)
+    pic.add(birds([(880, 500, 1.0), (950, 460, 0.8)]))
     return pic.document()
 
 
 def chapter09():
-    """The frozen land: in the middle of the ice the small spirit holds out her lamp and the Tengu
-    presses close to her; the wick flares, the river under the ice begins to run, and a shard floats
-    up out of the melt."""
+    """The frozen land: the white stag with antlers of ice breathes on a shard locked in ice; the
+    Tengu walks up through the snow with its staff."""
     pic = Picture(9)
     rng = pic.rng
     pic.sky()
@@ -904,32 +1033,15 @@ def chapter09():
                 pic.add(polygon([(x0, y0), (x1, y1), ((x0 + x1) / 2 + 20, (y0 + y1) / 2 + 90)], fill=WHITE,
                                 stroke=None, fill_opacity=0.6))
     pic.mist(1250, 260)
-    ground(pic, 1500, "#eef6fa", 91, amp=20)
-    # the river, stopped halfway and beginning to run again
-    river = bezier((1145, 1520), (800, 1580), (700, 1700), (300, 2020), n=16)
-    pic.add(ink_line(river, 170, 901, taper="head", fill="#cfe8f4"))
-    pic.add(ink_line(river[8:], 90, 902, taper="head", fill="#6fb6e0"))
-    for k in range(5):
-        x, y = river[8 + k]
-        pic.add(brush([(x - 30, y), (x, y - 8), (x + 30, y)], 6, fill=WHITE, opacity=0.9))
-    for k in range(7):  # plates of ice breaking up along the running water
-        x, y = river[3 + k * 2]
-        for side in (-1, 1):
-            px, py = x + side * (110 - k * 6), y + side * 10
-            pic.add(polygon([(px - 40, py - 10), (px + 30, py - 18), (px + 44, py + 8), (px - 30, py + 16)],
-                            fill="#e6f4fa", sw=3))
-    pic.glow(600, 1560, 320, "#ffd88a", 0.85)
-    _, lamp = spirit_at(pic, 620, 1730, 270, robe="#f4fafd", trim="#a9d2e6", hair="#5f9cc0", pose="offer", eyes="open",
-                        mirror=True, seed=910)
-    pic.add(ink_line([(lamp[0], lamp[1]), (lamp[0], lamp[1] + 30)], 3, 911, fill=INK))
-    pic.add(shape([(lamp[0] - 20, lamp[1] + 30), (lamp[0] + 20, lamp[1] + 30), (lamp[0] + 16, lamp[1] + 70),
-                   (lamp[0] - 16, lamp[1] + 70)], "#ffd88a", 912, sw=3, smooth=False))
-    pic.add(flame(lamp[0], lamp[1] + 62, 44, 913, fill="#f29a3a", core="#fff0b0"))
-    tengu_at(pic, 420, 1740, 400, "offer", mirror=True)
-    fx, fy = river[6]
-    pic.fragment(fx, fy - 70, 30)
+    ground(pic, 1620, "#eef6fa", 91, amp=30)
+    pic.add(stag(760, 1460, 0.85))
+    ice = [(380, 1700), (360, 1560), (420, 1480), (500, 1500), (540, 1600), (520, 1700)]
+    pic.add(shape(ice, "#cfe8f4", 901, sw=5, smooth=False, fill_opacity=0.9))
+    pic.fragment(450, 1600, 32)
+    pic.add(polygon([(380, 1700), (360, 1560), (420, 1480), (450, 1600)], fill=WHITE, stroke=None, fill_opacity=0.45))
+    tengu_at(pic, 170, 1800, 340, "offer", mirror=True)
     for _ in range(14):
-        y = rng.uniform(100, 1400)
+        y = rng.uniform(100, 1500)
         pic.add(brush([(rng.uniform(-100, 400), y), (rng.uniform(400, 700), y + 30), (W + 50, y + 10)], 4, fill=WHITE,
                       opacity=0.7))
     pic.add(flakes(rng, 40))
@@ -937,9 +1049,8 @@ def chapter09():
 
 
 def chapter10():
-    """Blazing sand: under the red sun the sand spirit of cracked earth crouches weeping by his dry
-    well; the Tengu pours its last drop in, a green shoot comes up where the tears fall, and the shard
-    lies half buried in the sand."""
+    """Blazing sand: under the red sun the sand serpent rises out of the dunes over the last pool of a
+    dried river; the Tengu points at the shard lying in it."""
     pic = Picture(10)
     rng = pic.rng
     pic.sky()
@@ -954,38 +1065,28 @@ def chapter10():
         pic.add(land(dune, fill, stroke=INK, sw=5))
         pic.add(brush([(x0 + 260, y - 100), (x0 + 420, y - 110), (x0 + 600, y - 30)], 6, fill=pic.c["light"],
                       opacity=0.7))
+    ground(pic, 1560, pic.c["near"], 101, amp=20)
+    body = bezier((660, 1360), (640, 1060), (1040, 980), (900, 1600), n=22)
+    pic.add(serpent(body, 130, "#a8683a", "#f0d8a0", 1010))
+    for k in range(5):  # sand thrown up where it breaks out of the dune
+        a = math.radians(200 + k * 35)
+        pic.add(brush([(900 + 60 * math.cos(a), 1590), (900 + 130 * math.cos(a), 1540 - 20 * k % 3),
+                       (900 + 190 * math.cos(a), 1570)], 10, fill=pic.c["light"], opacity=0.8))
+    for cx, cy in ((300, 1800), (820, 1760), (600, 1900)):  # cracks of the dried bed
+        pic.add(ink_line([(cx - 120, cy), (cx - 40, cy + 20), (cx + 10, cy - 10), (cx + 90, cy + 16)], 6, cx,
+                         taper="both", fill=pic.c["accent"]))
+    pic.add(ellipse(620, 1690, 130, 30, fill="#6aa6d6", sw=5))
+    pic.fragment(620, 1660, 32)
+    tengu_at(pic, 230, 1740, 360, "point", mirror=True)
     for _ in range(10):
         y = rng.uniform(300, 1400)
         pic.add(brush([(-40, y), (560, y - 20), (W + 40, y + 10)], 3, fill=pic.c["light"], opacity=0.6))
-    ground(pic, 1560, pic.c["near"], 101, amp=20)
-    for cx, cy in ((200, 1880), (820, 1840), (560, 1960)):  # cracks of the dried lake bed
-        pic.add(ink_line([(cx - 120, cy), (cx - 40, cy + 20), (cx + 10, cy - 10), (cx + 90, cy + 16)], 6, cx,
-                         taper="both", fill=pic.c["accent"]))
-    # the well: a ring of stones round a dark mouth
-    pic.add(shape([(420, 1700), (420, 1600), (700, 1600), (700, 1700)], "#a39c90", 1002, sw=6, smooth=False))
-    pic.add(ellipse(560, 1600, 140, 34, fill="#2b2622", sw=6))
-    pic.add(ellipse(560, 1606, 100, 18, fill=pic.gradient("radial", [(0, "#6aa6d6", 0.8), (1, "#6aa6d6", 0)]),
-                    stroke=None))
-    for k in range(6):
-        x = 430 + k * 50
-        pic.add(ink_line([(x, 1640), (x + 40, 1642)], 4, 1003 + k, fill=INK, opacity=0.6))
-    pic.add(sand_spirit(850, 1700, 380, 1010))
-    pic.add(brush([(700, 1710), (706, 1670), (696, 1640)], 6, fill="#5f8f4e"), brush([(704, 1668), (730, 1650),
-                                                                                     (744, 1656)], 10,
-                                                                                    fill="#8fbf5e"))
-    front, _ = tengu_at(pic, 300, 1720, 340, "offer", mirror=True)
-    pic.add(path(_drop_d(front[0] + 20, front[1] - 20, 10), fill="#6aa6d6", sw=2.5))
-    pic.add(path("M440 1720 Q470 1690 520 1712 L500 1730Z", fill="#d9a55a", stroke=None))
-    pic.fragment(470, 1736, 30)
-    pic.add(path("M420 1750 Q470 1730 540 1752 L540 1780 L420 1780Z", fill=pic.c["near"], stroke=None))
     return pic.document()
 
 
 def chapter11():
-    """Ruins of the split earth: the spirits of the journey have gathered on both lips of the steepest
-    crack, the Carrier of Time, the fire, the One Who Stills the Heart, the grove spirit and the god set
-    free, and the Tengu rolls across between its friends; the last shard of the crack is pulled up in
-    its glow."""
+    """Ruins of the split earth: on a broken pillar above the crack the mountain goat stands where it
+    is steep; the Tengu climbs the fallen stones and reaches for the shard in the crack's glow."""
     pic = Picture(11)
     rng = pic.rng
     pic.sky()
@@ -993,68 +1094,52 @@ def chapter11():
     pic.add(land(far, pic.c["far"], stroke=INK, sw=5))
     stone = mix(pic.c["near"], pic.c["far"], 0.5)
     for x, h, broken in ((120, 560, 60), (1010, 480, 70), (420, 300, 50)):
-        top = 1300 - h
-        pic.add(shape([(x - 50, 1300), (x - 50, top + 20), (x - 15, top), (x + 5, top + broken), (x + 50, top + 10),
-                       (x + 50, 1300)], mix(stone, pic.c["far"], 0.4), x, sw=6, smooth=False))
-        for y in range(int(top) + 120, 1300, 160):
+        top = 1400 - h
+        pic.add(shape([(x - 50, 1400), (x - 50, top + 20), (x - 15, top), (x + 5, top + broken), (x + 50, top + 10),
+                       (x + 50, 1400)], mix(stone, pic.c["far"], 0.4), x, sw=6, smooth=False))
+        for y in range(int(top) + 120, 1400, 160):
             pic.add(ink_line([(x - 50, y), (x + 50, y + 3)], 4, x + y, taper="both"))
-    pic.mist(1160, 240, colour=pic.c["light"], alpha=0.5)
-    # the two lips of the crack and the dark between them, lit from its depth
-    pic.add(rect(0, 1380, W, 640, fill="#1a1412", stroke=None))
-    pic.glow(560, 1900, 300, pic.c["accent"], 0.7)
-    rocks(pic, [(-20, 1440), (160, 1410), (330, 1430), (420, 1500), (470, 1700), (440, 2020), (-20, 2020)],
-          pic.c["near"], 1101)
-    rocks(pic, [(660, 2020), (640, 1700), (700, 1480), (860, 1420), (1145, 1440), (1145, 2020)], pic.c["near"], 1102)
-    # on the left lip the Carrier of Time and the fire; on the right the drop, the grove spirit, the god
-    spirit_at(pic, 120, 1440, 300, glow="#fff0b0", robe="#f3dc8a", trim="#fff0b0", hair="#e0b43a", pose="open",
-              mirror=True, seed=1110)
-    pic.add(flame_spirit(300, 1460, 240, 1111))
-    pic.add(drop_spirit(760, 1490, 220, 1112))
-    spirit_at(pic, 900, 1440, 290, robe="#dfe2ea", trim="#f6f7fa", hair="#a9b4c8", pose="offer", seed=1113)
-    spirit_at(pic, 1050, 1450, 380, robe="#fffbef", trim=GOLD, hair="#3b3744", pose="open", beard=True,
-              crown=GOLD, eyes="open", seed=1114)
-    pic.add(ink_line(bezier((330, 1400), (460, 1180), (620, 1180), (720, 1380), n=16), 6, 1115, taper="both",
-                     fill=WHITE, opacity=0.7))
-    pic.add(ball(540, 1230, 110))
-    pic.add(ink_line([(520, 1560), (560, 1660), (540, 1760), (580, 1900)], 22, 1116, taper="both",
-                     fill=pic.c["accent"], opacity=0.9))
-    pic.fragment(555, 1640, 32)
+    # others of the herd, gathered on the far broken tops
+    pic.add(ibex(120, 790, 0.22, coat=mix(stone, pic.c["far"], 0.4)))
+    pic.add(group(ibex(1010, 872, 0.2, coat=mix(stone, pic.c["far"], 0.4)), transform="translate(2020 0) scale(-1 1)"))
+    pic.mist(1200, 240, colour=pic.c["light"], alpha=0.5)
+    ground(pic, 1440, pic.c["near"], 111, amp=20)
+    crack = [(620, 1430), (580, 1540), (640, 1640), (590, 1760), (650, 1880), (620, 2010)]
+    pic.glow(610, 1640, 220, pic.c["accent"], 0.5)
+    pic.add(ink_line(crack, 64, 1101, taper="both", fill="#1a1412"))
+    pic.add(ink_line(crack, 22, 1102, taper="both", fill=pic.c["accent"], opacity=0.9))
+    # the pillar the goat stands on, leaning over the crack
+    pic.add(shape([(700, 1560), (690, 1200), (760, 1170), (800, 1210), (870, 1180), (880, 1560)], stone, 1103, sw=7,
+                  smooth=False))
+    for y in (1280, 1380, 1480):
+        pic.add(ink_line([(694, y), (880, y + 4)], 5, 1104 + y, taper="both"))
+    pic.add(ibex(790, 1060, 0.72))
+    for k, (x, y, w) in enumerate(((190, 1800, 220), (300, 1720, 190), (420, 1650, 160))):
+        pic.add(shape([(x - w / 2, y), (x - w / 2 + 10, y - 50), (x + w / 2 - 6, y - 56), (x + w / 2, y)], "#9a928a",
+                      1110 + k, sw=5, smooth=False))
+    pic.fragment(590, 1590, 34)
+    tengu_at(pic, 330, 1672, 330, "reach", mirror=True)
     return pic.document()
 
 
 def chapter12():
-    """The land of a thousand years: every colour of the journey in the land below, the mountain's own
-    spirit looking down out of the ninth heaven, and on the summit the Tengu holding up the mended
-    message, the shards in a ring of all their colours."""
+    """The land of a thousand years: every landscape of the journey in bands below, the dragon of the
+    nine heavens sweeping over them, and on the summit the Tengu holding up the mended message, the
+    twelve shards in a ring of all their colours."""
     pic = Picture(12)
     rng = pic.rng
     pic.sky()
-    pic.glow(562, 760, 640, WHITE, 0.85)
-    # the mountain's spirit: a vast calm face in the clouds, brows and beard of cloud
-    face = pic.gradient("radial", [(0, "#fffbef", 0.9), (0.7, "#fff2c8", 0.6), (1, "#fff2c8", 0)])
-    pic.add(ellipse(620, 720, 300, 340, fill=face, stroke=None))
-    for side in (-1, 1):
-        pic.add(ink_line([(620 + side * 40, 660), (620 + side * 110, 640), (620 + side * 180, 670)], 14, 1200 + side,
-                         taper="both", fill=INK, opacity=0.55))
-        pic.add(ink_line([(620 + side * 60, 700), (620 + side * 110, 716), (620 + side * 160, 700)], 9, 1210 + side,
-                         taper="both", fill=INK, opacity=0.6))
-        pic.add(ink_line(bezier((620 + side * 30, 620), (620 + side * 150, 560), (620 + side * 260, 600), n=10), 26,
-                         1220 + side, taper="tail", fill=WHITE, opacity=0.9))
-    pic.add(ink_line([(620, 720), (610, 790), (630, 800)], 7, 1230, fill=INK, opacity=0.4))
-    pic.add(ink_line([(580, 850), (620, 862), (660, 850)], 8, 1231, fill=INK, opacity=0.5))
-    for k in range(3):  # mist drifting under the chin
-        y = 890 + k * 40
-        pic.add(brush([(380 + k * 30, y), (620, y - 16), (880 - k * 30, y)], 30 - k * 6, fill=WHITE, opacity=0.85))
-    for side in (-1, 1):  # cloud curls about the face
-        for k in range(3):
-            cx, cy = 620 + side * (300 + k * 40), 600 + k * 150
-            pic.add(wind_curl(cx, cy, 50 - k * 8, 1250 + k + side * 10, fill=WHITE, opacity=0.9))
+    pic.glow(562, 700, 640, WHITE, 0.85)
     for i, colour in enumerate(("#9cc8e0", "#8fb3a4", "#e6b65e", "#6a4c9c", "#5f8f4e", "#b3342b")):
-        pic.add(land(ridge(rng, 1000 + i * 110, 100 - i * 8, peaks=2 + i * 0.4), mix(colour, PAPER, 0.35),
+        pic.add(land(ridge(rng, 900 + i * 120, 110 - i * 8, peaks=2 + i * 0.4), mix(colour, PAPER, 0.35),
                      stroke=INK, sw=5))
-    summit = [(-20, 1700), (160, 1620), (300, 1590), (440, 1630), (600, 1760), (700, 2020), (-20, 2020)]
+    pic.mist(1000, 260, alpha=0.4)
+    body = bezier((620, 1160), (900, 900), (1250, 1150), (980, 1380), n=16) + \
+        bezier((980, 1380), (760, 1540), (900, 1760), (1180, 1700), n=14)[1:]
+    pic.add(dragon(body, 120, 1201))
+    summit = [(-20, 1640), (160, 1560), (300, 1520), (440, 1570), (600, 1700), (700, 2020), (-20, 2020)]
     rocks(pic, summit, "#4a5a48", 1211)
-    _, held = tengu_at(pic, 300, 1610, 380, "raise", mirror=True)
+    _, held = tengu_at(pic, 300, 1540, 380, "raise", mirror=True)
     cx, cy = held[0], held[1] - 130
     pic.add(circle(cx, cy, 260, fill=pic.gradient("radial", [(0, WHITE, 0.95), (0.5, "#fff2c8", 0.5),
                                                             (1, "#fff2c8", 0)]), stroke=None))
@@ -1062,7 +1147,7 @@ def chapter12():
         body_c, facet, _ = FRAGMENT[k]
         a = math.radians(-90 + k * 30)
         pic.add(shard(cx + 116 * math.cos(a), cy + 116 * math.sin(a), 24, body_c, facet, random.Random(k)))
-    pic.add(birds([(860, 1180, 1.0), (920, 1140, 0.8), (820, 1130, 0.7)]))
+    pic.add(birds([(800, 520, 1.0), (860, 480, 0.8), (760, 470, 0.7)]))
     return pic.document()
 
 
