@@ -91,17 +91,20 @@ bool CopyKeyFolder(const fs::path& from, const fs::path& to) {
     return ok && !ec;
 }
 
-void WriteReadme(const fs::path& folder, const std::string& dbName, std::string_view what, bool keysInside) {
+void WriteReadme(const fs::path& folder, const fs::path& db, std::string_view what, bool keysInside) {
+    const std::string dbName = db.filename().string();
     std::ofstream out(folder / "README.txt");
     out << "Yamakaze set this save data aside on " << UtcStamp("%Y-%m-%d %H:%M:%S UTC") << ".\n\n"
-        << "What happened: " << what << "\n\n"
+        << "What happened: the save data in " << db.string() << " could not be used: " << what << ".\n\n"
         << "Nothing in here was changed: " << dbName << " is the save store as it was, with " << dbName
         << "-wal and " << dbName << "-shm when they were there";
     if (keysInside) out << ", and keys/ holds the key files that signed it";
     out << ".\nThe game started again with a fresh store.\n\n"
         << "To bring this save data back, close the game and run:\n\n"
         << "    yamakaze-save import --from \"" << folder.string() << "\"\n\n"
-        << "(add --keys DIR to check it with the key files in DIR instead of keys/).\n"
+        << (keysInside ? "(add --keys DIR to check it with the key files in DIR instead of keys/).\n"
+                       : "Its key files are not in here: add --keys DIR, the folder of the key files that signed "
+                         "it\n(the data folder's keys/ unless they were set aside since).\n")
         << "Keep the files of this folder together: the -wal file may hold the latest progress.\n";
 }
 }  // namespace
@@ -140,7 +143,7 @@ DeviceStore::DeviceStore(fs::path path, DeviceStoreOptions options)
         case Outcome::Damaged:
             Close(true);
             SetAside("damaged",
-                     fmt::format("SQLite reported the save store {} as damaged ({}).", path_.string(), detail),
+                     fmt::format("SQLite reports it as damaged: {}", detail),
                      options_.keyDir, KeyFiles::Copy);
             return;
         case Outcome::CannotWrite:
@@ -301,7 +304,7 @@ fs::path DeviceStore::SetAside(std::string_view reason, std::string_view what, c
         }
         if (!keysInside) Log::Error("cannot keep the key files of {} in {}", keyDir.string(), folder.string());
     }
-    WriteReadme(folder, path_.filename().string(), what, keysInside);
+    WriteReadme(folder, path_, what, keysInside);
     movedAside_ = folder;
 
     std::string detail;

@@ -209,7 +209,7 @@ void SaveStore::ReceiveKeys(const std::vector<std::string>& names) {
     }
 
     if (!reason.empty() && canChange) {
-        const fs::path folder = device_.SetAside(reason, what + ".", keyDir_, DeviceStore::KeyFiles::Move);
+        const fs::path folder = device_.SetAside(reason, what, keyDir_, DeviceStore::KeyFiles::Move);
         if (folder.empty()) {
             forget();
             PlayInMemory(SaveStatus::State::Unavailable,
