@@ -167,7 +167,7 @@ DeviceStore::DeviceStore(MemoryOnly) : path_(":memory:") {
 }
 
 DeviceStore::~DeviceStore() {
-    Close();
+    Close(leaveUntouched_);
 }
 
 DeviceStore::Outcome DeviceStore::TryOpen(Mode mode, std::string& detail) {

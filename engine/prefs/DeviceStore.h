@@ -82,6 +82,9 @@ public:
     /// The set-aside folder that a broken file was moved to on opening, if it was.
     const std::filesystem::path& MovedAside() const { return movedAside_; }
     const SaveStatus& Status() const { return status_; }
+    /// From now on the files are left exactly as they are when the store closes (no checkpoint of
+    /// the -wal file), for a run that does not use this store.
+    void LeaveUntouched() { leaveUntouched_ = true; }
 
 private:
     enum class Outcome { Ok, Busy, Damaged, CannotWrite, Failed };
@@ -106,6 +109,7 @@ private:
     sqlite3_stmt* erase_ = nullptr;
     bool inMemory_ = false;
     bool readOnly_ = false;
+    bool leaveUntouched_ = false;
     mutable bool refusalSaid_ = false;
 };
 

@@ -121,6 +121,7 @@ SaveStore::SaveStore(DeviceStore& device, fs::path keyDir)
 }
 
 void SaveStore::PlayInMemory(SaveStatus::State state, std::string message) {
+    device_.LeaveUntouched();
     session_ = std::make_unique<DeviceStore>(DeviceStore::MemoryOnly{});
     store_ = session_.get();
     randombytes_buf(macKey_.data(), macKey_.size());

@@ -42,7 +42,8 @@ public:
 
     /// Takes the key names of the key-holder object; loads (or creates) their key material. Values
     /// read or written before this read as empty and are not stored. An empty list or an empty
-    /// name is refused (logged): no keys, nothing changed.
+    /// name is refused (logged): no keys, nothing changed. Once keys are taken, later calls change
+    /// nothing (the first key holder of a run decides).
     void ReceiveKeys(const std::vector<std::string>& names);
 
     std::string GetString(std::string_view key) const;

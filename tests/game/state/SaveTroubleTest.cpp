@@ -307,7 +307,7 @@ TEST_F(SaveTroubleTest, NoTroubleAtStartLosesACommittedRecord) {
         }
         engine::Log::SetSink({});
         if (c.state != State::Normal && c.state != State::SetAside) {
-            EXPECT_EQ(ReadBytes(db()), dbTroubled) << "the store file is untouched";
+            EXPECT_TRUE(ReadBytes(db()) == dbTroubled) << "the store file is untouched";
             EXPECT_TRUE(fs::exists(Side(db(), "-wal"))) << "the WAL is kept";
         }
         if (holder) {
@@ -323,9 +323,9 @@ TEST_F(SaveTroubleTest, NoTroubleAtStartLosesACommittedRecord) {
             ASSERT_FALSE(aside.empty()) << "exactly one set-aside folder";
             EXPECT_TRUE(fs::exists(aside / "README.txt"));
             EXPECT_NE(ReadBytes(aside / "README.txt").find("yamakaze-save import --from"), std::string::npos);
-            EXPECT_EQ(ReadBytes(aside / "device.sqlite-wal"), walBefore) << "the WAL moved as it was";
+            EXPECT_TRUE(ReadBytes(aside / "device.sqlite-wal") == walBefore) << "the WAL moved as it was";
             EXPECT_TRUE(fs::exists(aside / "device.sqlite-shm"));
-            EXPECT_EQ(ReadBytes(aside / "device.sqlite"), dbTroubled) << "the store moved as it was";
+            EXPECT_TRUE(ReadBytes(aside / "device.sqlite") == dbTroubled) << "the store moved as it was";
             if (std::string(c.reason) == "damaged") {
                 EXPECT_TRUE(fs::exists(aside / "keys" / "yamakaze-save.key")) << "a copy of the keys";
                 EXPECT_TRUE(fs::exists(keys() / "yamakaze-save.key")) << "the live keys stay";
