@@ -102,9 +102,10 @@ void WriteReadme(const fs::path& folder, const fs::path& db, std::string_view wh
     out << ".\nThe game started again with a fresh store.\n\n"
         << "To bring this save data back, close the game and run:\n\n"
         << "    yamakaze-save import --from \"" << folder.string() << "\"\n\n"
-        << (keysInside ? "(add --keys DIR to check it with the key files in DIR instead of keys/).\n"
-                       : "Its key files are not in here: add --keys DIR, the folder of the key files that signed "
-                         "it\n(the data folder's keys/ unless they were set aside since).\n")
+        << (keysInside
+                ? "(add --keys DIR to check it with the key files in DIR instead of keys/).\n"
+                : "Its key files are not in here: add --keys DIR, the folder of the key files that signed "
+                  "it\n(the data folder's keys/ unless they were set aside since).\n")
         << "Keep the files of this folder together: the -wal file may hold the latest progress.\n";
 }
 }  // namespace
@@ -142,9 +143,8 @@ DeviceStore::DeviceStore(fs::path path, DeviceStoreOptions options)
             return;
         case Outcome::Damaged:
             Close(true);
-            SetAside("damaged",
-                     fmt::format("SQLite reports it as damaged: {}", detail),
-                     options_.keyDir, KeyFiles::Copy);
+            SetAside("damaged", fmt::format("SQLite reports it as damaged: {}", detail), options_.keyDir,
+                     KeyFiles::Copy);
             return;
         case Outcome::CannotWrite:
             Close(true);
@@ -282,10 +282,11 @@ fs::path DeviceStore::SetAside(std::string_view reason, std::string_view what, c
     }
     if (!moved) {
         fs::remove(folder, ec);
-        StartInMemory(SaveStatus::State::Unavailable,
-                      fmt::format("the save data in {} cannot be used ({}) and could not be moved aside: it is "
-                                  "left as it is and progress of this run will not be kept",
-                                  path_.string(), what));
+        StartInMemory(
+            SaveStatus::State::Unavailable,
+            fmt::format("the save data in {} cannot be used ({}) and could not be moved aside: it is "
+                        "left as it is and progress of this run will not be kept",
+                        path_.string(), what));
         return {};
     }
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -302,7 +303,8 @@ fs::path DeviceStore::SetAside(std::string_view reason, std::string_view what, c
         } else {
             keysInside = CopyKeyFolder(keyDir, folder / "keys");
         }
-        if (!keysInside) Log::Error("cannot keep the key files of {} in {}", keyDir.string(), folder.string());
+        if (!keysInside)
+            Log::Error("cannot keep the key files of {} in {}", keyDir.string(), folder.string());
     }
     WriteReadme(folder, path_, what, keysInside);
     movedAside_ = folder;
@@ -319,9 +321,10 @@ fs::path DeviceStore::SetAside(std::string_view reason, std::string_view what, c
     status_.state = SaveStatus::State::SetAside;
     status_.reason = std::string(reason);
     status_.setAside = folder;
-    status_.message = fmt::format("the save data in {} could not be used ({}); it was moved to {} and a fresh "
-                                  "store was started",
-                                  path_.string(), what, folder.string());
+    status_.message = fmt::format(
+        "the save data in {} could not be used ({}); it was moved to {} and a fresh "
+        "store was started",
+        path_.string(), what, folder.string());
     Log::Error("{}", status_.message);
     return folder;
 }
@@ -454,7 +457,8 @@ fs::path DeviceStore::BackUp(int keep) {
 }
 
 void DeviceStore::Flush() {
-    if (db_ && !inMemory_ && !readOnly_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    if (db_ && !inMemory_ && !readOnly_)
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
 }
 
 std::vector<std::string> DeviceStore::Keys() const {

@@ -136,8 +136,9 @@ void SaveStore::ReceiveKeys(const std::vector<std::string>& names) {
     const bool broken =
         names.empty() || std::any_of(names.begin(), names.end(), [](const auto& n) { return n.empty(); });
     if (broken) {
-        Log::Error("the save store received no key names (or an empty one): the save data is left alone and "
-                   "saving is off");
+        Log::Error(
+            "the save store received no key names (or an empty one): the save data is left alone and "
+            "saving is off");
         return;
     }
     if (hasKey_) return;  // the first key holder of a run decides
@@ -289,7 +290,8 @@ bool SaveStore::WriteAll(const std::vector<Entry>& entries, bool replaceAll) {
     return store_->SetAll(values, replaceAll);
 }
 
-bool SaveStore::Verifies(std::string_view key, const std::string& value, Kind kind, std::string& payload) const {
+bool SaveStore::Verifies(std::string_view key, const std::string& value, Kind kind,
+                         std::string& payload) const {
     if (value.size() < 1 + 32 || value[0] != static_cast<char>(kind)) return false;
     payload.assign(value, 1, value.size() - 1 - 32);
     const auto mac = Mac(key, kind, payload);

@@ -87,7 +87,9 @@ public:
     /// key folder cannot be read.
     DeviceStore& Device() { return *store_; }
     /// What this run knows about its save data (see SaveStatus.h); final once keys are received.
-    const SaveStatus& Status() const { return status_.state != SaveStatus::State::Normal ? status_ : store_->Status(); }
+    const SaveStatus& Status() const {
+        return status_.state != SaveStatus::State::Normal ? status_ : store_->Status();
+    }
     /// Whether the player has been told about a status that is not Normal (the title's notice).
     bool StatusTold() const { return statusTold_; }
     void MarkStatusTold() { statusTold_ = true; }

@@ -78,7 +78,8 @@ void CellFun::SaveDefaults(engine::World& world) {
     if (!saved) return;
     auto& store = *saved;
     if (!store.HasKeys()) {
-        engine::Log::Error("the save store has no keys (see the key-holder template): the save data is left alone");
+        engine::Log::Error(
+            "the save store has no keys (see the key-holder template): the save data is left alone");
         return;
     }
     // Only a store without any "version" record is new. A record that fails verification reads as

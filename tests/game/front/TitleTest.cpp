@@ -410,8 +410,9 @@ TEST(TitleSaveNotice, ASetAsideStoreIsToldOnTheTitleUntilThePlayerStarts) {
                                          &texts->text_English, &texts->text_Japanese})
                 EXPECT_FALSE(t->empty()) << notice.transform.GetChild(i)->GetObject().name;
         }
-        EXPECT_FALSE(Overlap(notice.GetComponent<engine::RectTransform>()->GetScreenRect(),
-                             game.Get("Canvas Main/Button Start").GetComponent<engine::RectTransform>()->GetScreenRect()))
+        EXPECT_FALSE(Overlap(
+            notice.GetComponent<engine::RectTransform>()->GetScreenRect(),
+            game.Get("Canvas Main/Button Start").GetComponent<engine::RectTransform>()->GetScreenRect()))
             << "the notice leaves the start button free";
 
         logo->TouchPlayButton();

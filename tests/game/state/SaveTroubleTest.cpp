@@ -163,8 +163,8 @@ struct Case {
     const char* what;
     std::function<bool(SaveTroubleTest&)> trouble;  // false: cannot be made here (skip)
     State state;
-    const char* reason;        // SetAside only
-    const char* messagePart;   // in the status message
+    const char* reason;       // SetAside only
+    const char* messagePart;  // in the status message
     std::vector<std::string> keyNames = {kKeyName};
 };
 
@@ -172,8 +172,8 @@ TEST_F(SaveTroubleTest, NoTroubleAtStartLosesACommittedRecord) {
     int sqliteLock = 0;
     sqlite3* holder = nullptr;
     const std::vector<Case> cases = {
-        {"keys/ deleted", [](auto& t) { return fs::remove_all(t.keys()) > 0; }, State::SetAside, "keys-missing",
-         "is missing"},
+        {"keys/ deleted", [](auto& t) { return fs::remove_all(t.keys()) > 0; }, State::SetAside,
+         "keys-missing", "is missing"},
         {"key file truncated",
          [](auto& t) {
              fs::resize_file(t.keys() / "yamakaze-save.key", 16);
@@ -199,13 +199,17 @@ TEST_F(SaveTroubleTest, NoTroubleAtStartLosesACommittedRecord) {
          },
          State::Normal, nullptr, ""},
         {"key-holder template with no names", [](auto&) { return true; }, State::Normal, nullptr, "", {}},
-        {"key-holder template with an empty name", [](auto&) { return true; }, State::Normal, nullptr, "",
+        {"key-holder template with an empty name",
+         [](auto&) { return true; },
+         State::Normal,
+         nullptr,
+         "",
          {kKeyName, ""}},
         {"store locked by another connection",
          [&](auto& t) {
              sqlite3_open(t.db().c_str(), &holder);
-             sqliteLock = sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr,
-                                       nullptr, nullptr);
+             sqliteLock = sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;",
+                                       nullptr, nullptr, nullptr);
              return sqliteLock == SQLITE_OK;
          },
          State::Busy, nullptr, "locked by another program"},
@@ -334,7 +338,8 @@ TEST_F(SaveTroubleTest, NoTroubleAtStartLosesACommittedRecord) {
                 if (std::string(c.reason) != "keys-missing") {
                     EXPECT_TRUE(fs::exists(aside / "keys" / "yamakaze-save.key")) << "the old key file moved";
                 }
-                EXPECT_EQ(fs::file_size(keys() / "yamakaze-save.key"), 32u) << "fresh material for the fresh store";
+                EXPECT_EQ(fs::file_size(keys() / "yamakaze-save.key"), 32u)
+                    << "fresh material for the fresh store";
             }
             EXPECT_EQ(RowsOf(db()).count(save::kSaveStage), 1u) << "the fresh store on disk keeps values";
         } else {
