@@ -80,7 +80,7 @@ void RegisterEngineTypes() {
 
 struct EngineServices::State {
     explicit State(const std::filesystem::path& dir)
-        : device(dir / "device.sqlite"), save(device, dir / "keys") {
+        : device(dir / "device.sqlite", {.keyDir = dir / "keys"}), save(device, dir / "keys") {
         settings.Load(dir);
     }
     Settings settings;

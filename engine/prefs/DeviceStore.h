@@ -1,7 +1,13 @@
 #pragma once
 // The device store: one SQLite database of key -> bytes. Each write is its own transaction in WAL
 // mode with full sync, so a write that has returned survives a crash and no value is ever half
-// written. A file that is not a readable database is moved aside and a fresh store starts.
+// written.
+//
+// Opening never destroys anything. A store that another program has locked is tried a few times
+// and then left alone (the run keeps its values in memory); only a file that SQLite itself reports
+// as damaged (SQLITE_CORRUPT, SQLITE_NOTADB or a failing quick_check) is set aside, with its -wal
+// and -shm files, in "<folder>/set-aside/<UTC yyyymmdd-hhmmss>-<reason>[-n]/" (see SaveStatus.h);
+// a read-only folder or file is opened read-only. Status() says which.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,23 +15,38 @@
 #include <utility>
 #include <vector>
 
+#include "engine/prefs/SaveStatus.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
 
+struct DeviceStoreOptions {
+    /// How long one attempt waits for another program's lock, in milliseconds. Usually 2000.
+    int busyTimeoutMs = 2000;
+    /// Attempts at opening a locked store before the run goes on without it. Usually 3.
+    int openAttempts = 3;
+    /// The key folder whose files are copied beside a damaged store when it is set aside (the
+    /// live files stay: they still sign the fresh store); empty copies none.
+    std::filesystem::path keyDir;
+};
+
 class DeviceStore {
 public:
-    /// Opens or creates the database at `path` (its folder is created). Never throws: a broken
-    /// file is renamed to "<name>.corrupt-<n>" with one log line; if even a fresh file cannot be
-    /// made the store lives in memory for this run (and says so).
-    explicit DeviceStore(std::filesystem::path path);
+    /// Opens or creates the database at `path` (its folder is created). Never throws and never
+    /// deletes a file; what happened is in Status() and said in one log line.
+    explicit DeviceStore(std::filesystem::path path, DeviceStoreOptions options = {});
+    struct MemoryOnly {};
+    /// A store that lives in memory for this run only.
+    explicit DeviceStore(MemoryOnly);
     ~DeviceStore();
     DeviceStore(const DeviceStore&) = delete;
     DeviceStore& operator=(const DeviceStore&) = delete;
 
     std::optional<std::string> Get(std::string_view key) const;
-    /// Stores the value; durable when the call returns. False (and a log line) if the device failed.
+    /// Stores the value; durable when the call returns. False (and a log line) if the device failed;
+    /// a read-only store refuses every write, saying so once.
     bool Set(std::string_view key, std::string_view value);
     bool Erase(std::string_view key);
     /// Stores all the values in one transaction (after removing every entry when `replaceAll`): all
@@ -43,25 +64,53 @@ public:
     void Flush();
     std::vector<std::string> Keys() const;
 
+    /// How to treat the key folder when the store is set aside.
+    enum class KeyFiles { Leave, Copy, Move };
+    /// Moves the database with its -wal and -shm files, as they are, into a new set-aside folder
+    /// named with `reason` (with the key folder `keyDir` moved or copied in as "keys/", and a
+    /// README.txt that says `what` happened and how to bring it back), then starts a fresh empty
+    /// store. Returns the folder, or empty when nothing could be moved (the store then lives in
+    /// memory and the files stay where they were). Status() says what happened; one log line.
+    std::filesystem::path SetAside(std::string_view reason, std::string_view what,
+                                   const std::filesystem::path& keyDir, KeyFiles keys);
+
     const std::filesystem::path& Path() const { return path_; }
     /// True when the store could not use its file and keeps values in memory only.
     bool InMemory() const { return inMemory_; }
-    /// Where a broken file was moved on opening, if it was.
+    /// True when the file is read but never written.
+    bool ReadOnly() const { return readOnly_; }
+    /// The set-aside folder that a broken file was moved to on opening, if it was.
     const std::filesystem::path& MovedAside() const { return movedAside_; }
+    const SaveStatus& Status() const { return status_; }
+    /// From now on the files are left exactly as they are when the store closes (no checkpoint of
+    /// the -wal file), for a run that does not use this store.
+    void LeaveUntouched() { leaveUntouched_ = true; }
 
 private:
-    bool OpenFile();
-    void Close();
+    enum class Outcome { Ok, Busy, Damaged, CannotWrite, Failed };
+    enum class Mode { ReadWrite, ReadOnly, Immutable };
+    Outcome TryOpen(Mode mode, std::string& detail);
+    void OpenReadOnly();
+    void StartInMemory(SaveStatus::State state, std::string message);
+    /// Closes the connection; `keepWal` leaves the -wal file as it is (no checkpoint on close).
+    void Close(bool keepWal = false);
     bool Exec(const char* sql);
+    bool Prepare();
     bool Write(const std::vector<std::pair<std::string, std::string>>& values, bool eraseFirst);
+    bool RefuseWrite() const;
 
     std::filesystem::path path_;
+    DeviceStoreOptions options_;
     std::filesystem::path movedAside_;
+    SaveStatus status_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
     bool inMemory_ = false;
+    bool readOnly_ = false;
+    bool leaveUntouched_ = false;
+    mutable bool refusalSaid_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -62,15 +64,41 @@ std::string KeyFileName(std::string_view name) {
     return out + ".key";
 }
 
-// Reads the key material of one name, creating it (owner-only) on first use.
-bool LoadMaterial(const fs::path& file, std::array<unsigned char, kMaterialSize>& material) {
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-        in.read(reinterpret_cast<char*>(material.data()), kMaterialSize);
-        if (in.gcount() == static_cast<std::streamsize>(kMaterialSize)) return true;
-        Log::Error("the key file {} is damaged; saved values signed with it will read as empty",
-                   file.string());
+enum class KeyFile { Ok, Missing, Unreadable, Damaged };
+
+// Reads the key material of one name; never changes the file.
+KeyFile ReadMaterial(const fs::path& file, std::array<unsigned char, kMaterialSize>& material,
+                     std::string& problem) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        problem = std::strerror(error);
+        return error == ENOENT ? KeyFile::Missing : KeyFile::Unreadable;
     }
+    // One byte more than the material, to tell a longer file (not ours) from a whole one.
+    std::array<unsigned char, kMaterialSize + 1> bytes{};
+    std::size_t got = 0;
+    ssize_t n = 0;
+    while (got < bytes.size() && (n = ::read(fd, bytes.data() + got, bytes.size() - got)) > 0)
+        got += static_cast<std::size_t>(n);
+    const int readError = n < 0 ? errno : 0;
+    ::close(fd);
+    if (readError != 0) {
+        problem = std::strerror(readError);
+        return KeyFile::Unreadable;
+    }
+    if (got != kMaterialSize) {
+        problem = got < kMaterialSize ? "shorter than a key" : "longer than a key";
+        sodium_memzero(bytes.data(), bytes.size());
+        return KeyFile::Damaged;
+    }
+    std::memcpy(material.data(), bytes.data(), kMaterialSize);
+    sodium_memzero(bytes.data(), bytes.size());
+    return KeyFile::Ok;
+}
+
+// Makes new key material for a name that has none (owner-only file, never over an existing one).
+bool CreateMaterial(const fs::path& file, std::array<unsigned char, kMaterialSize>& material) {
     randombytes_buf(material.data(), material.size());
     const fs::path temp = fs::path(file).concat(".new");
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
@@ -79,38 +107,141 @@ bool LoadMaterial(const fs::path& file, std::array<unsigned char, kMaterialSize>
         ::write(fd, material.data(), material.size()) == static_cast<ssize_t>(material.size()) &&
         ::fsync(fd) == 0;
     ::close(fd);
-    std::error_code ec;
-    if (written) fs::rename(temp, file, ec);
-    return written && !ec;
+    // link() fails when the name exists: a key file is never replaced.
+    const bool placed = written && ::link(temp.c_str(), file.c_str()) == 0;
+    ::unlink(temp.c_str());
+    return placed;
 }
 
 }  // namespace
 
-SaveStore::SaveStore(DeviceStore& device, fs::path keyDir) : device_(device), keyDir_(std::move(keyDir)) {
+SaveStore::SaveStore(DeviceStore& device, fs::path keyDir)
+    : device_(device), store_(&device), keyDir_(std::move(keyDir)) {
     if (sodium_init() < 0) Log::Error("libsodium could not start: the save store cannot sign values");
 }
 
+void SaveStore::PlayInMemory(SaveStatus::State state, std::string message) {
+    device_.LeaveUntouched();
+    session_ = std::make_unique<DeviceStore>(DeviceStore::MemoryOnly{});
+    store_ = session_.get();
+    randombytes_buf(macKey_.data(), macKey_.size());
+    hasKey_ = true;
+    status_ = {};
+    status_.state = state;
+    status_.message = std::move(message);
+    Log::Error("{}", status_.message);
+}
+
 void SaveStore::ReceiveKeys(const std::vector<std::string>& names) {
-    if (names.empty()) {
-        Log::Error("the save store received no key names; saving is off");
+    const bool broken =
+        names.empty() || std::any_of(names.begin(), names.end(), [](const auto& n) { return n.empty(); });
+    if (broken) {
+        Log::Error(
+            "the save store received no key names (or an empty one): the save data is left alone and "
+            "saving is off");
         return;
     }
+    if (hasKey_) return;  // the first key holder of a run decides
     std::error_code ec;
-    fs::create_directories(keyDir_, ec);
-    fs::permissions(keyDir_, fs::perms::owner_all, fs::perm_options::replace, ec);
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, macKey_.size());
-    for (const auto& name : names) {
+    const bool freshFolder = !fs::exists(keyDir_, ec);
+
+    struct Loaded {
+        fs::path file;
+        KeyFile state = KeyFile::Ok;
+        std::string problem;
         std::array<unsigned char, kMaterialSize> material{};
-        if (!LoadMaterial(keyDir_ / KeyFileName(name), material)) {
+    };
+    std::vector<Loaded> loaded(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        loaded[i].file = keyDir_ / KeyFileName(names[i]);
+        loaded[i].state = ReadMaterial(loaded[i].file, loaded[i].material, loaded[i].problem);
+    }
+    const auto first = [&](KeyFile state) {
+        return std::find_if(loaded.begin(), loaded.end(), [&](const Loaded& l) { return l.state == state; });
+    };
+    const auto forget = [&] {
+        for (auto& l : loaded) sodium_memzero(l.material.data(), l.material.size());
+    };
+    const auto derive = [&] {
+        crypto_generichash_state state;
+        crypto_generichash_init(&state, nullptr, 0, macKey_.size());
+        for (const auto& l : loaded) crypto_generichash_update(&state, l.material.data(), l.material.size());
+        crypto_generichash_final(&state, macKey_.data(), macKey_.size());
+        hasKey_ = true;
+    };
+
+    if (auto bad = first(KeyFile::Unreadable); bad != loaded.end()) {
+        forget();
+        PlayInMemory(SaveStatus::State::KeysUnreadable,
+                     fmt::format("the key file {} cannot be read ({}): the save data is left as it is and "
+                                 "progress of this run will not be kept",
+                                 bad->file.string(), bad->problem));
+        return;
+    }
+
+    // Key trouble while the store holds records never re-keys over them: the store goes aside with
+    // its old key files. Only a writable store of its own can be moved; a read-only or in-memory
+    // one keeps what it has, and missing material is then made for this run only.
+    const bool canChange = !device_.InMemory() && !device_.ReadOnly();
+    const bool records = !device_.Keys().empty();
+    std::string reason;
+    std::string what;
+    if (auto bad = first(KeyFile::Damaged); bad != loaded.end()) {
+        reason = "keys-damaged";
+        what = fmt::format("the key file {} is damaged ({})", bad->file.string(), bad->problem);
+    } else if (auto gone = first(KeyFile::Missing); gone != loaded.end() && records) {
+        reason = "keys-missing";
+        what = fmt::format("the key file {} is missing", gone->file.string());
+    } else if (records) {
+        derive();
+        const auto keys = device_.Keys();
+        const bool anyVerifies = std::any_of(keys.begin(), keys.end(), [&](const std::string& key) {
+            const auto value = device_.Get(key);
+            std::string payload;
+            return value && !value->empty() && Verifies(key, *value, static_cast<Kind>((*value)[0]), payload);
+        });
+        if (anyVerifies) {
+            forget();
+            return;
+        }
+        hasKey_ = false;
+        reason = "keys-mismatch";
+        what = fmt::format("not one of its {} records verifies with the key files in {}", keys.size(),
+                           keyDir_.string());
+    }
+
+    if (!reason.empty() && canChange) {
+        const fs::path folder = device_.SetAside(reason, what, keyDir_, DeviceStore::KeyFiles::Move);
+        if (folder.empty()) {
+            forget();
+            PlayInMemory(SaveStatus::State::Unavailable,
+                         fmt::format("{} and the save data could not be moved aside: it is left as it is and "
+                                     "progress of this run will not be kept",
+                                     what));
+            return;
+        }
+        for (auto& l : loaded) l.state = KeyFile::Missing;  // the old files went with the store
+    } else if (!reason.empty()) {
+        Log::Error("{}: the save data is left as it is (it cannot be changed in this run)", what);
+    }
+
+    // Make the material that is missing: in files when the store keeps values, else for this run.
+    if (canChange && first(KeyFile::Missing) != loaded.end()) {
+        fs::create_directories(keyDir_, ec);
+        if (freshFolder || !reason.empty())
+            fs::permissions(keyDir_, fs::perms::owner_all, fs::perm_options::replace, ec);
+    }
+    for (auto& l : loaded) {
+        if (l.state != KeyFile::Missing) continue;
+        if (!canChange) {
+            randombytes_buf(l.material.data(), l.material.size());
+        } else if (!CreateMaterial(l.file, l.material)) {
             Log::Error("cannot keep the key file in {}: values saved in this run will not verify later",
                        keyDir_.string());
         }
-        crypto_generichash_update(&state, material.data(), material.size());
-        sodium_memzero(material.data(), material.size());
     }
-    crypto_generichash_final(&state, macKey_.data(), macKey_.size());
-    hasKey_ = true;
+    derive();
+    forget();
 }
 
 std::array<unsigned char, 32> SaveStore::Mac(std::string_view key, Kind kind,
@@ -144,10 +275,11 @@ std::string SaveStore::Record(std::string_view key, Kind kind, std::string_view 
 
 void SaveStore::Put(std::string_view key, Kind kind, std::string_view payload) {
     if (!hasKey_) {
-        Log::Warning("save store: \"{}\" not saved, no keys received yet", key);
+        if (!keylessSaid_) Log::Warning("save store: \"{}\" not saved, no keys received yet", key);
+        keylessSaid_ = true;
         return;
     }
-    device_.Set(key, Record(key, kind, payload));
+    store_->Set(key, Record(key, kind, payload));
 }
 
 bool SaveStore::WriteAll(const std::vector<Entry>& entries, bool replaceAll) {
@@ -155,21 +287,30 @@ bool SaveStore::WriteAll(const std::vector<Entry>& entries, bool replaceAll) {
     std::vector<std::pair<std::string, std::string>> values;
     values.reserve(entries.size());
     for (const auto& e : entries) values.emplace_back(e.key, Record(e.key, e.kind, e.payload));
-    return device_.SetAll(values, replaceAll);
+    return store_->SetAll(values, replaceAll);
+}
+
+bool SaveStore::Verifies(std::string_view key, const std::string& value, Kind kind,
+                         std::string& payload) const {
+    if (value.size() < 1 + 32 || value[0] != static_cast<char>(kind)) return false;
+    payload.assign(value, 1, value.size() - 1 - 32);
+    const auto mac = Mac(key, kind, payload);
+    return sodium_memcmp(mac.data(), value.data() + value.size() - 32, 32) == 0;
 }
 
 bool SaveStore::Fetch(std::string_view key, Kind kind, std::string& payload) const {
     if (!hasKey_) return false;
-    const auto value = device_.Get(key);
-    if (!value || value->size() < 1 + 32 || (*value)[0] != static_cast<char>(kind)) return false;
-    payload.assign(*value, 1, value->size() - 1 - 32);
-    const auto mac = Mac(key, kind, payload);
-    return sodium_memcmp(mac.data(), value->data() + value->size() - 32, 32) == 0;
+    const auto value = store_->Get(key);
+    if (!value || value->empty() || (*value)[0] != static_cast<char>(kind)) return false;
+    if (Verifies(key, *value, kind, payload)) return true;
+    if (failedSaid_.insert(std::string(key)).second)
+        Log::Warning("the saved value of \"{}\" does not verify: it reads as empty", key);
+    return false;
 }
 
 SaveStore::StoredValue SaveStore::Read(std::string_view key) const {
     StoredValue out;
-    const auto value = device_.Get(key);
+    const auto value = store_->Get(key);
     if (!value) return out;
     out.state = ValueState::Failed;
     if (!hasKey_ || value->size() < 1 + 32) return out;
@@ -238,16 +379,18 @@ void SaveStore::SetVector3(std::string_view key, Vec3 value) {
 }
 
 void SaveStore::DeleteAll() {
-    device_.EraseAll();
+    store_->EraseAll();
 }
 
 void SaveStore::Flush() {
-    device_.Flush();
+    store_->Flush();
 }
 
 void SaveKeyHolder::Awake() {
+    std::vector<std::string> names;
+    for (const auto& k : keys) names.push_back(k.name);
     if (SaveStore* store = GetWorld() ? GetWorld()->Service<SaveStore>() : nullptr)
-        store->ReceiveKeys(keys);
+        store->ReceiveKeys(names);
     else
         Log::Error("a key holder was created but the game has no save store");
 }

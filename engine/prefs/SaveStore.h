@@ -4,16 +4,24 @@
 // is missing reads as the empty value ("" / 0 / false / empty array / zero vector).
 //
 // Key material is generated per install (random, in owner-only files in the key folder) the first
-// time a key name is received; nothing secret is built into the program.
+// time a key name is received; nothing secret is built into the program. A key file is never
+// written over. When the store holds records, key material that is missing, damaged (not exactly
+// 32 bytes) or not the one that signed them (not one record verifies) sets the store aside with
+// the old key files (see SaveStatus.h) and a fresh store starts; a key folder that cannot be read
+// leaves the store alone and the run plays on an in-memory store. Status() says what happened.
 #include <array>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 #include "engine/prefs/DeviceStore.h"
+#include "engine/prefs/SaveStatus.h"
 
 namespace engine {
 
@@ -33,7 +41,9 @@ public:
     SaveStore(DeviceStore& device, std::filesystem::path keyDir);
 
     /// Takes the key names of the key-holder object; loads (or creates) their key material. Values
-    /// read or written before this read as empty and are not stored.
+    /// read or written before this read as empty and are not stored. An empty list or an empty
+    /// name is refused (logged): no keys, nothing changed. Once keys are taken, later calls change
+    /// nothing (the first key holder of a run decides).
     void ReceiveKeys(const std::vector<std::string>& names);
 
     std::string GetString(std::string_view key) const;
@@ -62,38 +72,76 @@ public:
     /// all or nothing. False when no keys have been received or the device failed.
     bool WriteAll(const std::vector<Entry>& entries, bool replaceAll);
     /// True when the device holds a record under `key`, whether or not it verifies.
-    bool Has(std::string_view key) const { return device_.Get(key).has_value(); }
-    std::vector<std::string> Keys() const { return device_.Keys(); }
+    bool Has(std::string_view key) const { return store_->Get(key).has_value(); }
+    std::vector<std::string> Keys() const { return store_->Keys(); }
     /// True once key material has been received.
     bool HasKeys() const { return hasKey_; }
 
     /// Removes every entry of the store.
     void DeleteAll();
     /// A copy of everything stored, kept beside the store (see DeviceStore::BackUp); empty on failure.
-    std::filesystem::path BackUp() { return device_.BackUp(); }
+    std::filesystem::path BackUp() { return store_->BackUp(); }
     void Flush();
 
-    DeviceStore& Device() { return device_; }
+    /// The store this one reads and writes: the device's, or an in-memory one for this run when the
+    /// key folder cannot be read.
+    DeviceStore& Device() { return *store_; }
+    /// What this run knows about its save data (see SaveStatus.h); final once keys are received.
+    const SaveStatus& Status() const {
+        return status_.state != SaveStatus::State::Normal ? status_ : store_->Status();
+    }
+    /// Whether the player has been told about a status that is not Normal (the title's notice).
+    bool StatusTold() const { return statusTold_; }
+    void MarkStatusTold() { statusTold_ = true; }
 
 private:
     void Put(std::string_view key, Kind kind, std::string_view payload);
     /// The stored form of a value: kind byte, payload, MAC.
     std::string Record(std::string_view key, Kind kind, std::string_view payload) const;
-    /// The verified payload of a value of this kind, or false.
+    /// The verified payload of a value of this kind, or false. A value that fails its MAC is said
+    /// once per key.
     bool Fetch(std::string_view key, Kind kind, std::string& payload) const;
+    /// True when the stored record of `key` has this kind and its MAC verifies.
+    bool Verifies(std::string_view key, const std::string& value, Kind kind, std::string& payload) const;
+    /// Runs on an in-memory store with a key of this run only; the device is left alone.
+    void PlayInMemory(SaveStatus::State state, std::string message);
     std::array<unsigned char, 32> Mac(std::string_view key, Kind kind, std::string_view payload) const;
 
     DeviceStore& device_;
+    DeviceStore* store_;
+    std::unique_ptr<DeviceStore> session_;
     std::filesystem::path keyDir_;
     std::array<unsigned char, 32> macKey_{};
     bool hasKey_ = false;
+    SaveStatus status_;
+    bool statusTold_ = false;
+    mutable bool keylessSaid_ = false;
+    mutable std::set<std::string, std::less<>> failedSaid_;
+};
+
+/// A name of key material as the key-holder template lists it: a file that leaves one empty does
+/// not load.
+struct SaveKeyName {
+    std::string name;
+};
+
+template <>
+struct FieldCodec<SaveKeyName> {
+    static void Read(const JsonValue& j, SaveKeyName& v, const ReadScope& s) {
+        FieldCodec<std::string>::Read(j, v.name, s);
+    }
+};
+
+template <>
+struct FieldPresence<SaveKeyName> {
+    static bool IsSet(const SaveKeyName& v) { return !v.name.empty(); }
 };
 
 /// The key-holder object's component: hands its list of key names to the save store when created.
 class SaveKeyHolder : public Component {
 public:
-    std::vector<std::string> keys;  // names of the key material; a setting of the template
-    static void Reflect(Reflector<SaveKeyHolder>& r) { r.Field("keys", &SaveKeyHolder::keys); }
+    std::vector<SaveKeyName> keys;  // names of the key material; a setting of the template, required
+    static void Reflect(Reflector<SaveKeyHolder>& r) { r.Field("keys", &SaveKeyHolder::keys).Required(); }
 
     void Awake() override;
 };

@@ -28,6 +28,26 @@ constexpr float kDevelopHoldSeconds = 3.0f;
 constexpr const char* kTitleMusic = "BGM00";
 constexpr const char* kLogoScene = "1 Logo";
 constexpr const char* kMenuScene = "2 Menu";
+
+// The save notice's child for each save status that the player is told about.
+const char* SaveNoticeName(engine::SaveStatus::State state) {
+    using State = engine::SaveStatus::State;
+    switch (state) {
+        case State::SetAside:
+            return "Set Aside";
+        case State::KeysUnreadable:
+            return "Keys Unreadable";
+        case State::Busy:
+            return "Busy";
+        case State::ReadOnly:
+            return "Read Only";
+        case State::Unavailable:
+            return "Unavailable";
+        case State::Normal:
+            break;
+    }
+    return nullptr;
+}
 }  // namespace
 
 void ConLogo::Reflect(engine::Reflector<ConLogo>& r) {
@@ -43,6 +63,7 @@ void ConLogo::Reflect(engine::Reflector<ConLogo>& r) {
         .Required()
         .Field("buttonGroupDevelop", &ConLogo::buttonGroupDevelop)
         .Required()
+        .Field("saveNotice", &ConLogo::saveNotice)
         .Method("ControlRaycaster", &ConLogo::ControlRaycaster)
         .Method("TouchPlayButton", &ConLogo::TouchPlayButton)
         .Method("TouchDevelopMode", &ConLogo::TouchDevelopMode)
@@ -69,6 +90,32 @@ void ConLogo::Start() {
     ControlRaycaster(false);
     StartRoutine(TitleMusic(), "PlayBGM");
     versionText->SetText(CellLib::version);
+    ShowSaveNotice();
+}
+
+void ConLogo::ShowSaveNotice() {
+    if (!saveNotice) return;
+    const engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>();
+    const char* wanted = store && !store->StatusTold() ? SaveNoticeName(store->Status().state) : nullptr;
+    engine::Transform& notice = saveNotice->transform;
+    bool found = false;
+    for (int i = 0; i < notice.ChildCount(); ++i) {
+        engine::Object& child = notice.GetChild(i)->GetObject();
+        const bool shown = wanted && child.name == wanted;
+        child.SetActive(shown);
+        found = found || shown;
+    }
+    if (wanted && !found) engine::Log::WarningOnce("the title has no save notice \"{}\"", wanted);
+    saveNotice->SetActive(found);
+}
+
+engine::Object* ConLogo::SaveNoticeShown() const {
+    if (!saveNotice || !saveNotice->ActiveInHierarchy()) return nullptr;
+    for (int i = 0; i < saveNotice->transform.ChildCount(); ++i) {
+        engine::Object& child = saveNotice->transform.GetChild(i)->GetObject();
+        if (child.ActiveInHierarchy()) return &child;
+    }
+    return nullptr;
 }
 
 engine::Routine ConLogo::TitleMusic() {
@@ -96,6 +143,9 @@ void ConLogo::ControlRaycaster(bool open) {
 
 void ConLogo::TouchPlayButton() {
     ControlRaycaster(false);
+    // The player has seen the save notice: it is not shown again in this run.
+    if (engine::SaveStore* store = GetWorld()->Service<engine::SaveStore>()) store->MarkStatusTold();
+    if (saveNotice) saveNotice->SetActive(false);
     CellLib::touchMenuButton = kMenuScene;
     CellFun::LoadingScene(*GetWorld(), kMenuScene, "", kLogoScene, "");
     ConAudio::PlaySoundEffect(*GetWorld(), "TouchButton");

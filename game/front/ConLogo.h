@@ -4,6 +4,9 @@
 // hold on a hot spot, a password field, ten buttons that rewrite the save data for testing).
 // Whether the developer mode exists at all and its password come from the settings
 // ("developMode", "developModeKeyHash"; see ConLogoKey.h), never from the scene or the code.
+// When the save data needed attention at start (set aside, not saved this run, read-only: see
+// engine/prefs/SaveStatus.h), a small notice below the start button says so, in the player's
+// language, until the player starts.
 #include "engine/assets/Prefab.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -22,6 +25,8 @@ public:
     engine::Prefab saveKeysHolder;
     engine::Handle<engine::Object> inputFieldDevelop;
     engine::Handle<engine::Object> buttonGroupDevelop;
+    /// The save notice: hidden; one child per save status, named as kSaveNoticeNames says.
+    engine::Handle<engine::Object> saveNotice;
     static void Reflect(engine::Reflector<ConLogo>& r);
 
     void Awake() override;
@@ -43,10 +48,14 @@ public:
     /// The settings as this title reads them.
     bool DevelopModeAllowed() const;
 
+    /// The child of `saveNotice` shown for the save status now, or nullptr when none is due.
+    engine::Object* SaveNoticeShown() const;
+
 private:
     /// BGM00, unless it is playing already (a title reached from the menu keeps it).
     engine::Routine TitleMusic();
     void SetStartTakesTouches(bool on);
+    void ShowSaveNotice();
 };
 
 void RegisterFrontTitleTypes();

@@ -17,6 +17,19 @@ engine::SaveStore* Store(engine::World& world) {
     if (!store) engine::Log::Error("the world has no save store: the save data is left alone");
     return store;
 }
+
+// The player asked for the reset; what they had is kept in a backup beside the store first. A
+// store on the device that cannot be backed up is not wiped (an in-memory store has no backup).
+bool KeepBeforeReset(engine::SaveStore& store) {
+    const std::filesystem::path backup = store.BackUp();
+    if (!backup.empty()) {
+        engine::Log::Info("the save data before the reset is kept in {}", backup.string());
+        return true;
+    }
+    if (store.Device().InMemory()) return true;
+    engine::Log::Error("the save data could not be backed up, so it was not reset");
+    return false;
+}
 }  // namespace
 
 void CellFun::InitTheScene(engine::World& world) {
@@ -64,7 +77,14 @@ void CellFun::SaveDefaults(engine::World& world) {
     engine::SaveStore* saved = Store(world);
     if (!saved) return;
     auto& store = *saved;
-    if (store.GetString(save::kVersion).empty()) {
+    if (!store.HasKeys()) {
+        engine::Log::Error(
+            "the save store has no keys (see the key-holder template): the save data is left alone");
+        return;
+    }
+    // Only a store without any "version" record is new. A record that fails verification reads as
+    // empty but is still there: it never calls for the wipe below.
+    if (!store.Has(save::kVersion)) {
         store.DeleteAll();
         store.Flush();
         store.SetString(save::kLanguage, save::kDefaultLanguage);
@@ -83,9 +103,7 @@ void CellFun::ResetFromSettings(engine::World& world) {
     if (!saved) return;
     auto& store = *saved;
     const std::string ads = store.GetString(save::kAdsSwitch);
-    // The player asked for the reset; what they had is still kept in a backup beside the store.
-    const std::filesystem::path backup = store.BackUp();
-    if (!backup.empty()) engine::Log::Info("the save data before the reset is kept in {}", backup.string());
+    if (!KeepBeforeReset(store)) return;
     store.DeleteAll();
     store.Flush();
     SaveDefaults(world);
@@ -98,9 +116,7 @@ void CellFun::ResetFromDeveloper(engine::World& world) {
     if (!saved) return;
     auto& store = *saved;
     const std::string ads = store.GetString(save::kAdsSwitch);
-    // The player asked for the reset; what they had is still kept in a backup beside the store.
-    const std::filesystem::path backup = store.BackUp();
-    if (!backup.empty()) engine::Log::Info("the save data before the reset is kept in {}", backup.string());
+    if (!KeepBeforeReset(store)) return;
     store.DeleteAll();
     SaveDefaults(world);
     store.SetString(save::kAdsSwitch, ads);

@@ -19,6 +19,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ConAudio.h"
 #include "game/front/ConLogo.h"
@@ -27,6 +28,7 @@
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
+#include "game/visuals/Visuals.h"
 #include "support/GameRun.h"
 
 using namespace game;
@@ -368,6 +370,70 @@ TEST_F(TitleTest, ThePasswordAppearsInNoLogLineAndNoFile) {
         EXPECT_EQ(bytes.find("kumo-no-ue"), std::string::npos) << entry.path();
     }
     EXPECT_GT(files, 0) << "the run wrote its save data where the scan looked";
+}
+
+}  // namespace
+
+namespace {
+
+bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Save data that could not be used at start: the title says so in a small notice under the start
+// button until the player starts, and not again in this run.
+TEST(TitleSaveNotice, ASetAsideStoreIsToldOnTheTitleUntilThePlayerStarts) {
+    const fs::path dataDir = FreshDataDir();
+    std::ofstream(dataDir / "device.sqlite", std::ios::binary) << std::string(5000, 'x');
+    engine::ExpectedLogError expected("could not be used");
+    {
+        engine::Harness game(TitleOptions(dataDir));
+        game.Load(kFirstScene);
+        game.Step(2);
+        const auto* store = game.GetWorld().Service<engine::SaveStore>();
+        ASSERT_EQ(store->Status().state, engine::SaveStatus::State::SetAside);
+        EXPECT_TRUE(fs::exists(store->Status().setAside / "device.sqlite"));
+
+        auto* logo = game.Get("Scripts Logo").GetComponent<ConLogo>();
+        engine::Object* shown = logo->SaveNoticeShown();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->name, "Set Aside");
+        const auto* label = shown->GetComponent<SettingText>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(shown->GetComponent<engine::Text>()->text, label->text_ChineseTraditional)
+            << "in the player's language (a fresh store's default)";
+        engine::Object& notice = game.Get("Canvas Main/Save Notice");
+        for (int i = 0; i < notice.transform.ChildCount(); ++i) {
+            const auto* texts = notice.transform.GetChild(i)->GetObject().GetComponent<SettingText>();
+            ASSERT_NE(texts, nullptr);
+            for (const std::string* t : {&texts->text_ChineseTraditional, &texts->text_ChineseSimplified,
+                                         &texts->text_English, &texts->text_Japanese})
+                EXPECT_FALSE(t->empty()) << notice.transform.GetChild(i)->GetObject().name;
+        }
+        EXPECT_FALSE(Overlap(
+            notice.GetComponent<engine::RectTransform>()->GetScreenRect(),
+            game.Get("Canvas Main/Button Start").GetComponent<engine::RectTransform>()->GetScreenRect()))
+            << "the notice leaves the start button free";
+
+        logo->TouchPlayButton();
+        EXPECT_EQ(logo->SaveNoticeShown(), nullptr) << "gone once the player starts";
+        game.GetWorld().UnloadSceneAsync(kFirstScene);
+        game.Step(2);
+        game.Load(kFirstScene);
+        game.Step(2);
+        EXPECT_EQ(game.Get("Scripts Logo").GetComponent<ConLogo>()->SaveNoticeShown(), nullptr)
+            << "told once per run";
+    }
+    EXPECT_EQ(expected.Count(), 1) << "one log line";
+    fs::remove_all(dataDir);
+}
+
+// A healthy store shows no notice.
+TEST(TitleSaveNotice, AHealthyStoreShowsNone) {
+    engine::Harness game(testing_support::FreshGameRun());
+    game.Load(kFirstScene);
+    game.Step(2);
+    EXPECT_EQ(game.Get("Scripts Logo").GetComponent<ConLogo>()->SaveNoticeShown(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/app/Harness.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/SaveStore.h"
 #include "game/GameTypes.h"
 #include "game/state/CellFun.h"
@@ -58,6 +62,27 @@ TEST_F(SaveDataTest, BothResetsRestoreTheDefaultsButKeepTheAdsSetting) {
         ExpectDefaults("false");
     }
     EXPECT_FALSE(CellLib::switchScene) << "the developer reset changes no scene";
+}
+
+TEST_F(SaveDataTest, AResetKeepsABackupFirstAndAFailedBackupStopsTheWipe) {
+    CellFun::SaveDefaults(game.GetWorld());
+    store().SetInt(save::kSaveStage, 33);
+    CellFun::ResetFromDeveloper(game.GetWorld());
+    EXPECT_EQ(store().GetInt(save::kSaveStage), 0);
+    EXPECT_TRUE(std::filesystem::exists(game.DataDir() / "backups" / "device-1.sqlite"));
+
+    // No backup can be made (its folder's name is taken by a file): nothing is wiped.
+    store().SetInt(save::kSaveStage, 41);
+    std::filesystem::remove_all(game.DataDir() / "backups");
+    std::ofstream(game.DataDir() / "backups") << "not a folder";
+    engine::ExpectedLogError cannotCopy("cannot back up");
+    engine::ExpectedLogError notReset("not reset");
+    for (const auto reset : {&CellFun::ResetFromSettings, &CellFun::ResetFromDeveloper}) {
+        reset(game.GetWorld());
+        EXPECT_EQ(store().GetInt(save::kSaveStage), 41) << "the progress stays";
+    }
+    EXPECT_EQ(notReset.Count(), 2);
+    CellLib::switchScene = false;
 }
 
 TEST_F(SaveDataTest, TheSettingsResetGoesBackToTheTitle) {
