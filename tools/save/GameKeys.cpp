@@ -62,7 +62,7 @@ KeyHolder FindKeyHolder(const std::filesystem::path& assets) {
             throw std::runtime_error("the key-holder template \"" + out.prefab + "\" has " +
                                      std::to_string(holders.size()) +
                                      " SaveKeyHolder components; the save tool needs exactly one");
-        out.names = holders.front()->keys;
+        for (const auto& key : holders.front()->keys) out.names.push_back(key.name);
         if (out.names.empty())
             throw std::runtime_error("the key-holder template \"" + out.prefab +
                                      "\" lists no key names: the game saves nothing with it");
