@@ -98,7 +98,7 @@ public:
         for (std::size_t i = 0; i < pending_.size(); ++i) {
             auto& p = pending_[i];
             Object* target = Resolve(p.path, p.self);
-            const std::string where = file_ + ": " + (p.pointer.empty() ? "/" : p.pointer) + ": ";
+            const std::string where = file_ + ": " + ShortPointer(p.pointer) + ": ";
             if (!target) throw LoadError(where + "no object at path " + Quote(p.path));
             if (auto error = p.assign(*target); !error.empty()) throw LoadError(where + error);
         }
@@ -194,7 +194,8 @@ private:
 
     int ReadLayer(const Json& j, const ReadScope& at) const {
         if (j.is_number_integer()) {
-            const int layer = j.get<int>();
+            int layer = 0;
+            FieldCodec<int>::Read(j, layer, at);
             if (layer < 0 || layer > 31) at.Fail("layer must be 0..31, got " + std::to_string(layer));
             return layer;
         }
@@ -271,9 +272,11 @@ private:
                     ApplyObjectFields(target, one,
                                       ReadScope(at.File(), "", &target, this, &db_.ReaderServices()));
                 } catch (const LoadError& e) {
+                    // The reason without the file and the made-up path ("/position/0: ").
                     std::string why = e.what();
-                    const std::string prefix = at.File() + ": /" + it->second + ": ";
-                    if (why.rfind(prefix, 0) == 0) why.erase(0, prefix.size());
+                    const std::string prefix = at.File() + ": /" + it->second;
+                    if (auto end = why.find(": ", prefix.size()); why.rfind(prefix, 0) == 0 && end != std::string::npos)
+                        why.erase(0, end + 2);
                     here.Fail("bad value " + Excerpt(value) + " for " + typeName + "." + fieldName + ": " + why);
                 }
                 continue;

@@ -20,14 +20,6 @@ std::string WithoutExceptionId(const char* what) {
     return text;
 }
 
-// A JSON pointer for a message: long ones (a path deep into nested arrays) keep their start.
-std::string ShortPointer(const std::string& pointer) {
-    constexpr std::size_t kLongest = 120;
-    if (pointer.empty()) return "/";
-    if (pointer.size() <= kLongest) return pointer;
-    return pointer.substr(0, kLongest) + "…";
-}
-
 // Follows the parser through the document so that an error can say where it stopped, and stops
 // it when arrays and objects nest too deep.
 class PathTracker {
@@ -170,6 +162,13 @@ Json ParseJson(std::string_view text, const std::string& file) {
     }
 }
 
+std::string ShortPointer(const std::string& pointer) {
+    constexpr std::size_t kLongest = 160;
+    if (pointer.empty()) return "/";
+    if (pointer.size() <= kLongest) return pointer;
+    return pointer.substr(0, kLongest) + "…";
+}
+
 std::string Excerpt(const Json& j) {
     std::string out;
     AppendExcerpt(j, out, kExcerptLength);
@@ -219,8 +218,8 @@ double ReadNumber(const JsonValue& in, const ReadScope& s) {
     if (!j.is_number()) s.Fail("expected a number, got " + JsonTypeName(j));
     const double value = j.get<double>();
     if (!std::isfinite(value) || std::fabs(value) > kLargestFieldNumber) {
-        s.Fail("the number " + Excerpt(j) + " is out of range (at most " + Excerpt(Json(kLargestFieldNumber)) +
-               " either way)");
+        const std::string limit = std::to_string(static_cast<long long>(kLargestFieldNumber));
+        s.Fail("the number " + Excerpt(j) + " is out of range (fields take -" + limit + ".." + limit + ")");
     }
     return value;
 }

@@ -40,6 +40,10 @@ inline constexpr std::size_t kExcerptLength = 60;
 /// names `file`, the JSON path where reading stopped, and the line and column of a syntax error.
 Json ParseJson(std::string_view text, const std::string& file);
 
+/// A JSON path for messages: "/" for the whole file; a long one (deep into nested values) is cut
+/// to its first 160 characters with "…".
+std::string ShortPointer(const std::string& pointer);
+
 /// A short text of `j` for messages: its JSON, cut to kExcerptLength characters with "…".
 std::string Excerpt(const Json& j);
 

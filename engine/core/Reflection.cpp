@@ -69,8 +69,7 @@ ReadScope ReadScope::At(std::size_t index) const {
 }
 
 void ReadScope::Fail(std::string_view message) const {
-    throw LoadError(file_ + ": " + (pointer_.empty() ? std::string("/") : pointer_) + ": " +
-                    std::string(message));
+    throw LoadError(file_ + ": " + ShortPointer(pointer_) + ": " + std::string(message));
 }
 
 void ReadScope::Reference(const std::string& path, Assign assign) const {
