@@ -388,8 +388,8 @@ std::unique_ptr<AnimationClip> AnimatorLibrary::ReadClip(std::string name, const
     if (j.contains("length")) {
         const float length = ReadNonNegative(j["length"], at.At("length"));
         if (length + static_cast<float>(kEventTolerance) < end)
-            at.At("length").Fail("the clip is " + Excerpt(j["length"]) + " s long but has a key or event at " +
-                                 fmt::format("{}", end) + " s");
+            at.At("length").Fail("the clip is " + Excerpt(j["length"]) +
+                                 " s long but has a key or event at " + fmt::format("{}", end) + " s");
         clip->length = length;
     }
     return clip;

@@ -31,7 +31,9 @@ namespace engine {
 namespace fs = std::filesystem;
 
 const CLI::Validator kNotEmpty(
-    [](std::string& value) { return value.empty() ? std::string("an empty name names nothing") : std::string(); },
+    [](std::string& value) {
+        return value.empty() ? std::string("an empty name names nothing") : std::string();
+    },
     "");
 
 namespace {
@@ -106,8 +108,10 @@ fs::path DefaultDataDir(std::string* note) {
     const fs::path here = fs::current_path(ec);
     const fs::path dir = (ec ? fs::path(".") : here) / "yamakaze-data";
     if (note) {
-        *note = "HOME and XDG_DATA_HOME are not set and the user has no home folder: the game keeps its data in " +
-                dir.string() + " (the working folder; pass --data-dir to choose)";
+        *note =
+            "HOME and XDG_DATA_HOME are not set and the user has no home folder: the game keeps its data "
+            "in " +
+            dir.string() + " (the working folder; pass --data-dir to choose)";
     }
     return dir;
 }

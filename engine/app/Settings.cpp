@@ -18,7 +18,8 @@ void Settings::Load(const std::filesystem::path& dataDir) {
         if (!j.is_object()) at.Fail("expected an object of settings, got " + JsonTypeName(j));
         // Read whole before any value counts: a broken file changes nothing.
         std::map<std::string, std::string, std::less<>> read;
-        for (const auto& [key, value] : j.items()) FieldCodec<std::string>::Read(value, read[key], at.At(key));
+        for (const auto& [key, value] : j.items())
+            FieldCodec<std::string>::Read(value, read[key], at.At(key));
         for (auto& [key, value] : read) values_[key] = std::move(value);
     } catch (const LoadError& e) {
         Log::Error("{} (the settings file is ignored: defaults are used)", e.what());

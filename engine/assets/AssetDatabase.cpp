@@ -53,7 +53,8 @@ public:
                                         int depth = 0) {
         if (!spec.is_object()) at.Fail("expected an object description, got " + JsonTypeName(spec));
         if (depth > kMaxChildDepth) {
-            at.Fail("objects nest deeper than " + std::to_string(kMaxChildDepth) + " generations of children");
+            at.Fail("objects nest deeper than " + std::to_string(kMaxChildDepth) +
+                    " generations of children");
         }
         CheckKeys(spec, at,
                   {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
@@ -275,9 +276,11 @@ private:
                     // The reason without the file and the made-up path ("/position/0: ").
                     std::string why = e.what();
                     const std::string prefix = at.File() + ": /" + it->second;
-                    if (auto end = why.find(": ", prefix.size()); why.rfind(prefix, 0) == 0 && end != std::string::npos)
+                    if (auto end = why.find(": ", prefix.size());
+                        why.rfind(prefix, 0) == 0 && end != std::string::npos)
                         why.erase(0, end + 2);
-                    here.Fail("bad value " + Excerpt(value) + " for " + typeName + "." + fieldName + ": " + why);
+                    here.Fail("bad value " + Excerpt(value) + " for " + typeName + "." + fieldName + ": " +
+                              why);
                 }
                 continue;
             }

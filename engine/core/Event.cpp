@@ -39,8 +39,7 @@ void ReadArg(const JsonValue& in, Arg& arg, const ReadScope& s) {
         float value = 0;
         FieldCodec<float>::Read(j, value, s);
         arg = value;
-    }
-    else if (j.is_string())
+    } else if (j.is_string())
         arg = j.get<std::string>();
     else if (j.is_object() && j.size() == 1 && j.contains("object") && j["object"].is_string()) {
         arg = Handle<Object>{};

@@ -228,8 +228,8 @@ long long ReadWholeNumber(const JsonValue& in, const ReadScope& s) {
     const Json& j = *in;
     if (!j.is_number()) s.Fail("expected a number, got " + JsonTypeName(j));
     if (!j.is_number_integer()) s.Fail("expected a whole number, got " + Excerpt(j));
-    if (j.is_number_unsigned() && j.get<unsigned long long>() >
-                                      static_cast<unsigned long long>(std::numeric_limits<long long>::max())) {
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(
+                                                                    std::numeric_limits<long long>::max())) {
         s.Fail("the number " + Excerpt(j) + " is out of range");
     }
     return j.get<long long>();

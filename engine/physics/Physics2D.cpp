@@ -80,9 +80,10 @@ float detail::ForBox2D(float value, const char* what, const Object& object, floa
     constexpr auto kLimit = static_cast<float>(kLargestFieldNumber);
     if (std::isfinite(value) && std::fabs(value) <= kLimit) return value;
     const float used = std::isnan(value) ? fallback : std::clamp(value, -kLimit, kLimit);
-    Log::WarningOnce("physics: the {} of \"{}\" is {}, which the physics engine cannot take; it gets {} "
-                     "(later values like it are not reported)",
-                     what, object.Path(), value, used);
+    Log::WarningOnce(
+        "physics: the {} of \"{}\" is {}, which the physics engine cannot take; it gets {} "
+        "(later values like it are not reported)",
+        what, object.Path(), value, used);
     return used;
 }
 
@@ -598,8 +599,8 @@ bool Physics2D::BuildJoint(HingeJoint2D& j) {
     }
     b2Body* bodyA = own->body_.body;
     b2Body* bodyB = other ? other->body_.body : native_->ground;
-    const Vec2 anchorWorld =
-        detail::ForBox2D(j.GetTransform().TransformPoint(Vec3(j.anchor_)).XY(), "hinge anchor", j.GetObject());
+    const Vec2 anchorWorld = detail::ForBox2D(j.GetTransform().TransformPoint(Vec3(j.anchor_)).XY(),
+                                              "hinge anchor", j.GetObject());
     if (j.autoConfigureConnectedAnchor_) {
         j.connectedAnchor_ =
             other ? other->GetTransform().InverseTransformPoint(Vec3(anchorWorld)).XY() : anchorWorld;

@@ -80,8 +80,8 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, flo
     if (!(distance >= 0)) return hits;  // negative or NaN: nothing
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(direction.x) ||
         !std::isfinite(direction.y)) {
-        Log::WarningOnce("physics: a ray from ({}, {}) along ({}, {}) is not usable: it hits nothing", origin.x,
-                         origin.y, direction.x, direction.y);
+        Log::WarningOnce("physics: a ray from ({}, {}) along ({}, {}) is not usable: it hits nothing",
+                         origin.x, origin.y, direction.x, direction.y);
         return hits;
     }
     const Vec2 dir = direction.Normalized();

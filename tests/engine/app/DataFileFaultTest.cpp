@@ -135,7 +135,8 @@ const Kind kSettings{"settings", "settings.json", [](const fs::path& dir) {
                          Settings settings;
                          settings.Load(dir);
                          // A broken file is ignored whole: not even the good values before the fault.
-                         if (!settings.Get("zzFirst").empty()) return std::string("kept a value of a broken file");
+                         if (!settings.Get("zzFirst").empty())
+                             return std::string("kept a value of a broken file");
                          return log.All();
                      }};
 
@@ -168,7 +169,8 @@ TEST_F(DataFileFaults, EveryFaultNamesTheFileAndPathAndQuotesLittle) {
          "/objects/0/position/1", "out of range"},
         {kScene, "a huge rotation", Scene(R"({ "name": "A", "rotation": 1e300 })"), "/objects/0/rotation",
          "out of range"},
-        {kScene, "a huge scale", Scene(R"({ "name": "A", "scale": 1e39 })"), "/objects/0/scale", "out of range"},
+        {kScene, "a huge scale", Scene(R"({ "name": "A", "scale": 1e39 })"), "/objects/0/scale",
+         "out of range"},
         {kScene, "a huge scale part", Scene(R"({ "name": "A", "scale": [1, -3e38] })"), "/objects/0/scale/1",
          "out of range"},
         {kScene, "a huge radius",
@@ -177,27 +179,29 @@ TEST_F(DataFileFaults, EveryFaultNamesTheFileAndPathAndQuotesLittle) {
         {kScene, "a negative drag, which the physics engine cannot take",
          Scene(R"({ "name": "A", "components": [ { "type": "Rigidbody2D", "drag": -1 } ] })"),
          "/objects/0/components/0/drag", "\"drag\" must be in 0.."},
-        {kScene, "a layer beyond int range", Scene(R"({ "name": "A", "layer": 4294967296 })"), "/objects/0/layer",
-         "out of range"},
+        {kScene, "a layer beyond int range", Scene(R"({ "name": "A", "layer": 4294967296 })"),
+         "/objects/0/layer", "out of range"},
         {kScene, "a huge position set on a prefab instance",
          Scene(R"({ "prefab": "p", "set": { "Transform.position": [1e308, 0] } })"),
          "/objects/0/set/Transform.position", "for Transform.position: the number 1e+308 is out of range"},
         // Prefabs: the error names the prefab's own file.
         {kPrefab, "a number beyond double range in a prefab",
-         R"({ "format": 1, "object": { "name": "P", "rotation": -1e309 } })", "/object/rotation", "number overflow"},
-        {kPrefab, "children 3,000 deep in a prefab", R"({ "format": 1, "object": )" + NestedChildren(3000) + " }",
-         "/object/children/0/children/0", deep256.c_str()},
-        // The project's tags and layers.
-        {kProject, "a layer number beyond double range", R"({ "layers": { "Props": 1e309 } })", "/layers/Props",
+         R"({ "format": 1, "object": { "name": "P", "rotation": -1e309 } })", "/object/rotation",
          "number overflow"},
+        {kPrefab, "children 3,000 deep in a prefab",
+         R"({ "format": 1, "object": )" + NestedChildren(3000) + " }", "/object/children/0/children/0",
+         deep256.c_str()},
+        // The project's tags and layers.
+        {kProject, "a layer number beyond double range", R"({ "layers": { "Props": 1e309 } })",
+         "/layers/Props", "number overflow"},
         {kProject, "tags of the wrong type", R"({ "tags": "Player" })", "/tags", "expected an array"},
         // Animators and their clips.
         {kController, "a state speed beyond double range",
-         R"({ "format": 1, "default": "Idle", "states": { "Idle": { "speed": 1e309 } } })", "/states/Idle/speed",
-         "number overflow"},
+         R"({ "format": 1, "default": "Idle", "states": { "Idle": { "speed": 1e309 } } })",
+         "/states/Idle/speed", "number overflow"},
         {kController, "a huge state speed",
-         R"({ "format": 1, "default": "Idle", "states": { "Idle": { "speed": 1e300 } } })", "/states/Idle/speed",
-         "out of range"},
+         R"({ "format": 1, "default": "Idle", "states": { "Idle": { "speed": 1e300 } } })",
+         "/states/Idle/speed", "out of range"},
         {kController, "an array 100,000 deep for a state",
          R"({ "format": 1, "default": "Idle", "states": { "Idle": )" + NestedArray(100000) + " } }",
          "/states/Idle/0/0", deep256.c_str()},
@@ -211,19 +215,20 @@ TEST_F(DataFileFaults, EveryFaultNamesTheFileAndPathAndQuotesLittle) {
          R"({ "format": 1, "events": [ { "time": [1], "method": "Hop" } ] })", "/events/0/time",
          "expected a number, got an array"},
         // The shared materials and the data folder's settings: reported, and the defaults stay.
-        {kMaterials, "a colour beyond double range", R"({ "Clip": { "color": [1e309, 0, 0] } })", "/Clip/color/0",
-         "number overflow"},
+        {kMaterials, "a colour beyond double range", R"({ "Clip": { "color": [1e309, 0, 0] } })",
+         "/Clip/color/0", "number overflow"},
         {kMaterials, "an array 100,000 deep", R"({ "Clip": )" + NestedArray(100000) + " }", "/Clip/0/0",
          deep256.c_str()},
         {kMaterials, "a huge clip vector", R"({ "Clip": { "vectors": { "_ClipRect": [0, 0, 1e300, 1] } } })",
          "/Clip/vectors/_ClipRect/2", "out of range"},
-        {kSettings, "a number beyond double range", R"({ "zzFirst": "kept?", "zzSecond": 1e309 })", "/zzSecond",
-         "number overflow"},
+        {kSettings, "a number beyond double range", R"({ "zzFirst": "kept?", "zzSecond": 1e309 })",
+         "/zzSecond", "number overflow"},
         {kSettings, "a value of the wrong type", R"({ "zzFirst": "kept?", "zzSecond": 3 })", "/zzSecond",
          "expected a string, got a number"},
         {kSettings, "text that is not JSON", R"({ "zzFirst": "kept?", )", "/", "not valid JSON"},
-        {kSettings, "an array 100,000 deep", R"({ "zzFirst": "kept?", "zzSecond": )" + NestedArray(100000) + " }",
-         "/zzSecond/0/0", deep256.c_str()},
+        {kSettings, "an array 100,000 deep",
+         R"({ "zzFirst": "kept?", "zzSecond": )" + NestedArray(100000) + " }", "/zzSecond/0/0",
+         deep256.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind.name) + ": " + c.what);
@@ -257,7 +262,9 @@ TEST_F(DataFileFaults, ParseErrorsGiveTheLineAndThePathWhereReadingStopped) {
     EXPECT_NE(error.find("line 4"), std::string::npos) << error;
     // Nesting up to the limit reads.
     EXPECT_NO_THROW(ParseJson(NestedArray(kMaxJsonDepth), "deep.json"));
-    EXPECT_NE(Thrown([&] { ParseJson(NestedArray(kMaxJsonDepth + 1), "deep.json"); }).find("nest deeper than 256 levels"),
+    EXPECT_NE(Thrown([&] {
+                  ParseJson(NestedArray(kMaxJsonDepth + 1), "deep.json");
+              }).find("nest deeper than 256 levels"),
               std::string::npos);
 }
 
