@@ -11,7 +11,8 @@ namespace engine {
 
 void Settings::Load(const std::filesystem::path& dataDir) {
     const auto file = dataDir / "settings.json";
-    if (!std::filesystem::exists(file)) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
     try {
         const Json j = ReadJsonFile(file);
         const ReadScope at(file.string(), "", nullptr, nullptr);
