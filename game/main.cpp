@@ -44,14 +44,20 @@ int main(int argc, char** argv) {
     engine::AddAppOptions(cli, options);
     cli.add_option("--stage", stage,
                    "Open a stage with its stage menu, as the level select would (\"Chapter 01 3\"), or a "
-                   "chapter's level select (\"Chapter 01\")");
+                   "chapter's level select (\"Chapter 01\")")
+        ->check(engine::kNotEmpty);
     cli.add_flag("--hash-password", hashPassword,
                  "Read a developer password from standard input and print its hash for the "
                  "\"developModeKeyHash\" setting");
     CLI11_PARSE(cli, argc, argv);
     if (hashPassword) return HashPassword();
     game::RegisterGameTypes();
-    if (!stage.empty()) options.scene = game::kStageLauncherScene;
+    if (!stage.empty()) {
+        options.scene = game::kStageLauncherScene;
+        // The stage is loaded frames later, by the loader: check it now, so that a run for a stage
+        // that is not there or does not load ends with an error instead of an empty screen.
+        if (!game::StageLauncher::OpensLevelSelect(stage)) options.checkScenes.push_back(stage);
+    }
     return engine::App(options).Run([&](engine::World& world, engine::AssetDatabase&) {
         if (!stage.empty()) game::StageLauncher::Install(world, stage);
     });

@@ -23,7 +23,7 @@ std::string JoinQuoted(const std::vector<std::string>& names) {
 float ReadNonNegative(const Json& j, const ReadScope& at) {
     float v = 0;
     FieldCodec<float>::Read(j, v, at);
-    if (v < 0) at.Fail("expected a number >= 0, got " + j.dump());
+    if (v < 0) at.Fail("expected a number >= 0, got " + Excerpt(j));
     return v;
 }
 
@@ -108,11 +108,11 @@ void ReadCurve(AnimationClip& clip, const Json& j, const ReadScope& at) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const ReadScope keyAt = keysAt.At(i);
         const Json& key = keys[i];
-        if (!key.is_array() || key.size() != 2) keyAt.Fail("expected [time, value], got " + key.dump());
+        if (!key.is_array() || key.size() != 2) keyAt.Fail("expected [time, value], got " + Excerpt(key));
         const float time = ReadNonNegative(key[0], keyAt.At(std::size_t{0}));
         if (i > 0 && time < previous)
             keyAt.At(std::size_t{0})
-                .Fail("keys must be in time order: " + key[0].dump() + " comes after " +
+                .Fail("keys must be in time order: " + Excerpt(key[0]) + " comes after " +
                       fmt::format("{}", previous));
         previous = time;
         const Json& value = key[1];
@@ -124,7 +124,9 @@ void ReadCurve(AnimationClip& clip, const Json& j, const ReadScope& at) {
         Vec3 v;
         std::size_t n = 0;
         if (value.is_number() && full == "Transform.scale") {
-            v = {value.get<float>(), value.get<float>(), 1};
+            float both = 1;
+            FieldCodec<float>::Read(value, both, valueAt);
+            v = {both, both, 1};
             n = 2;
         } else {
             FieldCodec<Vec3>::Read(value, v, valueAt);
@@ -133,7 +135,7 @@ void ReadCurve(AnimationClip& clip, const Json& j, const ReadScope& at) {
         if (axes == 0) axes = n;
         if (n != axes)
             valueAt.Fail("every key of a curve sets the same axes: expected " + std::to_string(axes) +
-                         " numbers, got " + value.dump());
+                         " numbers, got " + Excerpt(value));
         perChannel[0].push_back({time, v.x});
         perChannel[1].push_back({time, v.y});
         perChannel[2].push_back({time, v.z});
@@ -230,7 +232,9 @@ const AnimatorController& AnimatorLibrary::Load(std::string_view name) {
     if (auto it = controllers_.find(name); it != controllers_.end()) return *it->second;
     const auto path = FileOf(name, root_, "animator controller");
     const Json j = ReadJsonFile(path);
-    auto controller = ReadController(std::string(name), j, ReadScope(path.string(), "", nullptr, nullptr));
+    auto controller = ReadingFile(path.string(), [&] {
+        return ReadController(std::string(name), j, ReadScope(path.string(), "", nullptr, nullptr));
+    });
     return *controllers_.emplace(std::string(name), std::move(controller)).first->second;
 }
 
@@ -238,7 +242,9 @@ const AnimationClip& AnimatorLibrary::LoadClip(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end()) return *it->second;
     const auto path = FileOf(name, root_ / "clips", "animation clip");
     const Json j = ReadJsonFile(path);
-    auto clip = ReadClip(std::string(name), j, ReadScope(path.string(), "", nullptr, nullptr), true);
+    auto clip = ReadingFile(path.string(), [&] {
+        return ReadClip(std::string(name), j, ReadScope(path.string(), "", nullptr, nullptr), true);
+    });
     return *clips_.emplace(std::string(name), std::move(clip)).first->second;
 }
 
@@ -285,7 +291,7 @@ std::unique_ptr<AnimatorController> AnimatorLibrary::ReadController(const std::s
                 p.kind = AnimatorParameterKind::Bool;
                 p.defaultValue = value.is_boolean() && value.get<bool>();
             } else {
-                paramsAt.At(key).Fail("expected \"trigger\", \"bool\", true or false, got " + value.dump());
+                paramsAt.At(key).Fail("expected \"trigger\", \"bool\", true or false, got " + Excerpt(value));
             }
             c->parameters.push_back(std::move(p));
         }
@@ -382,8 +388,8 @@ std::unique_ptr<AnimationClip> AnimatorLibrary::ReadClip(std::string name, const
     if (j.contains("length")) {
         const float length = ReadNonNegative(j["length"], at.At("length"));
         if (length + static_cast<float>(kEventTolerance) < end)
-            at.At("length").Fail("the clip is " + j["length"].dump() + " s long but has a key or event at " +
-                                 fmt::format("{}", end) + " s");
+            at.At("length").Fail("the clip is " + Excerpt(j["length"]) +
+                                 " s long but has a key or event at " + fmt::format("{}", end) + " s");
         clip->length = length;
     }
     return clip;

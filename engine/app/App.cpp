@@ -1,8 +1,12 @@
 #include "engine/app/App.h"
 
 #include <SDL.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -26,12 +30,48 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+const CLI::Validator kNotEmpty(
+    [](std::string& value) {
+        return value.empty() ? std::string("an empty name names nothing") : std::string();
+    },
+    "");
+
+namespace {
+
+// CLI11 reads numbers with strtod and strtoull, which take "nan", "inf", "-1" (as 2^64-1) and
+// out-of-range seeds without a word: these read the text themselves.
+const CLI::Validator kSeconds(
+    [](std::string& value) -> std::string {
+        double seconds = 0;
+        const char* end = value.data() + value.size();
+        auto [stop, ec] = std::from_chars(value.data(), end, seconds);
+        if (ec != std::errc() || stop != end || !std::isfinite(seconds) || seconds < 0)
+            return "expected a number of seconds >= 0, got \"" + value + "\"";
+        return {};
+    },
+    "");
+
+const CLI::Validator kSeed(
+    [](std::string& value) -> std::string {
+        std::uint64_t seed = 0;
+        const char* end = value.data() + value.size();
+        auto [stop, ec] = std::from_chars(value.data(), end, seed);
+        if (ec != std::errc() || stop != end || value.empty())
+            return "expected a whole number in 0..18446744073709551615, got \"" + value + "\"";
+        value = std::to_string(seed);  // CLI11 would read a leading 0 as octal
+        return {};
+    },
+    "");
+
+}  // namespace
+
 void AddAppOptions(CLI::App& cli, AppOptions& options) {
     cli.add_flag("--headless", options.headless,
                  "Run without a window: offscreen video, no sound, fixed 1/60 s frames");
-    cli.add_option("--scene", options.scene, "Start from the scene with this name");
-    cli.add_option("--seconds", options.seconds, "Quit after this many seconds of game-clock time");
-    cli.add_option("--seed", options.seed, "Seed of the random generator");
+    cli.add_option("--scene", options.scene, "Start from the scene with this name")->check(kNotEmpty);
+    cli.add_option("--seconds", options.seconds, "Quit after this many seconds of game-clock time")
+        ->check(kSeconds);
+    cli.add_option("--seed", options.seed, "Seed of the random generator")->transform(kSeed);
     cli.add_option("--data-dir", options.dataDir,
                    "Where device data lives (default $XDG_DATA_HOME/yamakaze)");
     cli.add_option("--assets", options.assetsDir, "The assets folder")->check(CLI::ExistingDirectory);
@@ -52,11 +92,28 @@ fs::path AtlasDirFor(const AppOptions& options, const Settings& settings) {
     return options.atlasDir;
 }
 
-fs::path DefaultDataDir() {
+fs::path DefaultDataDir(std::string* note) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "yamakaze";
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home) / ".local/share/yamakaze";
-    return fs::current_path() / "yamakaze-data";
+    // Neither is set (a service, a bare container): the user's home from the user database.
+    std::error_code ec;
+    const passwd* user = ::getpwuid(::getuid());
+    if (user && user->pw_dir && *user->pw_dir && fs::path(user->pw_dir) != "/" &&
+        fs::is_directory(user->pw_dir, ec)) {
+        const fs::path dir = fs::path(user->pw_dir) / ".local/share/yamakaze";
+        if (note) *note = "HOME and XDG_DATA_HOME are not set: the game keeps its data in " + dir.string();
+        return dir;
+    }
+    const fs::path here = fs::current_path(ec);
+    const fs::path dir = (ec ? fs::path(".") : here) / "yamakaze-data";
+    if (note) {
+        *note =
+            "HOME and XDG_DATA_HOME are not set and the user has no home folder: the game keeps its data "
+            "in " +
+            dir.string() + " (the working folder; pass --data-dir to choose)";
+    }
+    return dir;
 }
 
 namespace {
@@ -75,6 +132,26 @@ void SetDisplayFromScreen(Display& display, const Screen& screen) {
 }
 }  // namespace
 
+bool App::CanStart(const World& world, AssetDatabase& assets) const {
+    const auto known = [&](const std::string& name) {
+        if (world.CanLoadScene(name)) return true;
+        Log::Error("no scene named \"{}\" (scene files are under {} and {})", name,
+                   (assets.Root() / "scenes").string(), (assets.Root() / "stages").string());
+        return false;
+    };
+    if (!options_.scene.empty() && !known(options_.scene)) return false;
+    for (const std::string& name : options_.checkScenes) {
+        if (!known(name)) return false;
+        try {
+            (void)assets.BuildScene(name);
+        } catch (const LoadError& e) {
+            Log::Error("cannot load scene \"{}\": {}", name, e.what());
+            return false;
+        }
+    }
+    return true;
+}
+
 int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
     SdlLifetime sdl;
     Screen screen(
@@ -84,7 +161,9 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         return 2;
     }
 
-    const fs::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    std::string dataNote;
+    const fs::path dataDir = options_.dataDir.empty() ? DefaultDataDir(&dataNote) : options_.dataDir;
+    if (!dataNote.empty()) Log::Warning("{}", dataNote);
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {
@@ -120,6 +199,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         InstallServices(world, services, assets.get());
         InstallEngineSystems(world, settings);
         if (onStart) onStart(world, *assets);
+        if (!CanStart(world, *assets)) return 1;
         std::shared_ptr<SceneOperation> first;
         if (!options_.scene.empty()) first = world.LoadSceneAsync(options_.scene);
 

@@ -30,16 +30,25 @@ struct AppOptions {
     std::filesystem::path atlasDir = YAMAKAZE_ATLAS_DIR;
     std::filesystem::path atlasOverride;
     bool svgAtRuntime = false;  ///< development builds only: draw assets/art's SVG files (--svg-art)
+    /// Scenes the run cannot do without besides `scene` (the stage a launcher opens later): each is
+    /// built once before the first frame, and one that is unknown or does not load ends the run.
+    std::vector<std::string> checkScenes;
 };
 
 /// Adds the engine's command-line options (--headless, --scene, --seconds, --seed, --data-dir,
 /// --assets, --atlas, --screenshot; --svg-art in builds with YAMAKAZE_SVG_AT_RUNTIME) to a CLI11 parser.
+/// Values it cannot use (an empty scene name, seconds that are negative or not finite, a seed that
+/// is not a whole number in 0..2^64-1) fail the parse with a CLI::ValidationError.
 void AddAppOptions(CLI::App& cli, AppOptions& options);
+/// Refuses an empty value: for options naming a scene or a stage.
+extern const CLI::Validator kNotEmpty;
 /// The sprite atlases a run draws from: --atlas, else "atlasDir" in the loaded settings (or
 /// YAMAKAZE_ATLASDIR), else options.atlasDir (the build's own).
 std::filesystem::path AtlasDirFor(const AppOptions& options, const Settings& settings);
-/// The default data folder: $XDG_DATA_HOME/yamakaze, else ~/.local/share/yamakaze.
-std::filesystem::path DefaultDataDir();
+/// The default data folder: $XDG_DATA_HOME/yamakaze, else $HOME/.local/share/yamakaze; with
+/// neither set, the home folder the user database gives, else ./yamakaze-data. In those two last
+/// cases `note` (when given) receives a line to tell the player where the data went.
+std::filesystem::path DefaultDataDir(std::string* note = nullptr);
 
 class App {
 public:
@@ -50,6 +59,8 @@ public:
     int Run(const std::function<void(World&, AssetDatabase&)>& onStart = {});
 
 private:
+    /// Whether the scenes the run needs are there (and those of checkScenes load); logs why not.
+    bool CanStart(const World& world, AssetDatabase& assets) const;
     AppOptions options_;
 };
 

@@ -4,22 +4,26 @@
 #include <cstdlib>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 void Settings::Load(const std::filesystem::path& dataDir) {
     const auto file = dataDir / "settings.json";
-    if (!std::filesystem::exists(file)) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
     try {
         const Json j = ReadJsonFile(file);
-        if (!j.is_object()) throw LoadError(file.string() + ": expected an object of settings");
-        for (const auto& [key, value] : j.items()) {
-            if (!value.is_string()) throw LoadError(file.string() + ": /" + key + ": expected a string");
-            values_[key] = value.get<std::string>();
-        }
+        const ReadScope at(file.string(), "", nullptr, nullptr);
+        if (!j.is_object()) at.Fail("expected an object of settings, got " + JsonTypeName(j));
+        // Read whole before any value counts: a broken file changes nothing.
+        std::map<std::string, std::string, std::less<>> read;
+        for (const auto& [key, value] : j.items())
+            FieldCodec<std::string>::Read(value, read[key], at.At(key));
+        for (auto& [key, value] : read) values_[key] = std::move(value);
     } catch (const LoadError& e) {
-        Log::Error("{} (settings ignored)", e.what());
+        Log::Error("{} (the settings file is ignored: defaults are used)", e.what());
     }
 }
 

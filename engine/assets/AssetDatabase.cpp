@@ -27,11 +27,8 @@ Json ReadJsonFile(const fs::path& path) {
     if (!in) throw LoadError(path.string() + ": cannot open the file");
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return Json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        throw LoadError(path.string() + ": not valid JSON: " + e.what());
-    }
+    if (in.bad()) throw LoadError(path.string() + ": cannot read the file");
+    return ParseJson(text.str(), path.string());
 }
 
 // Builds objects from the JSON of one file. References are queued while reading and resolved once
@@ -50,9 +47,15 @@ public:
     }
 
     /// Builds one object (and its children) from its description. `isPrefabRoot` marks the root of
-    /// a prefab file, against which that file's paths resolve.
-    std::unique_ptr<Object> BuildObject(const Json& spec, const ReadScope& at, bool isPrefabRoot) {
+    /// a prefab file, against which that file's paths resolve; `depth` counts the generations of
+    /// children above it in this file.
+    std::unique_ptr<Object> BuildObject(const Json& spec, const ReadScope& at, bool isPrefabRoot,
+                                        int depth = 0) {
         if (!spec.is_object()) at.Fail("expected an object description, got " + JsonTypeName(spec));
+        if (depth > kMaxChildDepth) {
+            at.Fail("objects nest deeper than " + std::to_string(kMaxChildDepth) +
+                    " generations of children");
+        }
         CheckKeys(spec, at,
                   {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
                    "children", "prefab", "set"});
@@ -84,7 +87,7 @@ public:
             const Json& list = spec["children"];
             if (!list.is_array()) at.At("children").Fail("expected a list of objects");
             for (std::size_t i = 0; i < list.size(); ++i) {
-                object->transform.AddChild(BuildObject(list[i], at.At("children").At(i), false));
+                object->transform.AddChild(BuildObject(list[i], at.At("children").At(i), false, depth + 1));
             }
         }
         if (spec.contains("set")) ApplyOverrides(*object, spec["set"], at.At("set"));
@@ -96,7 +99,7 @@ public:
         for (std::size_t i = 0; i < pending_.size(); ++i) {
             auto& p = pending_[i];
             Object* target = Resolve(p.path, p.self);
-            const std::string where = file_ + ": " + (p.pointer.empty() ? "/" : p.pointer) + ": ";
+            const std::string where = file_ + ": " + ShortPointer(p.pointer) + ": ";
             if (!target) throw LoadError(where + "no object at path " + Quote(p.path));
             if (auto error = p.assign(*target); !error.empty()) throw LoadError(where + error);
         }
@@ -178,9 +181,11 @@ private:
         if (spec.contains("scale")) {
             const Json& s = spec["scale"];
             Vec3 scale{1, 1, 1};
-            if (s.is_number())
-                scale = {s.get<float>(), s.get<float>(), 1};
-            else {
+            if (s.is_number()) {
+                float both = 1;
+                FieldCodec<float>::Read(s, both, at.At("scale"));
+                scale = {both, both, 1};
+            } else {
                 FieldCodec<Vec3>::Read(s, scale, at.At("scale"));
                 if (s.size() == 2) scale.z = 1;
             }
@@ -190,7 +195,8 @@ private:
 
     int ReadLayer(const Json& j, const ReadScope& at) const {
         if (j.is_number_integer()) {
-            const int layer = j.get<int>();
+            int layer = 0;
+            FieldCodec<int>::Read(j, layer, at);
             if (layer < 0 || layer > 31) at.Fail("layer must be 0..31, got " + std::to_string(layer));
             return layer;
         }
@@ -266,8 +272,15 @@ private:
                 try {
                     ApplyObjectFields(target, one,
                                       ReadScope(at.File(), "", &target, this, &db_.ReaderServices()));
-                } catch (const LoadError&) {
-                    here.Fail("bad value " + value.dump() + " for " + typeName + "." + fieldName);
+                } catch (const LoadError& e) {
+                    // The reason without the file and the made-up path ("/position/0: ").
+                    std::string why = e.what();
+                    const std::string prefix = at.File() + ": /" + it->second;
+                    if (auto end = why.find(": ", prefix.size());
+                        why.rfind(prefix, 0) == 0 && end != std::string::npos)
+                        why.erase(0, end + 2);
+                    here.Fail("bad value " + Excerpt(value) + " for " + typeName + "." + fieldName + ": " +
+                              why);
                 }
                 continue;
             }
@@ -330,26 +343,7 @@ AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {
     if (!fs::is_directory(root_)) throw LoadError(root_.string() + ": the assets folder does not exist");
 
     const fs::path project = root_ / "project.json";
-    if (fs::exists(project)) {
-        const Json j = ReadJsonFile(project);
-        const ReadScope at(project.string(), "", nullptr, nullptr);
-        if (!j.is_object()) at.Fail("expected an object");
-        CheckKeys(j, at, {"tags", "layers"});
-        if (j.contains("tags")) {
-            std::vector<std::string> tags;
-            FieldCodec<std::vector<std::string>>::Read(j["tags"], tags, at.At("tags"));
-            tags_.insert(tags.begin(), tags.end());
-        }
-        if (j.contains("layers")) {
-            if (!j["layers"].is_object()) at.At("layers").Fail("expected { \"name\": number }");
-            for (const auto& [name, value] : j["layers"].items()) {
-                int layer = 0;
-                FieldCodec<int>::Read(value, layer, at.At("layers").At(name));
-                if (layer < 0 || layer > 31) at.At("layers").At(name).Fail("layer must be 0..31");
-                layers_[name] = layer;
-            }
-        }
-    }
+    if (fs::exists(project)) ReadingFile(project.string(), [&] { ReadProject(project); });
 
     for (const char* folder : {"scenes", "stages"}) {
         const fs::path dir = root_ / folder;
@@ -392,6 +386,27 @@ AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {
 
 AssetDatabase::~AssetDatabase() = default;
 
+void AssetDatabase::ReadProject(const fs::path& project) {
+    const Json j = ReadJsonFile(project);
+    const ReadScope at(project.string(), "", nullptr, nullptr);
+    if (!j.is_object()) at.Fail("expected an object");
+    CheckKeys(j, at, {"tags", "layers"});
+    if (j.contains("tags")) {
+        std::vector<std::string> tags;
+        FieldCodec<std::vector<std::string>>::Read(j["tags"], tags, at.At("tags"));
+        tags_.insert(tags.begin(), tags.end());
+    }
+    if (j.contains("layers")) {
+        if (!j["layers"].is_object()) at.At("layers").Fail("expected { \"name\": number }");
+        for (const auto& [name, value] : j["layers"].items()) {
+            int layer = 0;
+            FieldCodec<int>::Read(value, layer, at.At("layers").At(name));
+            if (layer < 0 || layer > 31) at.At("layers").At(name).Fail("layer must be 0..31");
+            layers_[name] = layer;
+        }
+    }
+}
+
 bool AssetDatabase::HasScene(std::string_view name) const {
     return scenes_.contains(name);
 }
@@ -412,6 +427,11 @@ std::unique_ptr<Scene> AssetDatabase::BuildScene(const std::string& name) {
     if (path.empty()) throw LoadError("no scene named " + Quote(name));
     const Json doc = ReadJsonFile(path);
     const std::string file = path.string();
+    return ReadingFile(file, [&] { return BuildSceneFrom(doc, file, name); });
+}
+
+std::unique_ptr<Scene> AssetDatabase::BuildSceneFrom(const Json& doc, const std::string& file,
+                                                     const std::string& name) {
     const ReadScope at(file, "", nullptr, nullptr, &readerServices_);
     if (!doc.is_object()) at.Fail("expected a scene object");
     CheckKeys(doc, at, {"format", "scene", "objects"});
@@ -459,14 +479,17 @@ const Object& AssetDatabase::LoadPrefab(std::string_view name) {
 
     const Json doc = ReadJsonFile(path);
     const std::string file = path.string();
-    const ReadScope at(file, "", nullptr, nullptr, &readerServices_);
-    if (!doc.is_object()) at.Fail("expected a prefab object");
-    CheckKeys(doc, at, {"format", "object"});
-    CheckFormat(doc, at, kFormat);
-    if (!doc.contains("object")) at.Fail("a prefab needs \"object\": {...}");
-    SceneBuilder builder(*this, file, nullptr);
-    auto root = builder.BuildObject(doc["object"], builder.Scope("/object", nullptr), true);
-    builder.ResolveAll();
+    auto root = ReadingFile(file, [&] {
+        const ReadScope at(file, "", nullptr, nullptr, &readerServices_);
+        if (!doc.is_object()) at.Fail("expected a prefab object");
+        CheckKeys(doc, at, {"format", "object"});
+        CheckFormat(doc, at, kFormat);
+        if (!doc.contains("object")) at.Fail("a prefab needs \"object\": {...}");
+        SceneBuilder builder(*this, file, nullptr);
+        auto built = builder.BuildObject(doc["object"], builder.Scope("/object", nullptr), true);
+        builder.ResolveAll();
+        return built;
+    });
     Object& stored = templates_.AddRoot(std::move(root));
     loadedPrefabs_.emplace(std::string(name), &stored);
     return stored;

@@ -22,6 +22,11 @@
 
 namespace engine {
 
+/// Generations of children one scene or prefab file may nest (a prefab instance starts again at its
+/// own file): far more than any scene needs, few enough that building the tree, which recurses per
+/// generation, never runs short of stack. Deeper files do not load.
+inline constexpr int kMaxChildDepth = 64;
+
 class AssetDatabase : public SceneSource {
 public:
     /// Indexes the folder (reads project.json and every scene file's name); throws LoadError.
@@ -54,6 +59,8 @@ public:
 private:
     friend class SceneBuilder;
     std::filesystem::path PrefabPath(std::string_view name) const;
+    void ReadProject(const std::filesystem::path& project);
+    std::unique_ptr<Scene> BuildSceneFrom(const Json& doc, const std::string& file, const std::string& name);
 
     std::filesystem::path root_;
     ServiceSet readerServices_;
@@ -74,7 +81,8 @@ public:
     static const Object* Load(const World& world, std::string_view name);
 };
 
-/// Reads a JSON file that may contain // and /* */ comments; throws LoadError naming the file.
+/// Reads a JSON file that may contain // and /* */ comments (see ParseJson for what it checks);
+/// throws LoadError naming the file.
 Json ReadJsonFile(const std::filesystem::path& path);
 
 }  // namespace engine

@@ -31,11 +31,15 @@ void ReadArg(const JsonValue& in, Arg& arg, const ReadScope& s) {
         arg = std::monostate{};
     else if (j.is_boolean())
         arg = j.get<bool>();
-    else if (j.is_number_integer())
-        arg = j.get<int>();
-    else if (j.is_number())
-        arg = j.get<float>();
-    else if (j.is_string())
+    else if (j.is_number_integer()) {
+        int value = 0;
+        FieldCodec<int>::Read(j, value, s);
+        arg = value;
+    } else if (j.is_number()) {
+        float value = 0;
+        FieldCodec<float>::Read(j, value, s);
+        arg = value;
+    } else if (j.is_string())
         arg = j.get<std::string>();
     else if (j.is_object() && j.size() == 1 && j.contains("object") && j["object"].is_string()) {
         arg = Handle<Object>{};
@@ -45,7 +49,7 @@ void ReadArg(const JsonValue& in, Arg& arg, const ReadScope& s) {
             return {};
         });
     } else {
-        s.Fail("expected an argument (string, number, bool or {\"object\": path}), got " + j.dump());
+        s.Fail("expected an argument (string, number, bool or {\"object\": path}), got " + Excerpt(j));
     }
 }
 

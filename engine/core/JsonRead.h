@@ -4,6 +4,7 @@
 // Every error names the file and the JSON path through the ReadScope it is given.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -27,6 +28,30 @@ private:
     const Json* j_;
 };
 
+/// Arrays and objects nest at most this deep in a data file; deeper text is a load error before
+/// anything is built from it (scenes need about 2 levels per generation of children, see
+/// AssetDatabase's kMaxChildDepth).
+inline constexpr int kMaxJsonDepth = 256;
+/// Error messages quote at most this many characters of a value, then "…".
+inline constexpr std::size_t kExcerptLength = 60;
+
+/// Parses the text of a data file, which may contain // and /* */ comments. Every failure (bad
+/// syntax, a number beyond double range, nesting deeper than kMaxJsonDepth) is a LoadError that
+/// names `file`, the JSON path where reading stopped, and the line and column of a syntax error.
+Json ParseJson(std::string_view text, const std::string& file);
+
+/// A JSON path for messages: "/" for the whole file; a long one (deep into nested values) is cut
+/// to its first 160 characters with "…".
+std::string ShortPointer(const std::string& pointer);
+
+/// A short text of `j` for messages: its JSON, cut to kExcerptLength characters with "…".
+std::string Excerpt(const Json& j);
+
+/// Runs `read` and turns a JSON library error or a number conversion error that escapes it into a
+/// LoadError naming `file`; LoadErrors pass through.
+template <class F>
+decltype(auto) ReadingFile(const std::string& file, F&& read);
+
 /// "null", "a bool", "a string", "an array", "an object" or "a number": for messages.
 std::string JsonTypeName(const Json& j);
 
@@ -39,5 +64,20 @@ void CheckKeys(const Json& j, const ReadScope& at, std::initializer_list<std::st
 
 /// Fails unless `j` has "format": `format` (the version of the file layout this build reads).
 void CheckFormat(const Json& j, const ReadScope& at, int format);
+
+namespace detail {
+[[noreturn]] void RethrowAsLoadError(const std::string& file);
+}  // namespace detail
+
+template <class F>
+decltype(auto) ReadingFile(const std::string& file, F&& read) {
+    try {
+        return read();
+    } catch (const LoadError&) {
+        throw;
+    } catch (const std::exception&) {
+        detail::RethrowAsLoadError(file);
+    }
+}
 
 }  // namespace engine

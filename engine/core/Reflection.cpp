@@ -69,8 +69,7 @@ ReadScope ReadScope::At(std::size_t index) const {
 }
 
 void ReadScope::Fail(std::string_view message) const {
-    throw LoadError(file_ + ": " + (pointer_.empty() ? std::string("/") : pointer_) + ": " +
-                    std::string(message));
+    throw LoadError(file_ + ": " + ShortPointer(pointer_) + ": " + std::string(message));
 }
 
 void ReadScope::Reference(const std::string& path, Assign assign) const {
@@ -90,20 +89,27 @@ void FieldCodec<std::string>::Read(const JsonValue& in, std::string& v, const Re
     v = j.get<std::string>();
 }
 
+namespace {
+// Part `i` of a vector or colour whose shape was checked: a number within the field limit.
+float Part(const Json& j, std::size_t i, const ReadScope& s) {
+    return static_cast<float>(detail::ReadNumber(j[i], s.At(i)));
+}
+}  // namespace
+
 void FieldCodec<Vec2>::Read(const JsonValue& in, Vec2& v, const ReadScope& s) {
     const Json& j = *in;
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
-        s.Fail("expected [x, y], got " + j.dump());
+        s.Fail("expected [x, y], got " + Excerpt(j));
     }
-    v = {j[0].get<float>(), j[1].get<float>()};
+    v = {Part(j, 0, s), Part(j, 1, s)};
 }
 
 void FieldCodec<Vec3>::Read(const JsonValue& in, Vec3& v, const ReadScope& s) {
     const Json& j = *in;
     const bool ok = j.is_array() && (j.size() == 2 || j.size() == 3) &&
                     std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
-    if (!ok) s.Fail("expected [x, y] or [x, y, z], got " + j.dump());
-    v = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    if (!ok) s.Fail("expected [x, y] or [x, y, z], got " + Excerpt(j));
+    v = {Part(j, 0, s), Part(j, 1, s), j.size() == 3 ? Part(j, 2, s) : 0.0f};
 }
 
 void FieldCodec<Color>::Read(const JsonValue& in, Color& v, const ReadScope& s) {
@@ -112,13 +118,13 @@ void FieldCodec<Color>::Read(const JsonValue& in, Color& v, const ReadScope& s) 
         const auto text = j.get<std::string>();
         const bool ok = text.size() == 7 || text.size() == 9;
         if (!ok || text[0] != '#')
-            s.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + text + "\"");
+            s.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + Excerpt(j));
         float parts[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
             unsigned value = 0;
             const char* begin = text.data() + 1 + i * 2;
             auto [end, ec] = std::from_chars(begin, begin + 2, value, 16);
-            if (ec != std::errc() || end != begin + 2) s.Fail("bad hex digits in colour \"" + text + "\"");
+            if (ec != std::errc() || end != begin + 2) s.Fail("bad hex digits in colour " + Excerpt(j));
             parts[i] = static_cast<float>(value) / 255.0f;
         }
         v = {parts[0], parts[1], parts[2], parts[3]};
@@ -126,8 +132,8 @@ void FieldCodec<Color>::Read(const JsonValue& in, Color& v, const ReadScope& s) 
     }
     const bool ok = j.is_array() && (j.size() == 3 || j.size() == 4) &&
                     std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
-    if (!ok) s.Fail("expected a colour [r, g, b(, a)] or \"#rrggbb(aa)\", got " + j.dump());
-    v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    if (!ok) s.Fail("expected a colour [r, g, b(, a)] or \"#rrggbb(aa)\", got " + Excerpt(j));
+    v = {Part(j, 0, s), Part(j, 1, s), Part(j, 2, s), j.size() == 4 ? Part(j, 3, s) : 1.0f};
 }
 
 void FieldCodec<Handle<Object>>::Read(const JsonValue& j, Handle<Object>& v, const ReadScope& s) {

@@ -11,6 +11,7 @@
 // where JSON values are, and the codecs below reach them through JsonValue.
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -40,6 +41,11 @@ class LoadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// The largest magnitude of a number read into a float or double field, or into each part of a
+/// vector or colour: positions, rotations, scales, sizes, speeds and durations stay far inside it,
+/// and so inside what float arithmetic and Box2D handle. Larger numbers do not load.
+inline constexpr double kLargestFieldNumber = 1e6;
 
 /// The argument of a method called by name.
 using Arg = std::variant<std::monostate, bool, int, float, std::string, Handle<Object>>;
@@ -116,9 +122,12 @@ struct FieldCodec;
 
 // What the codecs' templates need of a JSON value, without the JSON library (in JsonRead.cpp).
 namespace detail {
-/// A number, or one without a fraction; fails otherwise.
+/// A number within ±kLargestFieldNumber, or one without a fraction that fits a long long; fails
+/// otherwise.
 double ReadNumber(const JsonValue& j, const ReadScope& s);
 long long ReadWholeNumber(const JsonValue& j, const ReadScope& s);
+[[noreturn]] void FailWholeNumberRange(const ReadScope& s, long long value, long long low,
+                                       unsigned long long high);
 /// A string naming an enum value; fails with the `choices` otherwise.
 std::string ReadEnumName(const JsonValue& j, const ReadScope& s, const std::string& choices);
 /// An array (of exactly `size` entries unless `size` is kAnySize): `resize` is told the count, then
@@ -139,10 +148,16 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const JsonValue& j, T& v, const ReadScope& s) {
-        if constexpr (std::is_integral_v<T>)
-            v = static_cast<T>(detail::ReadWholeNumber(j, s));
-        else
+        if constexpr (std::is_integral_v<T>) {
+            const long long n = detail::ReadWholeNumber(j, s);
+            if (!std::in_range<T>(n)) {
+                detail::FailWholeNumberRange(s, n, static_cast<long long>(std::numeric_limits<T>::min()),
+                                             static_cast<unsigned long long>(std::numeric_limits<T>::max()));
+            }
+            v = static_cast<T>(n);
+        } else {
             v = static_cast<T>(detail::ReadNumber(j, s));
+        }
     }
 };
 

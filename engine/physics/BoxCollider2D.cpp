@@ -24,9 +24,13 @@ void BoxCollider2D::SetSize(Vec2 size) {
 
 b2Fixture* BoxCollider2D::CreateFixture(b2Body& body, const b2FixtureDef& def, Vec2 center, float angle,
                                         Vec2 scale) const {
-    const Vec2 offset = Vec2{Offset().x * scale.x, Offset().y * scale.y}.Rotated(angle) + center;
-    const float hx = std::max(std::fabs(size_.x * scale.x) * 0.5f, kMinHalfExtent);
-    const float hy = std::max(std::fabs(size_.y * scale.y) * 0.5f, kMinHalfExtent);
+    const Object& object = GetObject();
+    const Vec2 offset = detail::ForBox2D(
+        Vec2{Offset().x * scale.x, Offset().y * scale.y}.Rotated(angle) + center, "collider offset", object);
+    const float hx =
+        std::max(detail::ForBox2D(std::fabs(size_.x * scale.x) * 0.5f, "box size", object), kMinHalfExtent);
+    const float hy =
+        std::max(detail::ForBox2D(std::fabs(size_.y * scale.y) * 0.5f, "box size", object), kMinHalfExtent);
     b2PolygonShape shape;
     shape.SetAsBox(hx, hy, {offset.x, offset.y}, angle * kDeg2Rad);
     b2FixtureDef d = def;

@@ -24,10 +24,14 @@ void CircleCollider2D::SetRadius(float radius) {
 
 b2Fixture* CircleCollider2D::CreateFixture(b2Body& body, const b2FixtureDef& def, Vec2 center, float angle,
                                            Vec2 scale) const {
-    const Vec2 offset = Vec2{Offset().x * scale.x, Offset().y * scale.y}.Rotated(angle) + center;
+    const Object& object = GetObject();
+    const Vec2 offset = detail::ForBox2D(
+        Vec2{Offset().x * scale.x, Offset().y * scale.y}.Rotated(angle) + center, "collider offset", object);
     b2CircleShape shape;
     shape.m_p.Set(offset.x, offset.y);
-    shape.m_radius = std::max(radius_ * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinRadius);
+    shape.m_radius = std::max(
+        detail::ForBox2D(radius_ * std::max(std::fabs(scale.x), std::fabs(scale.y)), "circle radius", object),
+        kMinRadius);
     b2FixtureDef d = def;
     d.shape = &shape;
     return body.CreateFixture(&d);

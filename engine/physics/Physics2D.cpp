@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -75,6 +76,21 @@ void ForEachCollider(Object& object, F&& f) {
 
 }  // namespace
 
+float detail::ForBox2D(float value, const char* what, const Object& object, float fallback) {
+    constexpr auto kLimit = static_cast<float>(kLargestFieldNumber);
+    if (std::isfinite(value) && std::fabs(value) <= kLimit) return value;
+    const float used = std::isnan(value) ? fallback : std::clamp(value, -kLimit, kLimit);
+    Log::WarningOnce(
+        "physics: the {} of \"{}\" is {}, which the physics engine cannot take; it gets {} "
+        "(later values like it are not reported)",
+        what, object.Path(), value, used);
+    return used;
+}
+
+Vec2 detail::ForBox2D(Vec2 value, const char* what, const Object& object) {
+    return {ForBox2D(value.x, what, object), ForBox2D(value.y, what, object)};
+}
+
 void detail::WarnNoPhysics(const Object& object) {
     Log::WarningOnce(
         "physics components on \"{}\" (and any others) have no effect: the world has no Physics2D system",
@@ -140,6 +156,13 @@ Vec2 Physics2D::Gravity() const {
 }
 
 void Physics2D::SetGravity(Vec2 gravity) {
+    constexpr auto kLimit = static_cast<float>(kLargestFieldNumber);
+    if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y) || std::fabs(gravity.x) > kLimit ||
+        std::fabs(gravity.y) > kLimit) {
+        Log::WarningOnce("physics: gravity ({}, {}) is not a usable number; it stays as it was", gravity.x,
+                         gravity.y);
+        return;
+    }
     native_->world.SetGravity({gravity.x, gravity.y});
 }
 
@@ -176,17 +199,23 @@ void Physics2D::AddBody(Rigidbody2D& rb) {
     Vec2 position, scale;
     float rotation;
     ReadPose(t, position, rotation, scale);
+    const Object& object = rb.GetObject();
+    position = detail::ForBox2D(position, "position", object);
+    rotation = detail::ForBox2D(rotation, "rotation", object);
     const bool freezePosition = HasConstraint(rb.constraints_, RigidbodyConstraints2D::FreezePosition);
 
     b2BodyDef def;
     def.type = ToBox2D(rb.bodyType_);
     def.position.Set(position.x, position.y);
     def.angle = rotation * kDeg2Rad;
-    if (!freezePosition) def.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
-    def.angularVelocity = rb.angularVelocity_ * kDeg2Rad;
-    def.linearDamping = rb.drag_;
-    def.angularDamping = rb.angularDrag_;
-    def.gravityScale = freezePosition ? 0.0f : rb.gravityScale_;
+    if (!freezePosition) {
+        const Vec2 v = detail::ForBox2D(rb.velocity_, "velocity", object);
+        def.linearVelocity.Set(v.x, v.y);
+    }
+    def.angularVelocity = detail::ForBox2D(rb.angularVelocity_, "angular velocity", object) * kDeg2Rad;
+    def.linearDamping = std::max(detail::ForBox2D(rb.drag_, "drag", object), 0.0f);
+    def.angularDamping = std::max(detail::ForBox2D(rb.angularDrag_, "angular drag", object), 0.0f);
+    def.gravityScale = freezePosition ? 0.0f : detail::ForBox2D(rb.gravityScale_, "gravity scale", object, 1);
     def.fixedRotation = HasConstraint(rb.constraints_, RigidbodyConstraints2D::FreezeRotation);
     // A slowly turning kinematic body must not fall asleep and stop.
     def.allowSleep = rb.bodyType_ != RigidbodyType2D::Kinematic;
@@ -422,6 +451,9 @@ void Physics2D::SyncPoses() {
             }
             if (position == r.position && rotation == r.rotation) continue;
             // Moved by code (a tween, a drag, a reset): teleport the body.
+            const Object& object = r.transform->GetObject();
+            position = detail::ForBox2D(position, "position", object);
+            rotation = detail::ForBox2D(rotation, "rotation", object);
             r.position = position;
             r.rotation = rotation;
             b2Body* body = r.body;
@@ -474,6 +506,8 @@ void Physics2D::BuildCollider(Collider2D& c) {
             Vec2 position, scale;
             float rotation;
             ReadPose(t, position, rotation, scale);
+            position = detail::ForBox2D(position, "position", c.GetObject());
+            rotation = detail::ForBox2D(rotation, "rotation", c.GetObject());
             b2BodyDef def;
             def.type = b2_staticBody;
             def.position.Set(position.x, position.y);
@@ -489,8 +523,10 @@ void Physics2D::BuildCollider(Collider2D& c) {
     Vec2 center{};
     float angle = 0;
     if (host->transform != &t) RelativePose(t, *host->transform, center, angle);
+    center = detail::ForBox2D(center, "position", c.GetObject());
+    angle = detail::ForBox2D(angle, "rotation", c.GetObject());
     const Vec3 s = t.LossyScale();
-    const Vec2 scale{s.x, s.y};
+    const Vec2 scale = detail::ForBox2D(Vec2{s.x, s.y}, "scale", c.GetObject());
 
     b2FixtureDef def;
     def.density = 1.0f;
@@ -563,13 +599,15 @@ bool Physics2D::BuildJoint(HingeJoint2D& j) {
     }
     b2Body* bodyA = own->body_.body;
     b2Body* bodyB = other ? other->body_.body : native_->ground;
-    const Vec2 anchorWorld = j.GetTransform().TransformPoint(Vec3(j.anchor_)).XY();
+    const Vec2 anchorWorld = detail::ForBox2D(j.GetTransform().TransformPoint(Vec3(j.anchor_)).XY(),
+                                              "hinge anchor", j.GetObject());
     if (j.autoConfigureConnectedAnchor_) {
         j.connectedAnchor_ =
             other ? other->GetTransform().InverseTransformPoint(Vec3(anchorWorld)).XY() : anchorWorld;
     }
-    const Vec2 connectedWorld =
-        other ? other->GetTransform().TransformPoint(Vec3(j.connectedAnchor_)).XY() : j.connectedAnchor_;
+    const Vec2 connectedWorld = detail::ForBox2D(
+        other ? other->GetTransform().TransformPoint(Vec3(j.connectedAnchor_)).XY() : j.connectedAnchor_,
+        "connected hinge anchor", j.GetObject());
     b2RevoluteJointDef def;
     def.bodyA = bodyA;
     def.bodyB = bodyB;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sorting.h"
 #include "engine/physics/detail/Physics2DNative.h"
@@ -77,6 +78,12 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, flo
                                                 std::uint32_t layerMask) const {
     std::vector<RaycastHit2D> hits;
     if (!(distance >= 0)) return hits;  // negative or NaN: nothing
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(direction.x) ||
+        !std::isfinite(direction.y)) {
+        Log::WarningOnce("physics: a ray from ({}, {}) along ({}, {}) is not usable: it hits nothing",
+                         origin.x, origin.y, direction.x, direction.y);
+        return hits;
+    }
     const Vec2 dir = direction.Normalized();
     const float length = std::min(distance, kMaxRayDistance);
     // Colliders the ray starts in are hit at once (Box2D's ray casts skip them).

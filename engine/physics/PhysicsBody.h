@@ -40,5 +40,11 @@ struct SyncRecord {
 /// Logs, once per run, that a physics component was enabled in a world without Physics2D.
 void WarnNoPhysics(const Object& object);
 
+/// What Box2D is handed for `what` of `object`: a finite number within ±kLargestFieldNumber (Box2D
+/// stops the program on a NaN or an infinity). A NaN becomes `fallback`, anything larger the
+/// nearest limit; the first such value of a run is logged, as it means a fault upstream.
+float ForBox2D(float value, const char* what, const Object& object, float fallback = 0);
+Vec2 ForBox2D(Vec2 value, const char* what, const Object& object);
+
 }  // namespace detail
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
@@ -12,7 +14,9 @@ void Rigidbody2D::Reflect(Reflector<Rigidbody2D>& r) {
     r.Field("bodyType", &Rigidbody2D::bodyType_)
         .Field("gravityScale", &Rigidbody2D::gravityScale_)
         .Field("drag", &Rigidbody2D::drag_)
+        .Range(0, kLargestFieldNumber)
         .Field("angularDrag", &Rigidbody2D::angularDrag_)
+        .Range(0, kLargestFieldNumber)
         .Field("constraints", &Rigidbody2D::constraints_)
         .Field("mass", &Rigidbody2D::mass_);
 }
@@ -45,8 +49,8 @@ Vec2 Rigidbody2D::Velocity() const {
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
     if (HasConstraint(constraints_, RigidbodyConstraints2D::FreezePosition)) velocity = {};
-    velocity_ = velocity;
-    if (body_.body) body_.body->SetLinearVelocity({velocity.x, velocity.y});
+    velocity_ = detail::ForBox2D(velocity, "velocity", GetObject());
+    if (body_.body) body_.body->SetLinearVelocity({velocity_.x, velocity_.y});
 }
 
 float Rigidbody2D::AngularVelocity() const {
@@ -55,22 +59,22 @@ float Rigidbody2D::AngularVelocity() const {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (HasConstraint(constraints_, RigidbodyConstraints2D::FreezeRotation)) degreesPerSecond = 0;
-    angularVelocity_ = degreesPerSecond;
-    if (body_.body) body_.body->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
+    angularVelocity_ = detail::ForBox2D(degreesPerSecond, "angular velocity", GetObject());
+    if (body_.body) body_.body->SetAngularVelocity(angularVelocity_ * kDeg2Rad);
 }
 
 void Rigidbody2D::SetDrag(float drag) {
-    drag_ = drag;
-    if (body_.body) body_.body->SetLinearDamping(drag);
+    drag_ = std::max(detail::ForBox2D(drag, "drag", GetObject()), 0.0f);
+    if (body_.body) body_.body->SetLinearDamping(drag_);
 }
 
 void Rigidbody2D::SetAngularDrag(float angularDrag) {
-    angularDrag_ = angularDrag;
-    if (body_.body) body_.body->SetAngularDamping(angularDrag);
+    angularDrag_ = std::max(detail::ForBox2D(angularDrag, "angular drag", GetObject()), 0.0f);
+    if (body_.body) body_.body->SetAngularDamping(angularDrag_);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-    gravityScale_ = scale;
+    gravityScale_ = detail::ForBox2D(scale, "gravity scale", GetObject(), 1);
     ApplyMotionSettings();
 }
 
@@ -86,6 +90,7 @@ float Rigidbody2D::Mass() const {
 }
 
 void Rigidbody2D::SetMass(float mass) {
+    mass = detail::ForBox2D(mass, "mass", GetObject());
     if (mass_ == mass) return;
     mass_ = mass;
     if (physics_) physics_->ApplyMass(*this);
@@ -104,6 +109,7 @@ float Rigidbody2D::Rotation() const {
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!body_.body || bodyType_ != RigidbodyType2D::Dynamic) return;
     physics_->FlushShapes();  // the inertia of colliders added since the last step counts
+    torque = detail::ForBox2D(torque, "torque", GetObject());
     if (mode == ForceMode2D::Impulse)
         body_.body->ApplyAngularImpulse(torque, true);
     else
@@ -118,9 +124,10 @@ void Rigidbody2D::ApplyMotionSettings() {
     b2Body* b = body_.body;
     if (!b) return;
     const bool freezePosition = HasConstraint(constraints_, RigidbodyConstraints2D::FreezePosition);
-    b->SetGravityScale(freezePosition ? 0.0f : gravityScale_);
-    b->SetLinearDamping(drag_);
-    b->SetAngularDamping(angularDrag_);
+    const Object& object = GetObject();
+    b->SetGravityScale(freezePosition ? 0.0f : detail::ForBox2D(gravityScale_, "gravity scale", object, 1));
+    b->SetLinearDamping(std::max(detail::ForBox2D(drag_, "drag", object), 0.0f));
+    b->SetAngularDamping(std::max(detail::ForBox2D(angularDrag_, "angular drag", object), 0.0f));
     if (freezePosition) b->SetLinearVelocity({0, 0});
 }
 

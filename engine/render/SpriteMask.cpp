@@ -12,8 +12,10 @@ void FieldCodec<MaskRect>::Read(const JsonValue& in, MaskRect& v, const ReadScop
     const Json& j = *in;
     const bool ok = j.is_array() && j.size() == 4 &&
                     std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
-    if (!ok) s.Fail("expected [x, y, width, height], got " + j.dump());
-    v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    if (!ok) s.Fail("expected [x, y, width, height], got " + Excerpt(j));
+    float parts[4] = {};
+    for (std::size_t i = 0; i < 4; ++i) FieldCodec<float>::Read(j[i], parts[i], s.At(i));
+    v = {parts[0], parts[1], parts[2], parts[3]};
 }
 
 void SpriteMask::Reflect(Reflector<SpriteMask>& r) {

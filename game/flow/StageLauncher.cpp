@@ -22,10 +22,14 @@ void StageLauncher::Update() {
     CellLib::animOnComplete = false;
     requested_ = true;
     CellLib::touchMenuButton = stage;
-    // A chapter backdrop's name ("Chapter 03") opens that chapter's level select instead.
-    const bool levelSelect = stage.size() == 10 && CellLib::ChapterOf(stage) > 0;
-    CellFun::LoadingScene(*GetWorld(), stage, levelSelect ? kLevelSelectScene : kStageMenuScene,
+    CellFun::LoadingScene(*GetWorld(), stage, OpensLevelSelect(stage) ? kLevelSelectScene : kStageMenuScene,
                           kStageLauncherScene, "");
+}
+
+bool StageLauncher::OpensLevelSelect(const std::string& stage) {
+    // A chapter backdrop's name ("Chapter 03") opens that chapter's level select.
+    const int chapter = CellLib::ChapterOf(stage);
+    return stage.size() == 10 && chapter > 0 && chapter <= CellLib::kChapters;
 }
 
 void StageLauncher::Install(engine::World& world, const std::string& stage) {

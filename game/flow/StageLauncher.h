@@ -19,6 +19,8 @@ public:
     void Awake() override;
     void Update() override;
 
+    /// Whether `stage` names a chapter ("Chapter 03"), whose level select opens, rather than a stage.
+    static bool OpensLevelSelect(const std::string& stage);
     /// Registers the launcher scene for `stage` with the world; load kStageLauncherScene to start.
     static void Install(engine::World& world, const std::string& stage);
 

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
 
 #include "engine/core/JsonRead.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
@@ -308,6 +314,55 @@ TEST(Rigidbody2D, SceneFileFieldsAreRegistered) {
     ASSERT_NE(hinge, nullptr);
     for (const char* f : {"anchor", "connectedAnchor", "connectedBody"})
         EXPECT_NE(hinge->FindField(f), nullptr) << f;
+}
+
+TEST_F(Bodies, NonFiniteOrHugeValuesFromCodeNeverReachThePhysicsEngine) {
+    std::vector<std::string> warnings;
+    Log::SetSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) warnings.emplace_back(line);
+    });
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    // A body made where a broken computation put its object.
+    Object& ball = scene.CreateObject("Ball");
+    ball.transform.SetPosition({nan, 2, 0});
+    ball.AddComponent<Rigidbody2D>();
+    Circle(ball, 1e30f);
+    auto& rb = *ball.GetComponent<Rigidbody2D>();
+    rb.SetVelocity({inf, 0});
+    rb.SetAngularVelocity(-inf);
+    rb.SetDrag(nan);
+    rb.SetAngularDrag(-5);
+    rb.SetMass(nan);
+    rb.SetGravityScale(inf);
+    // A prop moved and scaled by code far out of the world.
+    Object& prop = Make("Prop", {0, 0}, Body::Kinematic);
+    Box(prop, {inf, 1});
+    Step();
+    prop.transform.SetPosition({1e30f, -inf, 0});
+    prop.transform.SetRotation(nan);
+    prop.transform.SetLocalScale({inf, 1, 1});
+    Step(5);
+    rb.AddTorque(inf, ForceMode2D::Impulse);
+    Step(5);
+    EXPECT_TRUE(physics.RaycastAll({nan, 0}, {1, 0}, 10).empty());
+    physics.SetGravity({0, nan});
+    Step();
+    Log::SetSink({});
+
+    // The bodies stay where the physics engine can compute; the falling ball writes that back.
+    for (const Object* o : {&ball, &prop}) {
+        const Vec2 p = o->GetComponent<Rigidbody2D>()->Position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << o->name;
+    }
+    EXPECT_TRUE(std::isfinite(ball.transform.Position().x));
+    EXPECT_TRUE(std::isfinite(physics.Gravity().y));
+    // Each kind of fault is said once, with the object and the value.
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings[0].find("the position of \"Ball\" is nan"), std::string::npos) << warnings[0];
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& w) { return w.find("physics: the ") == 0; }),
+              1);
 }
 
 }  // namespace

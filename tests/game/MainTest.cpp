@@ -1,0 +1,74 @@
+// The yamakaze executable, run as a player or a script would: a run that cannot show what it was
+// asked for ends at once with a message and a non-zero exit code, instead of an empty screen.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;  // standard output and error
+};
+
+ProgramRun RunGame(const std::string& arguments) {
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                std::string(YAMAKAZE_GAME_EXE) + " --headless " + arguments + " 2>&1";
+    ProgramRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(GameProgram, ARunThatCannotShowItsSceneOrStageEndsWithAnError) {
+    const fs::path dir = fs::temp_directory_path() / ("yamakaze-main-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets/stages");
+    std::ofstream(dir / "assets/stages/chapter01_1.json")
+        << R"({ "format": 1, "scene": "Chapter 01 1", "objects": [ { "name": "Ball", "position": [0, 1e308] } ] })";
+    const std::string data = " --data-dir \"" + (dir / "data").string() + "\"";
+    const std::string brokenAssets = " --assets \"" + (dir / "assets").string() + "\"";
+
+    struct Case {
+        const char* what;
+        std::string arguments;
+        bool fails;
+        const char* message;  // in the output
+    };
+    const std::vector<Case> cases = {
+        {"an unknown scene", "--scene \"No Such Scene\"", true, "no scene named \"No Such Scene\""},
+        {"an unknown stage", "--stage \"Chapter 99 9\"", true, "no scene named \"Chapter 99 9\""},
+        {"an empty stage name", "--stage \"\"", true, "--stage: an empty name names nothing"},
+        {"seconds that never end", "--seconds inf", true, "--seconds: expected a number of seconds >= 0"},
+        {"a stage whose file does not load", "--stage \"Chapter 01 1\"" + brokenAssets, true,
+         "chapter01_1.json: /objects/0/position/1: the number 1e+308 is out of range"},
+        {"a scene whose file does not load", "--scene \"Chapter 01 1\" --seconds 1" + brokenAssets, true,
+         "chapter01_1.json: /objects/0/position/1: the number 1e+308 is out of range"},
+        {"a real stage", "--stage \"Chapter 01 3\" --seconds 0.5", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun run = RunGame(c.arguments + data);
+        if (c.fails)
+            EXPECT_NE(run.exitCode, 0) << run.output;
+        else
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
