@@ -85,14 +85,27 @@ void CellFun::SaveDefaults(engine::World& world) {
     // Only a store without any "version" record is new. A record that fails verification reads as
     // empty but is still there: it never calls for the wipe below.
     if (!store.Has(save::kVersion)) {
-        store.DeleteAll();
-        store.Flush();
-        store.SetString(save::kLanguage, save::kDefaultLanguage);
-        store.SetInt(save::kSaveStage, 0);
-        store.SetIntArray(save::kSaveStory, std::vector<int>(save::kStoryLength, 0));
-        store.SetVector3(save::kMenuTargetPos, {0, 0, 0});
-        store.SetVector3(save::kMenuStoryTargetPos, {0, 0, 15});
-        for (const char* key : save::kTrueByDefault) store.SetBool(key, true);
+        // Records without a "version" are not ours to drop unseen: they are kept as a backup
+        // generation first and, if even that fails, left in place with only the missing defaults
+        // added.
+        const bool wipe = store.Keys().empty() || !store.BackUp().empty();
+        if (wipe) {
+            store.DeleteAll();
+            store.Flush();
+        } else {
+            engine::Log::Error(
+                "the save store holds records without a version and could not be backed "
+                "up: they are left in place");
+        }
+        const auto missing = [&](const char* key) { return wipe || !store.Has(key); };
+        if (missing(save::kLanguage)) store.SetString(save::kLanguage, save::kDefaultLanguage);
+        if (missing(save::kSaveStage)) store.SetInt(save::kSaveStage, 0);
+        if (missing(save::kSaveStory))
+            store.SetIntArray(save::kSaveStory, std::vector<int>(save::kStoryLength, 0));
+        if (missing(save::kMenuTargetPos)) store.SetVector3(save::kMenuTargetPos, {0, 0, 0});
+        if (missing(save::kMenuStoryTargetPos)) store.SetVector3(save::kMenuStoryTargetPos, {0, 0, 15});
+        for (const char* key : save::kTrueByDefault)
+            if (missing(key)) store.SetBool(key, true);
     }
     if (store.GetString(save::kAdsSwitch).empty()) store.SetString(save::kAdsSwitch, "true");
     store.SetString(save::kVersion, CellLib::version);

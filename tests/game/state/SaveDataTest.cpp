@@ -85,6 +85,27 @@ TEST_F(SaveDataTest, AResetKeepsABackupFirstAndAFailedBackupStopsTheWipe) {
     CellLib::switchScene = false;
 }
 
+TEST_F(SaveDataTest, RecordsWithoutAVersionAreBackedUpBeforeTheDefaults) {
+    store().SetInt(save::kSaveStage, 27);  // progress of a store whose "version" record is gone
+    CellFun::SaveDefaults(game.GetWorld());
+    EXPECT_EQ(store().GetInt(save::kSaveStage), 0);
+    const auto backup = game.DataDir() / "backups" / "device-1.sqlite";
+    ASSERT_TRUE(std::filesystem::exists(backup));
+    engine::DeviceStore copy(backup);
+    EXPECT_TRUE(copy.Get(save::kSaveStage).has_value()) << "the old progress is in the backup";
+
+    // No backup can be made: the records stay where they are.
+    store().DeleteAll();
+    store().SetInt(save::kSaveStage, 31);
+    std::filesystem::remove_all(game.DataDir() / "backups");
+    std::ofstream(game.DataDir() / "backups") << "not a folder";
+    engine::ExpectedLogError cannotCopy("cannot back up");
+    engine::ExpectedLogError leftInPlace("left in place");
+    CellFun::SaveDefaults(game.GetWorld());
+    EXPECT_EQ(store().GetInt(save::kSaveStage), 31);
+    EXPECT_EQ(leftInPlace.Count(), 1);
+}
+
 TEST_F(SaveDataTest, TheSettingsResetGoesBackToTheTitle) {
     CellFun::SaveDefaults(game.GetWorld());
     CellFun::ResetFromSettings(game.GetWorld());
