@@ -119,7 +119,9 @@ void SpriteLibrary::ReadIndex() {
         broken("/sprites: expected an object of sprite names");
         return;
     }
-    for (const auto& [name, entry] : sprites.items()) {
+    for (const auto& item : sprites.items()) {
+        const std::string& name = item.key();  // not bound: clang 14 lambdas cannot capture bindings
+        const Json& entry = item.value();
         const auto fail = [&](std::string_view what) {
             Log::Error("{}: /sprites/{}: {}; the sprite draws as a placeholder", path.string(), name, what);
         };
@@ -315,7 +317,8 @@ std::shared_ptr<const SpriteAsset> SpriteLibrary::LoadSvg(const std::string& nam
     asset->svg = text.str();
     asset->contentHash = Fnv1a(asset->svg);
     const auto refuse = [&](const std::string& why) {
-        ReportOnce(name, fmt::format("{}: {}; sprite \"{}\" draws as a placeholder", path.string(), why, name));
+        ReportOnce(name,
+                   fmt::format("{}: {}; sprite \"{}\" draws as a placeholder", path.string(), why, name));
         return nullptr;
     };
     std::string why;
@@ -329,13 +332,14 @@ std::shared_ptr<const SpriteAsset> SpriteLibrary::LoadSvg(const std::string& nam
     }
     // Sized by the cook's rules, so a picture the build would refuse is refused here too.
     for (std::size_t set = 0; set < atlas::kSetScales.size(); ++set) {
-        const double perUnit = atlas::kReferencePixelsPerUnit * static_cast<double>(asset->drawScale) *
-                               atlas::kSetScales[set];
+        const double perUnit =
+            atlas::kReferencePixelsPerUnit * static_cast<double>(asset->drawScale) * atlas::kSetScales[set];
         if (!svgraster::RasterSize(svg->Extent(), ppu, perUnit, why)) {
             return refuse(fmt::format("{} in the {} set", why, atlas::kSetNames[set]));
         }
     }
-    asset->worldSize = {static_cast<float>(svg->Extent()[0] / ppu), static_cast<float>(svg->Extent()[1] / ppu)};
+    asset->worldSize = {static_cast<float>(svg->Extent()[0] / ppu),
+                        static_cast<float>(svg->Extent()[1] / ppu)};
     return asset;
 }
 
@@ -345,9 +349,10 @@ fs::path SpriteLibrary::CachePath(const SpriteAsset& asset, int width, int heigh
 
 SurfacePtr SpriteLibrary::Pixels(const SpriteAsset& asset, int width, int height) {
     if (width < 1 || height < 1 || width > svgraster::kMaxSide || height > svgraster::kMaxSide) {
-        ReportOnce(asset.name, fmt::format("{}: refused to rasterise at {}x{} pixels (1 to {} a side); sprite "
-                                           "\"{}\" draws as a placeholder",
-                                           asset.path.string(), width, height, svgraster::kMaxSide, asset.name));
+        ReportOnce(asset.name,
+                   fmt::format("{}: refused to rasterise at {}x{} pixels (1 to {} a side); sprite "
+                               "\"{}\" draws as a placeholder",
+                               asset.path.string(), width, height, svgraster::kMaxSide, asset.name));
         return nullptr;
     }
     EnsureImageLoaders();
@@ -421,8 +426,9 @@ SurfacePtr SpriteLibrary::Rasterise(const SpriteAsset& asset, int width, int hei
     }
     const auto row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
-        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                    rgba.data() + static_cast<std::size_t>(y) * row, row);
+        std::memcpy(
+            static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+            rgba.data() + static_cast<std::size_t>(y) * row, row);
     }
     if (png) *png = svgraster::EncodePng(drawn.get());
     ++stats_.rasterised;

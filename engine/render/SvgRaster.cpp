@@ -73,8 +73,8 @@ void Document::HandleDeleter::operator()(RsvgHandle* handle) const {
 }
 
 std::optional<Document> Document::Read(std::string_view bytes, const fs::path& file, std::string& why) {
-    GInputStream* stream = g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()),
-                                                               nullptr);
+    GInputStream* stream =
+        g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
     GFile* base = g_file_new_for_path(file.c_str());
     GError* error = nullptr;
     RsvgHandle* handle =
@@ -109,9 +109,10 @@ std::optional<Document> Document::Read(std::string_view bytes, const fs::path& f
         return has && l.unit == RSVG_UNIT_PX && usable(l.length);
     };
     if (!pixels(hasWidth, width) || !pixels(hasHeight, height)) {
-        why = "no usable size: the <svg> root needs a viewBox or a width and height in pixels (positive, at "
-              "most " +
-              Number(kMaxExtent) + ")";
+        why =
+            "no usable size: the <svg> root needs a viewBox or a width and height in pixels (positive, at "
+            "most " +
+            Number(kMaxExtent) + ")";
         return std::nullopt;
     }
     doc.extent_ = {width.length, height.length};
@@ -150,7 +151,8 @@ std::vector<std::uint8_t> StraightRgba(cairo_surface_t* surface) {
     if (!data) return out;
     std::uint8_t* o = out.data();
     for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < w; ++x, o += 4) {
             const std::uint32_t p = row[x];  // premultiplied 0xAARRGGBB
             const unsigned a = p >> 24;
@@ -158,7 +160,9 @@ std::vector<std::uint8_t> StraightRgba(cairo_surface_t* surface) {
                 o[0] = o[1] = o[2] = o[3] = 0;
                 continue;
             }
-            const auto straight = [a](unsigned c) { return static_cast<std::uint8_t>((c * 255 + a / 2) / a); };
+            const auto straight = [a](unsigned c) {
+                return static_cast<std::uint8_t>((c * 255 + a / 2) / a);
+            };
             o[0] = straight((p >> 16) & 0xff);
             o[1] = straight((p >> 8) & 0xff);
             o[2] = straight(p & 0xff);

@@ -43,12 +43,21 @@ TEST(SvgRaster, BrokenSizesAreRefusedWithAReasonAndGoodOnesDrawAtTheComputedSize
         {"a plain square", Square("viewBox=\"0 0 100 50\""), 100, kFull, {96, 48}, ""},
         {"pixels without a viewBox", Square("width=\"200\" height=\"100px\""), 100, kFull / 2, {96, 48}, ""},
         // Seen crashing the old rasteriser: the '>' inside the attribute ended its tag early.
-        {"the 59-byte file", "<svg width=\"7\" height=\"2\" r=\">\"><path d=\"M0 2 7205 106120\">", 1, kFull,
-         {0, 0}, "cannot be read"},
+        {"the 59-byte file",
+         "<svg width=\"7\" height=\"2\" r=\">\"><path d=\"M0 2 7205 106120\">",
+         1,
+         kFull,
+         {0, 0},
+         "cannot be read"},
         {"an empty viewBox", Square("viewBox=\"0 0 0 10\""), 100, kFull, {0, 0}, "viewBox"},
         {"a negative viewBox", Square("viewBox=\"0 0 10 -10\""), 100, kFull, {0, 0}, "no usable size"},
         {"an absurd viewBox", Square("viewBox=\"0 0 1e300 1e300\""), 100, kFull, {0, 0}, "viewBox"},
-        {"a viewBox that overflows", Square("viewBox=\"0 0 1e999 10\""), 100, kFull, {0, 0}, "no usable size"},
+        {"a viewBox that overflows",
+         Square("viewBox=\"0 0 1e999 10\""),
+         100,
+         kFull,
+         {0, 0},
+         "no usable size"},
         {"an absurd width", Square("width=\"1e9\" height=\"10\""), 100, kFull, {0, 0}, "no usable size"},
         {"a width in percent", Square("width=\"50%\" height=\"10\""), 100, kFull, {0, 0}, "no usable size"},
         {"no size at all", Square(""), 100, kFull, {0, 0}, "no usable size"},
@@ -57,8 +66,18 @@ TEST(SvgRaster, BrokenSizesAreRefusedWithAReasonAndGoodOnesDrawAtTheComputedSize
         {"a tiny ppu", Square("viewBox=\"0 0 10 10\""), 1e-30, kFull, {0, 0}, "ppu"},
         {"an infinite ppu", Square("viewBox=\"0 0 10 10\""), kInf, kFull, {0, 0}, "ppu"},
         {"a ppu that is not a number", Square("viewBox=\"0 0 10 10\""), kNan, kFull, {0, 0}, "ppu"},
-        {"a small ppu: too many pixels", Square("viewBox=\"0 0 1000 1000\""), 0.01, kFull, {0, 0}, "too large"},
-        {"a large ppu: under half a pixel", Square("viewBox=\"0 0 10 10\""), 1e5, kFull, {0, 0}, "no usable size"},
+        {"a small ppu: too many pixels",
+         Square("viewBox=\"0 0 1000 1000\""),
+         0.01,
+         kFull,
+         {0, 0},
+         "too large"},
+        {"a large ppu: under half a pixel",
+         Square("viewBox=\"0 0 10 10\""),
+         1e5,
+         kFull,
+         {0, 0},
+         "no usable size"},
         {"an infinite draw scale", Square("viewBox=\"0 0 10 10\""), 100, kInf, {0, 0}, "drawScale"},
     };
     TempFolder folder;
@@ -66,7 +85,8 @@ TEST(SvgRaster, BrokenSizesAreRefusedWithAReasonAndGoodOnesDrawAtTheComputedSize
         SCOPED_TRACE(c.what);
         std::string why;
         const auto svg = svgraster::Document::Read(c.svg, folder.Path() / "picture.svg", why);
-        const auto size = svg ? svgraster::RasterSize(svg->Extent(), c.ppu, c.pixelsPerUnit, why) : std::nullopt;
+        const auto size =
+            svg ? svgraster::RasterSize(svg->Extent(), c.ppu, c.pixelsPerUnit, why) : std::nullopt;
         if (c.expected == svgraster::PixelSize{}) {
             EXPECT_FALSE(size) << size->width << " x " << size->height;
             EXPECT_NE(why.find(c.said), std::string::npos) << why;
@@ -83,9 +103,9 @@ TEST(SvgRaster, BrokenSizesAreRefusedWithAReasonAndGoodOnesDrawAtTheComputedSize
     std::string why;
     const auto svg = svgraster::Document::Read(Square("viewBox=\"0 0 10 10\""), folder.Path() / "p.svg", why);
     ASSERT_TRUE(svg) << why;
-    for (const svgraster::PixelSize bad : {svgraster::PixelSize{0, 5}, svgraster::PixelSize{5, -1},
-                                           svgraster::PixelSize{svgraster::kMaxSide + 1, 5},
-                                           svgraster::PixelSize{46341, 46341}}) {
+    for (const svgraster::PixelSize bad :
+         {svgraster::PixelSize{0, 5}, svgraster::PixelSize{5, -1},
+          svgraster::PixelSize{svgraster::kMaxSide + 1, 5}, svgraster::PixelSize{46341, 46341}}) {
         EXPECT_FALSE(svg->Render(bad, why)) << bad.width << " x " << bad.height;
         EXPECT_NE(why.find("refused"), std::string::npos) << why;
     }
@@ -124,8 +144,8 @@ TEST(SvgRaster, CachedRastersAreSizedFromTheirHeaderAndWrittenThroughTemporaries
     be32(20, 20000);
     WriteFile(folder.Path() / "huge.png", huge);
     EXPECT_EQ(svgraster::PngSize(folder.Path() / "huge.png"), (svgraster::PixelSize{20000, 20000}));
-    for (const std::string& notPng : {std::string(), std::string("GIF89a........................"),
-                                      png.substr(0, 20)}) {
+    for (const std::string& notPng :
+         {std::string(), std::string("GIF89a........................"), png.substr(0, 20)}) {
         WriteFile(folder.Path() / "bad.png", notPng);
         EXPECT_FALSE(svgraster::PngSize(folder.Path() / "bad.png"));
     }
@@ -138,7 +158,8 @@ TEST(SvgRaster, CachedRastersAreSizedFromTheirHeaderAndWrittenThroughTemporaries
     for (int i = 0; i < 8; ++i) {
         writers.emplace_back([&, i] {
             std::string problem;
-            for (int round = 0; round < 20; ++round) ok[i] += svgraster::WriteThroughTemporary(cached, png, problem);
+            for (int round = 0; round < 20; ++round)
+                ok[i] += svgraster::WriteThroughTemporary(cached, png, problem);
         });
     }
     for (auto& w : writers) w.join();
