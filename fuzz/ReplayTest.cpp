@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct Input {
     std::string target;
     fs::path file;
 };
+
+// Test names and failures show the file, not the bytes of the parameter.
+void PrintTo(const Input& input, std::ostream* out) {
+    *out << input.file.string();
+}
 
 std::vector<Input> Inputs() {
     std::vector<Input> inputs;
