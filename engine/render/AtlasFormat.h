@@ -64,7 +64,10 @@ inline Sidecar ParseSidecar(const nlohmann::json& json) {
         out.problems.push_back("expected an object of sprite names");
         return out;
     }
-    for (const auto& [name, entry] : json.items()) {
+    for (const auto& item : json.items()) {
+        // Named, not bound: lambdas of clang 14 (the fuzz build) cannot capture structured bindings.
+        const std::string& name = item.key();
+        const nlohmann::json& entry = item.value();
         const auto fail = [&](const std::string& what) { out.problems.push_back("/" + name + ": " + what); };
         if (!entry.is_object()) {
             fail("expected an object with ppu, pivot and drawScale");

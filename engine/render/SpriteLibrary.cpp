@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -13,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/AtlasFormat.h"
 #if YAMAKAZE_SVG_AT_RUNTIME
-#include "engine/render/detail/Svg.h"
+#include "engine/render/SvgRaster.h"
 #endif
 
 namespace engine {
@@ -118,7 +119,9 @@ void SpriteLibrary::ReadIndex() {
         broken("/sprites: expected an object of sprite names");
         return;
     }
-    for (const auto& [name, entry] : sprites.items()) {
+    for (const auto& item : sprites.items()) {
+        const std::string& name = item.key();  // not bound: clang 14 lambdas cannot capture bindings
+        const Json& entry = item.value();
         const auto fail = [&](std::string_view what) {
             Log::Error("{}: /sprites/{}: {}; the sprite draws as a placeholder", path.string(), name, what);
         };
@@ -239,7 +242,7 @@ SurfacePtr SpriteLibrary::PagePixels(int set, int page) const {
 namespace {
 
 // Bumped whenever rasters made by an older build must not be reused.
-constexpr int kRasterVersion = 2;
+constexpr int kRasterVersion = 3;
 
 std::uint64_t Fnv1a(std::string_view bytes) {
     std::uint64_t h = 0xcbf29ce484222325ull;
@@ -313,22 +316,30 @@ std::shared_ptr<const SpriteAsset> SpriteLibrary::LoadSvg(const std::string& nam
     asset->path = path;
     asset->svg = text.str();
     asset->contentHash = Fnv1a(asset->svg);
-    const svg::Document doc = svg::Scan(asset->svg);
-    const auto size = doc.error.empty() ? svg::ReadRootSize(doc) : std::nullopt;
-    if (!size) {
-        const std::string why = !doc.error.empty() ? fmt::format("line {}: {}", doc.errorLine, doc.error)
-                                                   : "no <svg> root with a viewBox or a size in pixels";
+    const auto refuse = [&](const std::string& why) {
         ReportOnce(name,
                    fmt::format("{}: {}; sprite \"{}\" draws as a placeholder", path.string(), why, name));
         return nullptr;
-    }
+    };
+    std::string why;
+    const auto svg = svgraster::Document::Read(asset->svg, path, why);
+    if (!svg) return refuse(why);
     float ppu = atlas::kDefaultSvgUnitsPerWorldUnit;
     if (auto it = svgSettings_.find(name); it != svgSettings_.end()) {
         ppu = it->second.ppu;
         asset->pivot = {it->second.pivot[0], it->second.pivot[1]};
         asset->drawScale = it->second.drawScale;
     }
-    asset->worldSize = size->size / ppu;
+    // Sized by the cook's rules, so a picture the build would refuse is refused here too.
+    for (std::size_t set = 0; set < atlas::kSetScales.size(); ++set) {
+        const double perUnit =
+            atlas::kReferencePixelsPerUnit * static_cast<double>(asset->drawScale) * atlas::kSetScales[set];
+        if (!svgraster::RasterSize(svg->Extent(), ppu, perUnit, why)) {
+            return refuse(fmt::format("{} in the {} set", why, atlas::kSetNames[set]));
+        }
+    }
+    asset->worldSize = {static_cast<float>(svg->Extent()[0] / ppu),
+                        static_cast<float>(svg->Extent()[1] / ppu)};
     return asset;
 }
 
@@ -337,59 +348,91 @@ fs::path SpriteLibrary::CachePath(const SpriteAsset& asset, int width, int heigh
 }
 
 SurfacePtr SpriteLibrary::Pixels(const SpriteAsset& asset, int width, int height) {
+    if (width < 1 || height < 1 || width > svgraster::kMaxSide || height > svgraster::kMaxSide) {
+        ReportOnce(asset.name,
+                   fmt::format("{}: refused to rasterise at {}x{} pixels (1 to {} a side); sprite "
+                               "\"{}\" draws as a placeholder",
+                               asset.path.string(), width, height, svgraster::kMaxSide, asset.name));
+        return nullptr;
+    }
     EnsureImageLoaders();
     const fs::path cached = CachePath(asset, width, height);
     std::error_code ec;
     if (!cacheDir_.empty() && fs::exists(cached, ec)) {
-        SurfacePtr surface(IMG_Load(cached.string().c_str()));
-        if (surface && surface->w == width && surface->h == height) {
+        // The header's size first: a raster of another size is never decoded (a huge one would
+        // take minutes and gigabytes).
+        const auto header = svgraster::PngSize(cached);
+        SurfacePtr surface;
+        std::string problem;
+        if (!header) {
+            problem = "not a PNG";
+        } else if (*header != svgraster::PixelSize{width, height}) {
+            problem = fmt::format("{}x{} pixels, not {}x{}", header->width, header->height, width, height);
+        } else {
+            surface.reset(IMG_Load(cached.string().c_str()));
+            if (!surface) {
+                problem = IMG_GetError();
+            } else if (surface->w != width || surface->h != height) {
+                problem = "wrong size";
+                surface.reset();
+            }
+        }
+        if (surface) {
             ++stats_.fromCache;
             return AsRgba(std::move(surface));
         }
-        Log::Warning("{}: unreadable cached raster ({}); rasterising {} again", cached.string(),
-                     surface ? "wrong size" : IMG_GetError(), asset.path.string());
+        Log::Warning("{}: unusable cached raster ({}); rasterising {} again", cached.string(), problem,
+                     asset.path.string());
     }
-    SurfacePtr surface = Rasterise(asset, width, height);
+    std::string png;
+    SurfacePtr surface = Rasterise(asset, width, height, cacheDir_.empty() ? nullptr : &png);
     if (!surface) return nullptr;
     if (!cacheWriteFailed_ && !cacheDir_.empty()) {
-        // Written next to its final name and renamed, so a crash never leaves half a PNG in the cache.
-        const fs::path temporary = cached.string() + ".tmp";
+        // Through a temporary of its own, renamed when complete: a crash never leaves half a PNG in
+        // the cache, and games started together never write into one another's file.
         std::string problem;
         fs::create_directories(cacheDir_, ec);
         if (ec) {
             problem = ec.message();
-        } else if (IMG_SavePNG(surface.get(), temporary.string().c_str()) != 0) {
-            problem = IMG_GetError();
-        } else if (fs::rename(temporary, cached, ec); ec) {
-            problem = ec.message();
+        } else if (png.empty()) {
+            problem = "cannot encode the PNG";
+        } else {
+            svgraster::WriteThroughTemporary(cached, png, problem);
         }
         if (!problem.empty()) {
             // Keep going without the cache: slower starts, same pictures.
             cacheWriteFailed_ = true;
             Log::Error("{}: cannot store rasters in the sprite cache ({}); sprites are rasterised every run",
                        cacheDir_.string(), problem);
-            fs::remove(temporary, ec);
         }
     }
     return surface;
 }
 
-SurfacePtr SpriteLibrary::Rasterise(const SpriteAsset& asset, int width, int height) {
-    const auto text = svg::Resized(asset.svg, width, height);
-    if (!text) {
-        Log::Error("{}: no <svg> root to size; sprite \"{}\" draws as a placeholder", asset.path.string(),
-                   asset.name);
+SurfacePtr SpriteLibrary::Rasterise(const SpriteAsset& asset, int width, int height, std::string* png) {
+    std::string why;
+    const auto svg = svgraster::Document::Read(asset.svg, asset.path, why);
+    const svgraster::Surface drawn = svg ? svg->Render({width, height}, why) : nullptr;
+    if (!drawn) {
+        Log::Error("{}: {}; sprite \"{}\" draws as a placeholder", asset.path.string(), why, asset.name);
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
-    SurfacePtr loaded(rw ? IMG_LoadTyped_RW(rw, 1, "SVG") : nullptr);
-    if (!loaded) {
-        Log::Error("{}: cannot rasterise ({}); sprite \"{}\" draws as a placeholder", asset.path.string(),
-                   IMG_GetError(), asset.name);
+    const std::vector<std::uint8_t> rgba = svgraster::StraightRgba(drawn.get());
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        Log::Error("{}: no memory for {}x{} pixels ({}); sprite \"{}\" draws as a placeholder",
+                   asset.path.string(), width, height, SDL_GetError(), asset.name);
         return nullptr;
     }
+    const auto row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(
+            static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+            rgba.data() + static_cast<std::size_t>(y) * row, row);
+    }
+    if (png) *png = svgraster::EncodePng(drawn.get());
     ++stats_.rasterised;
-    return AsRgba(std::move(loaded));
+    return surface;
 }
 
 #endif  // YAMAKAZE_SVG_AT_RUNTIME

@@ -10,8 +10,9 @@
 // assets/art/sprites.json, read by the cook.
 //
 // Development builds configured with YAMAKAZE_SVG_AT_RUNTIME=ON can instead read the SVG files
-// themselves (SpriteLibrary(artDir, cacheDir)): each is rasterised by SDL_image at the size its
-// atlas rect would have and kept as a PNG in the cache folder for the next runs.
+// themselves (SpriteLibrary(artDir, cacheDir)): each is rasterised by librsvg with the cook's own
+// code and size rules (engine/render/SvgRaster.h) at the size its atlas rect would have, and kept
+// as a PNG in the cache folder for the next runs.
 #include <SDL.h>
 
 #include <filesystem>
@@ -78,7 +79,9 @@ public:
 
 #if YAMAKAZE_SVG_AT_RUNTIME
     /// Run-time SVG: the picture at `width` x `height` pixels (RGBA, straight alpha), from the
-    /// cache folder when it has it, else rasterised and stored there. nullptr (logged) on failure.
+    /// cache folder when it has it, else rasterised and stored there. nullptr (logged) on failure or
+    /// for a size outside 1..svgraster::kMaxSide. A cached file is used only when its PNG header
+    /// has the size asked for.
     SurfacePtr Pixels(const SpriteAsset& asset, int width, int height);
     std::filesystem::path CachePath(const SpriteAsset& asset, int width, int height) const;
     struct Stats {
@@ -102,7 +105,8 @@ private:
     void IndexSvgFolder();
     void ReadSidecar();
     std::shared_ptr<const SpriteAsset> LoadSvg(const std::string& name, const std::filesystem::path& path);
-    SurfacePtr Rasterise(const SpriteAsset& asset, int width, int height);
+    /// Draws the picture; `png` (when given) receives it encoded for the cache.
+    SurfacePtr Rasterise(const SpriteAsset& asset, int width, int height, std::string* png);
 #endif
 
     std::filesystem::path dir_;  // the atlas folder, or the SVG folder

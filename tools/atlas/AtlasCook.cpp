@@ -1,7 +1,6 @@
 #include "tools/atlas/AtlasCook.h"
 
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +19,7 @@
 #include <thread>
 
 #include "engine/render/AtlasFormat.h"
+#include "engine/render/SvgRaster.h"
 
 namespace atlascook {
 
@@ -35,13 +35,10 @@ namespace {
 // picture gets a page of its own in each set, sized to it. A stage then reads its own backdrop and
 // a few small pages, not every picture of the game (a page is decoded whole when first drawn).
 constexpr int kPageSize = 1024;
-constexpr int kLargestPicture = 4096;
 constexpr std::size_t kSetCount = kSetScales.size();
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+namespace svgraster = engine::svgraster;
+using svgraster::Surface;
 
 struct Picture {
     std::string name;
@@ -55,74 +52,27 @@ struct Picture {
     std::array<int, kSetCount> page{}, x{}, y{};
 };
 
-std::string GErrorText(GError* error) {
-    std::string text = error && error->message ? error->message : "unknown error";
-    if (error) g_error_free(error);
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text;
-}
-
-// The drawing's extent in SVG units: the viewBox, else the root's width and height in pixels.
-std::optional<std::array<double, 2>> DrawingSize(RsvgHandle* handle, std::string& why) {
-    gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
-    RsvgLength width{}, height{};
-    RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
-                                         &viewBox);
-    if (hasViewBox) {
-        if (!(viewBox.width > 0 && viewBox.height > 0)) {
-            why = "the viewBox is empty (" + std::to_string(viewBox.width) + " x " +
-                  std::to_string(viewBox.height) + ")";
-            return std::nullopt;
-        }
-        return std::array{viewBox.width, viewBox.height};
-    }
-    const auto absolute = [](gboolean has, const RsvgLength& l) {
-        return has && l.unit == RSVG_UNIT_PX && l.length > 0;
-    };
-    if (absolute(hasWidth, width) && absolute(hasHeight, height))
-        return std::array{width.length, height.length};
-    why = "no usable size: the <svg> root needs a viewBox or a width and height in pixels";
-    return std::nullopt;
-}
-
 // Reads, measures and rasterises one picture in every set; an empty string when all went well.
 std::string Rasterise(Picture& picture) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(picture.path.c_str(), &error);
-    if (!handle) return GErrorText(error);
-    std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> owned(handle, g_object_unref);
+    std::ifstream in(picture.path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) return "cannot read the file";
     std::string why;
-    const auto size = DrawingSize(handle, why);
-    if (!size) return why;
-    picture.svgWidth = (*size)[0];
-    picture.svgHeight = (*size)[1];
+    const auto svg = svgraster::Document::Read(bytes.str(), picture.path, why);
+    if (!svg) return why;
+    picture.svgWidth = svg->Extent()[0];
+    picture.svgHeight = svg->Extent()[1];
     for (std::size_t set = 0; set < kSetCount; ++set) {
-        const double perSvgUnit = engine::atlas::kReferencePixelsPerUnit * picture.settings.drawScale *
-                                  kSetScales[set] / picture.settings.ppu;
-        const double w = picture.svgWidth * perSvgUnit, h = picture.svgHeight * perSvgUnit;
-        if (w < 0.5 || h < 0.5) {
-            return "no usable size: " + std::to_string(w) + " x " + std::to_string(h) + " pixels in the " +
-                   kSetNames[set] + " set (check its viewBox, ppu and drawScale)";
-        }
-        const int pw = std::max(1, static_cast<int>(std::lround(w)));
-        const int ph = std::max(1, static_cast<int>(std::lround(h)));
-        if (pw > kLargestPicture - 2 * kPadding || ph > kLargestPicture - 2 * kPadding) {
-            return "too large: " + std::to_string(pw) + " x " + std::to_string(ph) + " pixels in the " +
-                   kSetNames[set] + " set (at most " + std::to_string(kLargestPicture - 2 * kPadding) + ")";
-        }
-        Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
-        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-            return "out of memory for its pixels";
-        cairo_t* cr = cairo_create(surface.get());
-        const RsvgRectangle viewport{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
-        const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
-        cairo_destroy(cr);
-        if (!drawn) return "cannot be drawn: " + GErrorText(error);
-        cairo_surface_flush(surface.get());
+        const double pixelsPerUnit = engine::atlas::kReferencePixelsPerUnit *
+                                     static_cast<double>(picture.settings.drawScale) * kSetScales[set];
+        const auto size = svgraster::RasterSize(svg->Extent(), picture.settings.ppu, pixelsPerUnit, why);
+        if (!size) return why + " in the " + kSetNames[set] + " set";
+        svgraster::Surface surface = svg->Render(*size, why);
+        if (!surface) return why;
         picture.pixels[set] = std::move(surface);
-        picture.width[set] = pw;
-        picture.height[set] = ph;
+        picture.width[set] = size->width;
+        picture.height[set] = size->height;
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/JsonRead.h"
@@ -144,6 +146,53 @@ TEST_F(SpriteLibraryTest, RunTimeSvgIsRasterisedOnceIntoTheCacheAndFollowsTheCon
     SpriteLibrary changed(ArtDir(), CacheDir());
     EXPECT_TRUE(Near(draw(changed), kBlue));
     EXPECT_EQ(changed.GetStats().rasterised, 1);
+}
+
+TEST_F(SpriteLibraryTest, RunTimeSvgRefusesBrokenSizesAndOversizedCachedRasters) {
+    const std::vector<std::pair<std::string, std::string>> broken = {
+        {"short", R"(<svg width="7" height="2" r=">"><path d="M0 2 7205 106120">)"},  // crashed SDL_image
+        {"vast", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1e300 1e300"/>)"},
+        {"speck", SolidSvg("#ff0000")},  // its ppu is tiny
+    };
+    for (const auto& [name, svg] : broken) AddArt(name, svg);
+    WriteFile(ArtDir() / "sprites.json", R"({ "speck": { "ppu": 1e-30 } })");
+    AddArt("green", SolidSvg("#00ff00"));
+    {
+        CapturedLog log;
+        SpriteLibrary library(ArtDir(), CacheDir());
+        for (const auto& [name, svg] : broken) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(library.Get(name).Asset(), nullptr) << "drawn as the placeholder";
+        }
+        ASSERT_EQ(log.errors.size(), broken.size());
+        for (std::size_t i = 0; i < broken.size(); ++i)
+            EXPECT_NE(log.errors[i].find(broken[i].first + ".svg"), std::string::npos) << log.errors[i];
+        const Sprite green = library.Get("green");
+        ASSERT_NE(green.Asset(), nullptr);
+        EXPECT_EQ(library.Pixels(*green.Asset(), 20000, 20000), nullptr) << "beyond the largest raster";
+        EXPECT_NE(log.errors.back().find("refused"), std::string::npos) << log.errors.back();
+
+        // A cached raster whose header claims 20000 x 20000 is not decoded: the picture is drawn again.
+        const SDL_Point size = SpriteLibrary::PixelSize(*green.Asset(), atlas::kFullSet);
+        ASSERT_NE(library.Pixels(*green.Asset(), size.x, size.y), nullptr);
+        const fs::path cached = library.CachePath(*green.Asset(), size.x, size.y);
+        std::ifstream in(cached, std::ios::binary);
+        std::string png((std::istreambuf_iterator<char>(in)), {});
+        for (int at : {16, 20}) {
+            png[at] = 0, png[at + 1] = 0, png[at + 2] = 0x4e, png[at + 3] = 0x20;  // 20000
+        }
+        WriteFile(cached, png.substr(0, 33));
+        const SurfacePtr again = library.Pixels(*green.Asset(), size.x, size.y);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->w, size.x);
+        EXPECT_EQ(library.GetStats().rasterised, 2);
+        EXPECT_EQ(library.GetStats().fromCache, 0);
+    }
+    SpriteLibrary later(ArtDir(), CacheDir());
+    const Sprite green = later.Get("green");
+    const SDL_Point size = SpriteLibrary::PixelSize(*green.Asset(), atlas::kFullSet);
+    EXPECT_NE(later.Pixels(*green.Asset(), size.x, size.y), nullptr);
+    EXPECT_EQ(later.GetStats().fromCache, 1) << "the raster drawn again replaced the bad one";
 }
 #endif
 

@@ -144,6 +144,18 @@ TEST(AtlasCook, UnusableArtFailsTheCookNamingTheFileAndTheProblem) {
         {"too large for a page",
          {{"huge.svg", ok}, {"sprites.json", R"({ "huge": { "ppu": 0.1 } })"}},
          {"huge.svg", "too large"}},
+        {"the 59-byte file that crashed the old rasteriser",
+         {{"short.svg", R"(<svg width="7" height="2" r=">"><path d="M0 2 7205 106120">)"}},
+         {"short.svg", "cannot be read"}},
+        {"an absurd viewBox",
+         {{"vast.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1e300 1e300"/>)"}},
+         {"vast.svg", "viewBox"}},
+        {"a tiny ppu",
+         {{"speck.svg", ok}, {"sprites.json", R"({ "speck": { "ppu": 1e-30 } })"}},
+         {"speck.svg", "ppu"}},
+        {"a ppu beyond a float",
+         {{"far.svg", ok}, {"sprites.json", R"({ "far": { "ppu": 1e39 } })"}},
+         {"far.svg", "ppu"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
