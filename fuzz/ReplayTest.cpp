@@ -57,8 +57,12 @@ TEST_P(FuzzRegression, RunsThroughItsEntry) {
     const fuzzing::Target* target = fuzzing::FindTarget(input.target);
     ASSERT_NE(target, nullptr) << kRegressions / input.target << " is not named after a fuzz target";
     std::ifstream in(input.file, std::ios::binary);
+    ASSERT_TRUE(in.is_open()) << "cannot read " << input.file;
+    // The stream buffer's iterator stops at the end without setting the stream's state: the
+    // file's own size says whether it was read whole.
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_TRUE(in.eof()) << "cannot read " << input.file;
+    std::error_code ec;
+    ASSERT_EQ(bytes.size(), fs::file_size(input.file, ec)) << "cannot read " << input.file;
     target->entry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
