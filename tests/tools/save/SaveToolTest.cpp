@@ -426,7 +426,7 @@ TEST_F(SaveToolTest, KeyFilesAreOnlyReadByTheToolsEntry) {
             EXPECT_EQ(store.GetInt("save_stage"), c.whole ? 7 : 0);
             EXPECT_EQ(store.Read("adsSwitch").state, SaveStore::ValueState::Failed);
         }
-        EXPECT_EQ(snapshot(), before) << "the data folder was changed";
+        EXPECT_TRUE(snapshot() == before) << "the data folder was changed";  // key bytes never printed
         EXPECT_FALSE(fs::exists(data / "set-aside"));
         EXPECT_EQ(Records(), records);
     }
@@ -442,7 +442,7 @@ TEST_F(SaveToolTest, KeyFilesAreOnlyReadByTheToolsEntry) {
     EXPECT_EQ(r.code, savetool::kExitError);
     EXPECT_NE(r.err.find("nothing written"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(cut.string() + " (shorter than a key)"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadAll(cut), cutBytes);
+    EXPECT_TRUE(ReadAll(cut) == cutBytes) << "the damaged key file was changed";  // its bytes never printed
     EXPECT_FALSE(fs::exists(data / "set-aside"));
     EXPECT_TRUE(Records().empty());
 }
