@@ -244,6 +244,41 @@ void SaveStore::ReceiveKeys(const std::vector<std::string>& names) {
     forget();
 }
 
+SaveStore::KeyFileCheck SaveStore::UseKeyFiles(const std::vector<std::string>& names) {
+    KeyFileCheck check;
+    check.namesRefused =
+        names.empty() || std::any_of(names.begin(), names.end(), [](const auto& n) { return n.empty(); });
+    if (check.namesRefused) return check;
+    std::vector<std::array<unsigned char, kMaterialSize>> material(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const fs::path file = keyDir_ / KeyFileName(names[i]);
+        std::string problem;
+        switch (ReadMaterial(file, material[i], problem)) {
+            case KeyFile::Ok:
+                break;
+            case KeyFile::Missing:
+                check.missing.push_back(file.string());
+                break;
+            case KeyFile::Damaged:
+                check.damaged.push_back(fmt::format("{} ({})", file.string(), problem));
+                break;
+            case KeyFile::Unreadable:
+                check.unreadable.push_back(fmt::format("{} ({})", file.string(), problem));
+                break;
+        }
+    }
+    if (check.Whole() && !hasKey_) {
+        // The same derivation as ReceiveKeys: the material of every name, in the order given.
+        crypto_generichash_state state;
+        crypto_generichash_init(&state, nullptr, 0, macKey_.size());
+        for (const auto& m : material) crypto_generichash_update(&state, m.data(), m.size());
+        crypto_generichash_final(&state, macKey_.data(), macKey_.size());
+        hasKey_ = true;
+    }
+    for (auto& m : material) sodium_memzero(m.data(), m.size());
+    return check;
+}
+
 std::array<unsigned char, 32> SaveStore::Mac(std::string_view key, Kind kind,
                                              std::string_view payload) const {
     // The MAC covers the key name and the type, so a value cannot be moved to another key or read as

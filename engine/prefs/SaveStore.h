@@ -46,6 +46,24 @@ public:
     /// nothing (the first key holder of a run decides).
     void ReceiveKeys(const std::vector<std::string>& names);
 
+    /// What UseKeyFiles found in the key folder: the files named "<path> (<problem>)".
+    struct KeyFileCheck {
+        bool namesRefused = false;            ///< the list was empty or held an empty name
+        std::vector<std::string> missing;     ///< not there
+        std::vector<std::string> damaged;     ///< not exactly 32 bytes
+        std::vector<std::string> unreadable;  ///< there, but cannot be read
+        bool Whole() const {
+            return !namesRefused && missing.empty() && damaged.empty() && unreadable.empty();
+        }
+    };
+    /// For tools looking at a store from outside the game: reads the key material of `names` from the
+    /// key folder and, only when every file is there and whole, takes it (HasKeys()), so values
+    /// verify and are signed as the game's would be. It only reads: none of ReceiveKeys' start-up
+    /// steps happen (no key file is made, replaced or moved, the store is never set aside, Status()
+    /// does not change), nothing is logged, and whether the records verify is left to Read(). Once
+    /// keys are taken, later calls only report.
+    KeyFileCheck UseKeyFiles(const std::vector<std::string>& names);
+
     std::string GetString(std::string_view key) const;
     void SetString(std::string_view key, std::string_view value);
     int GetInt(std::string_view key) const;

@@ -93,10 +93,10 @@ std::optional<KeyHolder> Names(const Context& c) {
 }
 
 // Opens the data folder's store. Reading commands work on a private copy made through SQLite (with
-// its write-ahead log), so nothing they do can change the data folder. Writing needs an existing
-// store to be whole, and opens it in place; a missing one is made, as the game would. It also needs
-// the key files whole unless the store is still empty (then they are made, as the game makes them
-// on its first start).
+// its write-ahead log), so nothing they do can change the data folder; the key files are only read.
+// Writing needs an existing store to be whole, and opens it in place; a missing one is made, as the
+// game would. It also needs the key files whole unless the store is still empty (then missing ones
+// are made, as the game makes them on its first start).
 std::optional<OpenedStore> OpenCurrent(const Context& c, const KeyHolder& keys, bool forWriting,
                                        const ScratchDir& scratch) {
     std::error_code ec;
@@ -133,12 +133,19 @@ std::optional<OpenedStore> OpenCurrent(const Context& c, const KeyHolder& keys, 
         c.Say("cannot open the save store " + c.Database().string());
         return std::nullopt;
     }
-    OpenedStore store = LoadKeys(std::move(device), c.KeyDir(), keys.names, scratch.Path());
+    OpenedStore store = LoadKeys(std::move(device), c.KeyDir(), keys.names);
     if (!forWriting || store.keysIntact) return store;
     if (!store.device->Keys().empty()) {
         c.Say("nothing written: " + store.keyProblem +
               ". The values stored there could no longer be told from new ones; put the key files back "
               "first (or move the store aside and bring its values over with import --from … --keys …)");
+        return std::nullopt;
+    }
+    // An empty store: missing key files are made as the game's first start makes them. A damaged or
+    // unreadable one is left as it is (backups may be signed with it; the game sets it aside itself).
+    if (store.keyCheck.namesRefused || !store.keyCheck.damaged.empty() ||
+        !store.keyCheck.unreadable.empty()) {
+        c.Say("nothing written: " + store.keyProblem + ". The key files are left as they are");
         return std::nullopt;
     }
     store.save = std::make_unique<SaveStore>(*store.device, c.KeyDir());
@@ -460,9 +467,7 @@ int ImportStore(const Context& c, const fs::path& from, const std::string& keysO
             return kExitError;
         }
     }
-    const ScratchDir sourceKeys(c.data);
-    OpenedStore source =
-        LoadKeys(std::make_unique<engine::DeviceStore>(copy), keyDir, keys->names, sourceKeys.Path());
+    OpenedStore source = LoadKeys(std::make_unique<engine::DeviceStore>(copy), keyDir, keys->names);
     std::vector<SaveStore::Entry> entries;
     std::vector<std::string> failed;
     for (const auto& key : source.device->Keys()) {

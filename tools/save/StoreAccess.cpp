@@ -3,12 +3,8 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
-
-#include "engine/core/Log.h"
 
 namespace savetool {
 
@@ -31,76 +27,30 @@ ScratchDir::~ScratchDir() {
     if (!path_.empty()) fs::remove_all(path_, ec);
 }
 
-namespace {
-
-std::map<std::string, std::string> Snapshot(const fs::path& dir) {
-    std::map<std::string, std::string> files;
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return files;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        files[fs::relative(it->path(), dir, ec).string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return files;
-}
-
-// Lets no engine line through while the key copy is tried: its messages name the private copy.
-class QuietLog {
-public:
-    QuietLog() {
-        engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-    }
-    ~QuietLog() { engine::Log::SetSink({}); }
-    QuietLog(const QuietLog&) = delete;
-    QuietLog& operator=(const QuietLog&) = delete;
-};
-
-}  // namespace
-
 OpenedStore LoadKeys(std::unique_ptr<engine::DeviceStore> device, const fs::path& keyDir,
-                     const std::vector<std::string>& names, const fs::path& scratch) {
+                     const std::vector<std::string>& names) {
     OpenedStore out;
     out.device = std::move(device);
-    const fs::path copy = scratch / "keys";
+    out.save = std::make_unique<engine::SaveStore>(*out.device, keyDir);
     std::error_code ec;
-    fs::remove_all(copy, ec);
-    fs::create_directories(copy, ec);
     const bool folder = fs::is_directory(keyDir, ec);
-    ec.clear();
-    if (folder)
-        fs::copy(keyDir, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        out.keyProblem = "cannot read the key folder " + keyDir.string() + ": " + ec.message();
-        out.save = std::make_unique<engine::SaveStore>(*out.device, copy);
-        return out;
-    }
-    const auto before = Snapshot(copy);
-    out.save = std::make_unique<engine::SaveStore>(*out.device, copy);
-    {
-        const QuietLog quiet;
-        out.save->ReceiveKeys(names);
-    }
-    const auto after = Snapshot(copy);
-    int made = 0, replaced = 0;
-    for (const auto& [name, bytes] : after) {
-        const auto was = before.find(name);
-        if (was == before.end())
-            ++made;
-        else if (was->second != bytes)
-            ++replaced;
-    }
-    out.keysIntact = folder && made == 0 && replaced == 0 && out.save->HasKeys();
-    if (!folder)
+    out.keyCheck = out.save->UseKeyFiles(names);
+    const auto& k = out.keyCheck;
+    out.keysIntact = folder && k.Whole() && out.save->HasKeys();
+    if (!folder) {
         out.keyProblem = "there is no key folder " + keyDir.string();
-    else if (made || replaced)
+    } else if (k.namesRefused) {
+        out.keyProblem = "the game's key holder names no key material (or an empty name)";
+    } else if (!k.unreadable.empty()) {
+        out.keyProblem = "cannot read the key file " + k.unreadable.front();
+    } else if (!k.missing.empty() || !k.damaged.empty()) {
         out.keyProblem = "key material is missing or damaged in " + keyDir.string() + " (" +
-                         std::to_string(made) + " key file(s) missing, " + std::to_string(replaced) +
-                         " damaged)";
-    else if (!out.save->HasKeys())
+                         std::to_string(k.missing.size()) + " key file(s) missing, " +
+                         std::to_string(k.damaged.size()) + " damaged" +
+                         (k.damaged.empty() ? std::string() : ": " + k.damaged.front()) + ")";
+    } else if (!out.save->HasKeys()) {
         out.keyProblem = "the key material in " + keyDir.string() + " could not be loaded";
+    }
     return out;
 }
 

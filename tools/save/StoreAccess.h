@@ -1,9 +1,9 @@
 #pragma once
 // Opening a save store from outside the game: the device database of a data folder and its key
-// material, loaded without ever changing the key folder. The game makes a missing key file afresh
-// (and replaces a damaged one); a tool that did the same would silently make every stored value
-// unverifiable, so the key files are read from a private copy and a missing or damaged one is
-// reported instead.
+// material, loaded without ever changing the key folder. At start-up the game acts on key trouble
+// (it sets the store aside and makes fresh key files); a tool that did the same would silently lose
+// the player's values, so the key files are only read (SaveStore::UseKeyFiles) and a missing or
+// damaged one is reported instead.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,12 +37,14 @@ struct OpenedStore {
     bool keysIntact = false;
     /// What is wrong with the key folder when they are not.
     std::string keyProblem;
+    /// Which key files are missing, damaged or unreadable.
+    engine::SaveStore::KeyFileCheck keyCheck;
 };
 
 /// Loads the key material of `names` from `keyDir` into a save store over `device`; `keyDir` is
-/// left exactly as it was. `scratch` is a private folder for the copy.
+/// only read, and the store is never set aside.
 OpenedStore LoadKeys(std::unique_ptr<engine::DeviceStore> device, const std::filesystem::path& keyDir,
-                     const std::vector<std::string>& names, const std::filesystem::path& scratch);
+                     const std::vector<std::string>& names);
 
 /// "ok", or the first problem SQLite's integrity check finds in the database at `path` (opened
 /// read-only; its write-ahead log is read too). Empty when it cannot be opened at all.

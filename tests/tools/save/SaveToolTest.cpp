@@ -373,6 +373,80 @@ TEST_F(SaveToolTest, MissingOrDamagedKeyFilesAreReportedAndNotRemade) {
     }
 }
 
+// The tool's way in to the key material: it reads, and takes the keys only when every file is whole;
+// none of the game's start-up steps (set-aside, new key files) happen, whatever is wrong.
+TEST_F(SaveToolTest, KeyFilesAreOnlyReadByTheToolsEntry) {
+    ASSERT_FALSE(names.empty());
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& keys)> lose;
+        bool whole;
+        std::size_t missing, damaged;
+    };
+    const std::vector<Case> cases = {
+        {"whole", [](const fs::path&) {}, true, 0, 0},
+        {"key folder gone", [](const fs::path& keys) { fs::remove_all(keys); }, false, names.size(), 0},
+        {"one key file gone", [](const fs::path& keys) { fs::remove(fs::directory_iterator(keys)->path()); },
+         false, 1, 0},
+        {"key file cut short",
+         [](const fs::path& keys) { fs::resize_file(fs::directory_iterator(keys)->path(), 5); }, false, 0, 1},
+        {"key file too long",
+         [](const fs::path& keys) {
+             std::ofstream(fs::directory_iterator(keys)->path(), std::ios::app) << 'x';
+         },
+         false, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        WriteFixture();
+        c.lose(data / "keys");
+        const auto snapshot = [&] {
+            std::map<std::string, std::string> files;
+            for (const auto& e : fs::recursive_directory_iterator(data))
+                if (e.is_regular_file() && e.path().filename().string().rfind("device.sqlite", 0) != 0)
+                    files[e.path().string()] = ReadAll(e.path());
+            return files;
+        };
+        const auto before = snapshot();
+        const auto records = Records();
+        {
+            DeviceStore device(data / "device.sqlite");
+            SaveStore store(device, data / "keys");
+            const SaveStore::KeyFileCheck check = store.UseKeyFiles(names);
+            EXPECT_EQ(check.Whole(), c.whole);
+            EXPECT_EQ(check.missing.size(), c.missing);
+            EXPECT_EQ(check.damaged.size(), c.damaged);
+            for (const auto& named : check.damaged)
+                EXPECT_NE(named.find((data / "keys").string()), std::string::npos) << named;
+            EXPECT_EQ(store.HasKeys(), c.whole);
+            EXPECT_EQ(store.Status().state, engine::SaveStatus::State::Normal);
+            // Whole keys verify exactly what the game wrote; anything else verifies nothing.
+            EXPECT_EQ(store.GetInt("save_stage"), c.whole ? 7 : 0);
+            EXPECT_EQ(store.Read("adsSwitch").state, SaveStore::ValueState::Failed);
+        }
+        EXPECT_TRUE(snapshot() == before) << "the data folder was changed";  // key bytes never printed
+        EXPECT_FALSE(fs::exists(data / "set-aside"));
+        EXPECT_EQ(Records(), records);
+    }
+    // An empty store with a damaged key file: the tool makes no key over it and writes nothing.
+    fs::remove_all(data);
+    fs::create_directories(data / "keys");
+    WithStore([](SaveStore&, DeviceStore&) {});
+    ASSERT_FALSE(fs::exists(data / "set-aside"));
+    const fs::path cut = fs::directory_iterator(data / "keys")->path();
+    fs::resize_file(cut, 5);
+    const std::string cutBytes = ReadAll(cut);
+    const Result r = Run({"set", "save_stage", "int", "8"});
+    EXPECT_EQ(r.code, savetool::kExitError);
+    EXPECT_NE(r.err.find("nothing written"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(cut.string() + " (shorter than a key)"), std::string::npos) << r.err;
+    EXPECT_TRUE(ReadAll(cut) == cutBytes) << "the damaged key file was changed";  // its bytes never printed
+    EXPECT_FALSE(fs::exists(data / "set-aside"));
+    EXPECT_TRUE(Records().empty());
+}
+
 TEST_F(SaveToolTest, ClearErrorsForMissingStoresAndBadCommandLines) {
     EXPECT_NE(Run({"list"}).err.find("there is no save store in " + data.string()), std::string::npos);
     EXPECT_EQ(Run({"reset"}).code, savetool::kExitError);
