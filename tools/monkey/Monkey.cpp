@@ -229,6 +229,7 @@ private:
         }
         if (!busySince_) {
             busySince_ = Now();
+            if (!changing_) ++report_.gameSceneChanges;
             change_ =
                 fmt::format("load \"{}\" \"{}\", unload \"{}\" \"{}\"", CellLib::loadSceneName_A,
                             CellLib::loadSceneName_B, CellLib::unLoadSceneName_A, CellLib::unLoadSceneName_B);
@@ -439,11 +440,14 @@ private:
     void PrintMemory() {
         std::string scenes;
         for (const auto& n : OnScreen()) scenes += (scenes.empty() ? "" : " + ") + n;
-        out_ << fmt::format("monkey: {} rss {} peak {} | actions {} scene changes {} visited {}/{} | {}\n",
-                            Clock(report_.simulatedSeconds), Mb(ResidentKb()), Mb(PeakResidentKb()),
-                            report_.actions, report_.sceneChanges, report_.scenesVisited.size(),
-                            report_.scenesInAssets, scenes.empty() ? "(loader only)" : scenes)
-             << std::flush;
+        out_
+            << fmt::format(
+                   "monkey: {} rss {} peak {} | actions {} scene changes {} (+ {} by the game) visited {}/{} "
+                   "| {}\n",
+                   Clock(report_.simulatedSeconds), Mb(ResidentKb()), Mb(PeakResidentKb()), report_.actions,
+                   report_.sceneChanges, report_.gameSceneChanges, report_.scenesVisited.size(),
+                   report_.scenesInAssets, scenes.empty() ? "(loader only)" : scenes)
+            << std::flush;
     }
 
     const Options& options_;
@@ -489,11 +493,11 @@ std::vector<Visit> Rotation(const engine::AssetDatabase& assets) {
 
 std::string Report::Summary(std::uint64_t seed) const {
     return fmt::format(
-        "monkey {}: seed {}, simulated {} ({} frames) in {:.1f} s wall, {} actions, {} scene changes, "
-        "scenes visited {}/{}, touched {}, rss start {} end {} peak {}",
+        "monkey {}: seed {}, simulated {} ({} frames) in {:.1f} s wall, {} actions, {} scene changes "
+        "(+ {} by the game), scenes visited {}/{}, touched {}, rss start {} end {} peak {}",
         passed ? "passed" : "FAILED", seed, Clock(simulatedSeconds), frames, wallSeconds, actions,
-        sceneChanges, scenesVisited.size(), scenesInAssets, scenesTouched.size(), Mb(rssStartKb),
-        Mb(rssEndKb), Mb(peakKb));
+        sceneChanges, gameSceneChanges, scenesVisited.size(), scenesInAssets, scenesTouched.size(),
+        Mb(rssStartKb), Mb(rssEndKb), Mb(peakKb));
 }
 
 Report Run(const Options& options, std::ostream& out) {

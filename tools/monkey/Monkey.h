@@ -69,8 +69,9 @@ struct Report {
     std::string failure;
     double simulatedSeconds = 0;
     std::uint64_t frames = 0;
-    int actions = 0;       ///< touches started (a two-finger drag is one)
-    int sceneChanges = 0;  ///< rotation stops asked of the loader
+    int actions = 0;           ///< touches started (a two-finger drag is one)
+    int sceneChanges = 0;      ///< rotation stops asked of the loader
+    int gameSceneChanges = 0;  ///< scene changes the game asked for itself (after the monkey's touches)
     double wallSeconds = 0;
     std::set<std::string> scenesVisited;  ///< every scene that was loaded at some frame
     std::set<std::string> scenesTouched;  ///< scenes that were on screen when an action started
