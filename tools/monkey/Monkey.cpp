@@ -225,6 +225,15 @@ private:
         if (!busy) {
             busySince_.reset();
             if (changing_) Arrived();
+            // Nothing on screen but the loader, and nothing on the way: no touch can lead anywhere.
+            if (!OnScreen().empty()) {
+                emptySince_.reset();
+            } else if (!emptySince_) {
+                emptySince_ = Now();
+            } else if (Now() - *emptySince_ > kLongestSceneChange) {
+                throw std::runtime_error(
+                    fmt::format("stuck: no scene but the loader since {}", Clock(*emptySince_)));
+            }
             return;
         }
         if (!busySince_) {
@@ -463,6 +472,7 @@ private:
     bool changing_ = false;
     Visit visit_;
     std::optional<double> busySince_;
+    std::optional<double> emptySince_;
     std::string change_;
     std::uint64_t nextActionFrame_ = 0;
     std::deque<std::string> last_;

@@ -19,8 +19,8 @@ monkey::Options ShortRun(std::uint64_t seed, double seconds) {
     o.seed = seed;
     o.minutes = seconds / 60.0;
     o.dwellSeconds = 6;
-    o.screenWidth = 270;
-    o.screenHeight = 480;
+    o.screenWidth = 180;
+    o.screenHeight = 320;
     return o;
 }
 
