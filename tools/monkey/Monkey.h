@@ -5,7 +5,7 @@
 // every `dwell` seconds it asks the loader for the next scene of the rotation (every scene of the
 // assets: front scenes alone, chapter backdrops with the level select, stages with the stage
 // menu), so that a run of a few minutes touches them all. A run fails on the first logged error,
-// routine error or exception, and on a scene change that never ends.
+// routine error or exception, on a scene change that never ends and on a screen left with no scene.
 //
 //   monkey::Options o;
 //   o.seed = 7;
