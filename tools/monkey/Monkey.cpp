@@ -422,6 +422,7 @@ private:
         for (const unsigned char c : stamped)
             report_.traceDigest = (report_.traceDigest ^ c) * 0x100000001b3ull;
         report_.traceDigest = (report_.traceDigest ^ '\n') * 0x100000001b3ull;
+        if (options_.trace) out_ << "monkey: " << stamped << "\n";
         last_.push_back(stamped);
         if (last_.size() > kActionsKept) last_.pop_front();
         const std::string context =

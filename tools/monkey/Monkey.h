@@ -40,6 +40,8 @@ struct Options {
     /// a quarter of the pixels to draw on the software GL driver).
     int screenWidth = 540;
     int screenHeight = 960;
+    /// Print every action and scene change as it happens (to find what led to a failure).
+    bool trace = false;
     /// Runs once the world exists, before the title loads (tests add their own components here).
     std::function<void(engine::World&)> onStart;
 };

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--width", options.screenWidth, "Screen width in pixels")->check(CLI::Range(90, 4096));
     cli.add_option("--height", options.screenHeight, "Screen height in pixels")->check(CLI::Range(160, 4096));
+    cli.add_flag("--trace", options.trace, "Print every action and scene change as it happens");
     CLI11_PARSE(cli, argc, argv);
     options.assets = assets;
     options.dataDir = dataDir;
