@@ -247,7 +247,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
                 }
             }
 #endif
-            SDL_RenderPresent(screen.Renderer());
+            screen.Present();
         }
     }
     return exitCode;

@@ -61,6 +61,7 @@ Harness::~Harness() {
 void Harness::Step(int frames) {
     for (int i = 0; i < frames; ++i) {
         world_->Tick(options_.frameSeconds);
+        if (screen_) screen_->Present();
         std::vector<std::string> logged = logErrors_.Take();
         const auto& errors = world_->Errors();
         const bool worldError = errors.size() > errorsSeen_;

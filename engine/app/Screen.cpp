@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -46,13 +48,29 @@ Screen::Screen(const Options& options) {
     if (options.vsync && !options.headless) accelerated |= SDL_RENDERER_PRESENTVSYNC;
     renderer_ = SDL_CreateRenderer(window_, -1, accelerated);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) error_ = std::string("cannot create a renderer: ") + SDL_GetError();
+    if (!renderer_) {
+        error_ = std::string("cannot create a renderer: ") + SDL_GetError();
+        return;
+    }
+    SDL_RendererInfo info;
+    if (options.headless && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+        std::string_view(info.name).starts_with("opengl"))
+        finishGl_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
 }
 
 Screen::~Screen() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Screen::Present() {
+    if (!renderer_) return;
+    SDL_RenderPresent(renderer_);
+    // The offscreen driver draws into a pbuffer, whose buffer swap does nothing: without a finish
+    // the driver keeps queueing every frame's commands and vertices, some 17 MB per second of play.
+    // SDL's GL renderer keeps its context current on this thread after presenting.
+    if (finishGl_ && SDL_GL_GetCurrentContext()) finishGl_();
 }
 
 void Screen::OutputSize(int& width, int& height, float& pixelsPerPoint) const {

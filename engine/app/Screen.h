@@ -30,9 +30,14 @@ public:
     SDL_Renderer* Renderer() const { return renderer_; }
     /// The drawable size in pixels and pixels per window point.
     void OutputSize(int& width, int& height, float& pixelsPerPoint) const;
+    /// Ends the frame drawn into the renderer: shows it in a window; headless, where nothing is
+    /// shown, waits until the GL driver has carried out the frame's work, so that it lets go of it
+    /// as a window's buffer swap would. What was drawn can still be read back afterwards.
+    void Present();
 
 private:
     bool video_ = false;
+    void (*finishGl_)() = nullptr;  // glFinish of the renderer's GL driver (headless GL renderers)
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string error_;

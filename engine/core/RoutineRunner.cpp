@@ -107,9 +107,11 @@ void RoutineRunner::Finish(Entry& entry) {
 }
 
 void RoutineRunner::Stop(const Component& owner, std::string_view name) {
+    ++stepping_;  // Stop(id) must not close up the list under this loop: compact once, after it
     for (auto& e : entries_) {
         if (e && e->top && e->owner == &owner && e->name == name) Stop(e->id);
     }
+    if (--stepping_ == 0) Compact();
 }
 
 void RoutineRunner::Stop(std::uint64_t id) {
@@ -125,9 +127,11 @@ void RoutineRunner::Stop(std::uint64_t id) {
 
 void RoutineRunner::StopAll(const Component& owner) {
     if (owner.routines_ == 0) return;
+    ++stepping_;  // as above: every routine of the owner is reached
     for (auto& e : entries_) {
         if (e && e->top && e->owner == &owner) Stop(e->id);
     }
+    if (--stepping_ == 0) Compact();
 }
 
 void RoutineRunner::Step() {

@@ -111,6 +111,32 @@ TEST_F(RoutineTest, RoutinesDieWithTheirObject) {
     EXPECT_EQ(world.Routines().Count(), 0);
 }
 
+// Several routines of one component, side by side: every way of ending them ends all of them
+// (stopping one used to close the gap in the runner's list under the loop and skip the next).
+TEST_F(RoutineTest, EveryRoutineOfAComponentEndsWithItHoweverManyItRuns) {
+    struct Case {
+        const char* how;
+        void (*end)(World&, Object&, Timer&);
+    };
+    const Case cases[] = {
+        {"stop all", [](World&, Object&, Timer& t) { t.StopAllRoutines(); }},
+        {"stop by name", [](World&, Object&, Timer& t) { t.StopRoutine("Forever"); }},
+        {"deactivate", [](World&, Object& o, Timer&) { o.SetActive(false); }},
+        {"destroy", [](World& w, Object& o, Timer&) { w.Destroy(o); }},
+        {"unload its scene", [](World& w, Object& o, Timer&) { w.UnloadSceneAsync(o.GetScene()->Name()); }},
+    };
+    for (const Case& c : cases) {
+        Scene& own = world.CreateScene(std::string("Several ") + c.how);
+        Object& clock = own.CreateObject("Clock");
+        Timer& t = clock.AddComponent<Timer>();
+        for (int i = 0; i < 3; ++i) t.StartRoutine("Forever");
+        Frames(1);
+        c.end(world, clock, t);
+        Frames(3);
+        EXPECT_EQ(world.Routines().Count(), 0) << c.how;
+    }
+}
+
 TEST_F(RoutineTest, AnExceptionIsReportedWithTheRoutineName) {
     timer->StartRoutine(timer->Fails(), "SettingWaterTimer");
     Frames(2);
