@@ -88,73 +88,83 @@ void SpriteLibrary::ReadIndex() {
         Log::Error("{}: {}; every sprite draws as a placeholder", path.string(), what);
         pages_ = {};
     };
-    if (!json.is_object() || json.value("format", 0) != atlas::kFormat) {
-        broken(fmt::format("not an atlas index of format {} (cook it again)", atlas::kFormat));
-        return;
-    }
-    const Json& sets = json["sets"];
-    if (!sets.is_array() || sets.size() != atlas::kSetScales.size()) {
-        broken("/sets: expected the full and the half set");
-        return;
-    }
-    for (std::size_t set = 0; set < sets.size(); ++set) {
-        const Json& pages = sets[set].is_object() ? sets[set].value("pages", Json()) : Json();
-        if (!pages.is_array()) {
-            broken(fmt::format("/sets/{}/pages: expected a list of pages", set));
+    // Any value of an unexpected type that the checks below let through is still a broken index,
+    // never an exception out of the start-up.
+    try {
+        if (!json.is_object() || !json.contains("format") || !json["format"].is_number_integer() ||
+            json["format"].get<long long>() != atlas::kFormat) {
+            broken(fmt::format("not an atlas index of format {} (cook it again)", atlas::kFormat));
             return;
         }
-        for (const Json& page : pages) {
-            if (!page.is_object() || !page.value("file", Json()).is_string() ||
-                !page.value("width", Json()).is_number_integer() ||
-                !page.value("height", Json()).is_number_integer()) {
-                broken(fmt::format("/sets/{}/pages: each page needs a file, a width and a height", set));
+        const Json& sets = json["sets"];
+        if (!sets.is_array() || sets.size() != atlas::kSetScales.size()) {
+            broken("/sets: expected the full and the half set");
+            return;
+        }
+        for (std::size_t set = 0; set < sets.size(); ++set) {
+            const Json& pages = sets[set].is_object() ? sets[set].value("pages", Json()) : Json();
+            if (!pages.is_array()) {
+                broken(fmt::format("/sets/{}/pages: expected a list of pages", set));
                 return;
             }
-            pages_[set].push_back({dir_ / page["file"].get<std::string>(), page["width"].get<int>(),
-                                   page["height"].get<int>()});
+            for (const Json& page : pages) {
+                if (!page.is_object() || !page.value("file", Json()).is_string() ||
+                    !page.value("width", Json()).is_number_integer() ||
+                    !page.value("height", Json()).is_number_integer()) {
+                    broken(fmt::format("/sets/{}/pages: each page needs a file, a width and a height", set));
+                    return;
+                }
+                pages_[set].push_back({dir_ / page["file"].get<std::string>(), page["width"].get<int>(),
+                                       page["height"].get<int>()});
+            }
         }
-    }
-    const Json& sprites = json["sprites"];
-    if (!sprites.is_object()) {
-        broken("/sprites: expected an object of sprite names");
-        return;
-    }
-    for (const auto& item : sprites.items()) {
-        const std::string& name = item.key();  // not bound: clang 14 lambdas cannot capture bindings
-        const Json& entry = item.value();
-        const auto fail = [&](std::string_view what) {
-            Log::Error("{}: /sprites/{}: {}; the sprite draws as a placeholder", path.string(), name, what);
-        };
-        if (!entry.is_object() || !IsPair(entry.value("size", Json())) ||
-            !IsPair(entry.value("pivot", Json())) || !entry.value("drawScale", Json()).is_number() ||
-            !entry.value("rects", Json()).is_array() || entry["rects"].size() != atlas::kSetScales.size()) {
-            fail("expected size, pivot, drawScale and a rect per set");
-            continue;
+        const Json& sprites = json["sprites"];
+        if (!sprites.is_object()) {
+            broken("/sprites: expected an object of sprite names");
+            return;
         }
-        auto asset = std::make_shared<SpriteAsset>();
-        asset->name = name;
-        asset->path = entry.value("source", name + ".svg");
-        asset->worldSize = {entry["size"][0].get<float>(), entry["size"][1].get<float>()};
-        asset->pivot = {entry["pivot"][0].get<float>(), entry["pivot"][1].get<float>()};
-        asset->drawScale = entry["drawScale"].get<float>();
-        bool ok = asset->worldSize.x > 0 && asset->worldSize.y > 0 && asset->drawScale > 0;
-        for (std::size_t set = 0; ok && set < atlas::kSetScales.size(); ++set) {
-            const Json& r = entry["rects"][set];
-            ok = r.is_array() && r.size() == 5 &&
-                 std::all_of(r.begin(), r.end(), [](const Json& v) { return v.is_number_integer(); });
-            if (!ok) break;
-            AtlasRect& rect = asset->rects[set];
-            rect = {r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), r[4].get<int>()};
-            const auto pageCount = static_cast<int>(pages_[set].size());
-            ok = rect.page >= 0 && rect.page < pageCount && rect.x >= 0 && rect.y >= 0 && rect.width > 0 &&
-                 rect.height > 0 && rect.x + rect.width <= pages_[set][rect.page].width &&
-                 rect.y + rect.height <= pages_[set][rect.page].height;
+        for (const auto& item : sprites.items()) {
+            const std::string& name = item.key();  // not bound: clang 14 lambdas cannot capture bindings
+            const Json& entry = item.value();
+            const auto fail = [&](std::string_view what) {
+                Log::Error("{}: /sprites/{}: {}; the sprite draws as a placeholder", path.string(), name,
+                           what);
+            };
+            if (!entry.is_object() || !IsPair(entry.value("size", Json())) ||
+                !IsPair(entry.value("pivot", Json())) || !entry.value("drawScale", Json()).is_number() ||
+                !entry.value("rects", Json()).is_array() ||
+                entry["rects"].size() != atlas::kSetScales.size()) {
+                fail("expected size, pivot, drawScale and a rect per set");
+                continue;
+            }
+            auto asset = std::make_shared<SpriteAsset>();
+            asset->name = name;
+            asset->path = entry.value("source", name + ".svg");
+            asset->worldSize = {entry["size"][0].get<float>(), entry["size"][1].get<float>()};
+            asset->pivot = {entry["pivot"][0].get<float>(), entry["pivot"][1].get<float>()};
+            asset->drawScale = entry["drawScale"].get<float>();
+            bool ok = asset->worldSize.x > 0 && asset->worldSize.y > 0 && asset->drawScale > 0;
+            for (std::size_t set = 0; ok && set < atlas::kSetScales.size(); ++set) {
+                const Json& r = entry["rects"][set];
+                ok = r.is_array() && r.size() == 5 &&
+                     std::all_of(r.begin(), r.end(), [](const Json& v) { return v.is_number_integer(); });
+                if (!ok) break;
+                AtlasRect& rect = asset->rects[set];
+                rect = {r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), r[4].get<int>()};
+                const auto pageCount = static_cast<int>(pages_[set].size());
+                ok = rect.page >= 0 && rect.page < pageCount && rect.x >= 0 && rect.y >= 0 &&
+                     rect.width > 0 && rect.height > 0 &&
+                     rect.x + rect.width <= pages_[set][rect.page].width &&
+                     rect.y + rect.height <= pages_[set][rect.page].height;
+            }
+            if (!ok) {
+                fail("its size or one of its rects is outside its page");
+                continue;
+            }
+            loaded_.emplace(name, std::move(asset));
         }
-        if (!ok) {
-            fail("its size or one of its rects is outside its page");
-            continue;
-        }
-        loaded_.emplace(name, std::move(asset));
+    } catch (const nlohmann::json::exception& e) {
+        broken(e.what());
     }
 }
 

@@ -84,6 +84,12 @@ TEST_F(SpriteLibraryTest, AMissingOrBrokenIndexIsAnEmptyLibraryNamingTheFile) {
         {"not JSON", "{ \"format\": ", "atlas.json"},
         {"another format", R"({ "format": 99 })", "format 1"},
         {"no sets", R"({ "format": 1, "sprites": {} })", "/sets"},
+        {"a format that is no number", R"({ "format": "1" })", "format 1"},
+        {"a page of the wrong type",
+         R"({ "format": 1, "sets": [{"pages": [{"file": "p.png", "width": 4, "height": 4}]}, {"pages": []}],
+              "sprites": {"a": {"size": [1, 1], "pivot": [0.5, 0.5], "drawScale": 1, "source": 7,
+                                "rects": [[0, 0, 0, 1, 1], [0, 0, 0, 1, 1]]}} })",
+         "atlas.json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
