@@ -47,7 +47,8 @@ void ConLoading::Awake() {
 }
 
 void ConLoading::Update() {
-    if (!CellLib::switchScene) return;
+    // A request made during a transition stays raised until this one has finished.
+    if (!CellLib::switchScene || busy_) return;
     CellLib::switchScene = false;
     OutAnimation();
 }
@@ -62,6 +63,11 @@ void ConLoading::LateUpdate() {
 }
 
 void ConLoading::OutAnimation() {
+    busy_ = true;
+    loadA_ = CellLib::loadSceneName_A;
+    loadB_ = CellLib::loadSceneName_B;
+    unloadA_ = CellLib::unLoadSceneName_A;
+    unloadB_ = CellLib::unLoadSceneName_B;
     ShowCoverPicture(true);
     engine::Image* image = Cover();
     if (!image) {
@@ -84,11 +90,11 @@ void ConLoading::OutAnimationCarryOut() {
 engine::Routine ConLoading::UnLoadTheScene() {
     engine::World& world = *GetWorld();
     std::shared_ptr<engine::SceneOperation> first, second;
-    if (!CellLib::unLoadSceneName_A.empty() && CellLib::unLoadSceneName_B.empty()) {
-        first = world.UnloadSceneAsync(CellLib::unLoadSceneName_A);
-    } else if (!CellLib::unLoadSceneName_A.empty() && !CellLib::unLoadSceneName_B.empty()) {
-        first = world.UnloadSceneAsync(CellLib::unLoadSceneName_A);
-        second = world.UnloadSceneAsync(CellLib::unLoadSceneName_B);
+    if (!unloadA_.empty() && unloadB_.empty()) {
+        first = world.UnloadSceneAsync(unloadA_);
+    } else if (!unloadA_.empty() && !unloadB_.empty()) {
+        first = world.UnloadSceneAsync(unloadA_);
+        second = world.UnloadSceneAsync(unloadB_);
     } else {
         StartRoutine("LoadTheScene");
         co_return;
@@ -100,12 +106,12 @@ engine::Routine ConLoading::UnLoadTheScene() {
 engine::Routine ConLoading::LoadTheScene() {
     engine::World& world = *GetWorld();
     world.CollectUnused();
-    if (!CellLib::loadSceneName_A.empty() && CellLib::loadSceneName_B.empty()) {
-        auto op = world.LoadSceneAsync(CellLib::loadSceneName_A);
+    if (!loadA_.empty() && loadB_.empty()) {
+        auto op = world.LoadSceneAsync(loadA_);
         while (!op->IsDone()) co_await engine::NextFrame();
-    } else if (!CellLib::loadSceneName_A.empty() && !CellLib::loadSceneName_B.empty()) {
-        auto first = world.LoadSceneAsync(CellLib::loadSceneName_A);
-        auto second = world.LoadSceneAsync(CellLib::loadSceneName_B);
+    } else if (!loadA_.empty() && !loadB_.empty()) {
+        auto first = world.LoadSceneAsync(loadA_);
+        auto second = world.LoadSceneAsync(loadB_);
         while (!first->IsDone() && !second->IsDone()) co_await engine::NextFrame();
     }
     co_await engine::Wait(1.0f);
@@ -128,8 +134,12 @@ void ConLoading::InAnimation() {
 }
 
 void ConLoading::InAnimationCarryOut() {
-    if (engine::Image* image = Cover()) image->raycastTarget = false;
+    busy_ = false;
     CellLib::animOnComplete = true;
+    // A request that came during this transition is the next one: its names stay, and the cover
+    // keeps taking touches until that one has finished too.
+    if (CellLib::switchScene) return;
+    if (engine::Image* image = Cover()) image->raycastTarget = false;
     CellLib::loadSceneName_A.clear();
     CellLib::loadSceneName_B.clear();
     CellLib::unLoadSceneName_A.clear();
