@@ -18,7 +18,6 @@
 // "sets". Around every rect the page repeats the picture's edge pixels for `padding` pixels, so
 // linear filtering at the rect's edge never reaches a neighbour.
 #include <array>
-#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -77,7 +76,7 @@ inline Sidecar ParseSidecar(const nlohmann::json& json) {
         SpriteSettings settings;
         bool ok = true;
         const auto positive = [&](const nlohmann::json& value, const char* key, float& into) {
-            if (!value.is_number() || !(value.get<float>() > 0) || !std::isfinite(value.get<float>())) {
+            if (!value.is_number() || !(value.get<float>() > 0)) {
                 fail(std::string(key) + " must be a positive number");
                 ok = false;
             } else {
