@@ -107,8 +107,8 @@ TEST_F(TransitionTouchTest, TheMenusBackTappedBehindTheCoverIsHeldOffAndTheMenuS
 // transition does what it was asked, then the second one runs in full.
 TEST_F(TransitionTouchTest, ARequestDuringATransitionIsCarriedOutAfterIt) {
     for (const char* name : {"Probe A", "Probe B", "Probe C"}) {
-        world().RegisterScene(name,
-                              [](engine::Scene& s) { s.CreateObject("Controller").AddComponent<ChangeProbe>(); });
+        world().RegisterScene(
+            name, [](engine::Scene& s) { s.CreateObject("Controller").AddComponent<ChangeProbe>(); });
     }
     struct Moment {
         const char* name;
