@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/ConAudio.h"
+#include "game/front/CardSlider.h"
 #include "game/props/PropChildren.h"
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
@@ -236,21 +237,6 @@ void ConMenuX::ControlRaycaster(bool open) {
     }
 }
 
-bool ConMenuX::PrimaryPointer(engine::Vec2& screen, bool& began, bool& held) const {
-    const engine::World& world = *GetWorld();
-    if (engine::Input::TouchCount(world) > 0) {
-        const engine::Touch touch = engine::Input::GetTouch(world, 0);
-        screen = touch.position;
-        began = touch.phase == engine::TouchPhase::Began;
-        held = touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary;
-        return true;
-    }
-    screen = engine::Input::MousePosition(world);
-    began = engine::Input::GetMouseButtonDown(world, engine::kMouseLeft);
-    held = !began && engine::Input::GetMouseButton(world, engine::kMouseLeft);
-    return began || held;
-}
-
 void ConMenuX::DragScroll() {
     const float x = SliderX();
     if (x <= 0 && x >= LastPosition(Elements())) {
@@ -277,20 +263,9 @@ void ConMenuX::MoveSlider() {
     engine::Object* cameraObject = mainCamera.Get();
     auto* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
     engine::Transform* slider = Slider();
-    engine::Vec2 screen;
-    bool began = false, held = false;
-    if (!camera || !slider || !PrimaryPointer(screen, began, held)) return;
-    const engine::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
-    if (began) {
-        lastInputWorldPos = world;
-        return;
-    }
-    if (!held) return;
-    currentInputWorldPos = world;
-    deltaInputWorldPos = {currentInputWorldPos.x - lastInputWorldPos.x, 0, 0};
-    const engine::Vec3 p = slider->Position();
-    slider->SetPosition({p.x + deltaInputWorldPos.x, p.y, p.z});
-    lastInputWorldPos = currentInputWorldPos;
+    if (camera && slider)
+        slider::FollowPointer(*GetWorld(), *camera, *slider, lastInputWorldPos, currentInputWorldPos,
+                              deltaInputWorldPos);
 }
 
 void ConMenuX::BeginDragScroll(bool /*beginDrag*/) {
@@ -298,51 +273,30 @@ void ConMenuX::BeginDragScroll(bool /*beginDrag*/) {
     if (engine::Transform* slider = Slider()) engine::Tweens::Kill(world, *slider, false);
     dragSwitch = true;
     timeDown = static_cast<float>(world.time.time);
-    const int touches = engine::Input::TouchCount(world);
-    if (touches == 1) {
-        touchDownPos = engine::Input::GetTouch(world, 0).position.x;
-    } else if (touches == 0) {
-        touchDownPos = engine::Input::MousePosition(world).x;
-    }
+    if (const auto x = slider::PointerX(world)) touchDownPos = *x;
     // The drag is reported once the finger has moved a little: follow it from here.
     engine::Object* cameraObject = mainCamera.Get();
-    engine::Vec2 screen;
-    bool began = false, held = false;
-    if (auto* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
-        camera && PrimaryPointer(screen, began, held)) {
-        lastInputWorldPos = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
-    }
+    if (auto* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr)
+        if (const auto point = slider::PointerWorld(world, *camera)) lastInputWorldPos = *point;
     SetHints(false);
 }
 
 std::string ConMenuX::ReturnSlideDirection(float tmpDown, float tmpUp) const {
-    const int width = engine::Input::ScreenWidth(*GetWorld());
-    const float f = width > 0 ? std::fabs(touchUpPos - touchDownPos) / static_cast<float>(width) : 0.0f;
-    const float d = tmpUp - tmpDown;
-    if (d == 0) return "";
-    if (f <= 0.35f) return d < 0 ? "Left" : "Right";
-    return d < 0 ? "LeftLong" : "RightLong";
+    return slider::SwipeClass(touchDownPos, touchUpPos, engine::Input::ScreenWidth(*GetWorld()), tmpDown,
+                              tmpUp);
 }
 
 void ConMenuX::EndDragScroll(bool endDrag) {
     engine::World& world = *GetWorld();
     timeUp = static_cast<float>(world.time.time);
-    const int touches = engine::Input::TouchCount(world);
-    if (touches == 1) {
-        touchUpPos = engine::Input::GetTouch(world, 0).position.x;
-    } else if (touches == 0) {
-        touchUpPos = engine::Input::MousePosition(world).x;
-    }
+    if (const auto x = slider::PointerX(world)) touchUpPos = *x;
     const std::string swipe = ReturnSlideDirection(touchDownPos, touchUpPos);
     const float x = SliderX();
     const float t = timeUp - timeDown;
     const float last = LastPosition(Elements());
     float duration = 0.2f;
     if (t >= 0.25f || swipe.empty()) {
-        const float m = std::fmod(x, kCardSpacing);
-        tmpTargetPosX =
-            (m <= -kCardSpacing / 2 ? std::floor(x / kCardSpacing) : std::ceil(x / kCardSpacing)) *
-            kCardSpacing;
+        tmpTargetPosX = slider::NearestCard(x, kCardSpacing);
     } else if (swipe == "Left") {
         tmpTargetPosX = std::floor(x / kCardSpacing) * kCardSpacing;
         duration = 0.5f;
@@ -375,32 +329,17 @@ void ConMenuX::MoveButtonTarget(float duration, bool animPlay) {
             if (ConMenuX* menu = self.Get()) menu->OnCompleteMoveSlider(settleWith);
         });
     if (animPlay && wizard) wizard->SetTrigger("Play");
-    const float last = LastPosition(Elements());
-    if (Near(tmpTargetPosX, last) || tmpTargetPosX < last) {
-        Show(buttonRight, false);
-        Show(buttonLeft, true);
-    } else if (Near(tmpTargetPosX, 0) || tmpTargetPosX > 0) {
-        Show(buttonRight, true);
-        Show(buttonLeft, false);
-    } else {
-        Show(buttonRight, true);
-        Show(buttonLeft, true);
-    }
+    const slider::Arrows arrows = slider::ArrowsFor(tmpTargetPosX, LastPosition(Elements()));
+    Show(buttonRight, arrows.right);
+    Show(buttonLeft, arrows.left);
 }
 
 void ConMenuX::LimintScroll() {
     engine::Transform* slider = Slider();
     if (!slider) return;
-    const float x = slider->LocalPosition().x;
-    const float last = LastPosition(Elements());
-    float target = 0;
-    if (x > 0) {
-        target = 0;
-    } else if (x < last) {
-        target = last;
-    } else {
-        return;
-    }
+    const auto back = slider::BackIntoTrack(slider->LocalPosition().x, LastPosition(Elements()));
+    if (!back) return;
+    const float target = *back;
     tmpTargetPosX = target;
     engine::Tweens::Kill(*GetWorld(), *slider, false);
     engine::Handle<ConMenuX> self = Ref<ConMenuX>();

@@ -116,7 +116,6 @@ private:
     void FadeAlpha(float from, float to);
     void RefreshTexts() const;
     void Sound(const char* name) const;
-    bool PrimaryPointer(engine::Vec2& screen, bool& began, bool& held) const;
 
     engine::GamesService::Done leaderboardSignedIn_;
     engine::GamesService::Done achievementsSignedIn_;

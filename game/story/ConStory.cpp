@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/flow/ConAudio.h"
+#include "game/front/CardSlider.h"
 #include "game/props/PropChildren.h"
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
@@ -205,21 +206,6 @@ void ConStory::InitUI() {
     }
 }
 
-bool ConStory::PrimaryPointer(engine::Vec2& screen, bool& began, bool& held) const {
-    const engine::World& world = *GetWorld();
-    if (engine::Input::TouchCount(world) > 0) {
-        const engine::Touch touch = engine::Input::GetTouch(world, 0);
-        screen = touch.position;
-        began = touch.phase == engine::TouchPhase::Began;
-        held = touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary;
-        return true;
-    }
-    screen = engine::Input::MousePosition(world);
-    began = engine::Input::GetMouseButtonDown(world, engine::kMouseLeft);
-    held = !began && engine::Input::GetMouseButton(world, engine::kMouseLeft);
-    return began || held;
-}
-
 void ConStory::DragScroll() {
     const float x = SliderX();
     if (x <= 0 && x >= LastPosition()) MoveSlider();
@@ -228,20 +214,9 @@ void ConStory::DragScroll() {
 void ConStory::MoveSlider() {
     engine::Camera* camera = mainCamera.Get();
     engine::Transform* slider = Slider();
-    engine::Vec2 screen;
-    bool began = false, held = false;
-    if (!camera || !slider || !PrimaryPointer(screen, began, held)) return;
-    const engine::Vec3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
-    if (began) {
-        lastInputWorldPos = world;
-        return;
-    }
-    if (!held) return;
-    currentInputWorldPos = world;
-    deltaInputWorldPos = {currentInputWorldPos.x - lastInputWorldPos.x, 0, 0};
-    const engine::Vec3 p = slider->Position();
-    slider->SetPosition({p.x + deltaInputWorldPos.x, p.y, p.z});
-    lastInputWorldPos = currentInputWorldPos;
+    if (camera && slider)
+        slider::FollowPointer(*GetWorld(), *camera, *slider, lastInputWorldPos, currentInputWorldPos,
+                              deltaInputWorldPos);
 }
 
 void ConStory::BeginDragScroll(bool /*beginDrag*/) {
@@ -249,38 +224,22 @@ void ConStory::BeginDragScroll(bool /*beginDrag*/) {
     if (engine::Transform* slider = Slider()) engine::Tweens::Kill(world, *slider, false);
     dragSwitch = true;
     timeDown = static_cast<float>(world.time.time);
-    const int touches = engine::Input::TouchCount(world);
-    if (touches == 1) {
-        touchDownPos = engine::Input::GetTouch(world, 0).position.x;
-    } else if (touches == 0) {
-        touchDownPos = engine::Input::MousePosition(world).x;
-    }
+    if (const auto x = slider::PointerX(world)) touchDownPos = *x;
     // A drag is reported once the finger has already moved a little, after the frame it went
     // down: follow it from where it is now, not from where an earlier drag left off.
-    engine::Vec2 screen;
-    bool began = false, held = false;
-    if (engine::Camera* camera = mainCamera.Get(); camera && PrimaryPointer(screen, began, held))
-        lastInputWorldPos = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    if (engine::Camera* camera = mainCamera.Get())
+        if (const auto point = slider::PointerWorld(world, *camera)) lastInputWorldPos = *point;
 }
 
 std::string ConStory::ReturnSlideDirection(float tmpDown, float tmpUp) const {
-    const int width = engine::Input::ScreenWidth(*GetWorld());
-    const float f = width > 0 ? std::fabs(touchUpPos - touchDownPos) / static_cast<float>(width) : 0.0f;
-    const float d = tmpUp - tmpDown;
-    if (d == 0) return "";
-    if (f <= 0.35f) return d < 0 ? "Left" : "Right";
-    return d < 0 ? "LeftLong" : "RightLong";
+    return slider::SwipeClass(touchDownPos, touchUpPos, engine::Input::ScreenWidth(*GetWorld()), tmpDown,
+                              tmpUp);
 }
 
 void ConStory::EndDragScroll(bool /*endDrag*/) {
     engine::World& world = *GetWorld();
     timeUp = static_cast<float>(world.time.time);
-    const int touches = engine::Input::TouchCount(world);
-    if (touches == 1) {
-        touchUpPos = engine::Input::GetTouch(world, 0).position.x;
-    } else if (touches == 0) {
-        touchUpPos = engine::Input::MousePosition(world).x;
-    }
+    if (const auto x = slider::PointerX(world)) touchUpPos = *x;
     const std::string swipe = ReturnSlideDirection(touchDownPos, touchUpPos);
     const float x = SliderX();
     const float t = timeUp - timeDown;
@@ -288,10 +247,7 @@ void ConStory::EndDragScroll(bool /*endDrag*/) {
     const float track = -last;
     float duration = 0.2f;
     if (t >= 0.25f || swipe.empty()) {
-        const float m = std::fmod(x, kCardSpacing);
-        tmpTargetPosX =
-            (m <= -kCardSpacing / 2 ? std::floor(x / kCardSpacing) : std::ceil(x / kCardSpacing)) *
-            kCardSpacing;
+        tmpTargetPosX = slider::NearestCard(x, kCardSpacing);
     } else if (swipe == "Right") {
         tmpTargetPosX = std::ceil(x / kCardSpacing) * kCardSpacing;
         duration = 0.3f;
@@ -324,32 +280,16 @@ void ConStory::TweenSlider(float target, float duration) {
 void ConStory::MoveButtonTarget(float duration) {
     dragSwitch = true;
     TweenSlider(tmpTargetPosX, duration);
-    const float last = LastPosition();
-    if (Near(tmpTargetPosX, last) || tmpTargetPosX < last) {
-        Show(rightButton, false);
-        Show(leftButton, true);
-    } else if (Near(tmpTargetPosX, 0) || tmpTargetPosX > 0) {
-        Show(rightButton, true);
-        Show(leftButton, false);
-    } else {
-        Show(rightButton, true);
-        Show(leftButton, true);
-    }
+    const slider::Arrows arrows = slider::ArrowsFor(tmpTargetPosX, LastPosition());
+    Show(rightButton, arrows.right);
+    Show(leftButton, arrows.left);
 }
 
 void ConStory::LimintScroll() {
-    const float x = SliderX();
-    const float last = LastPosition();
-    float target = 0;
-    if (x > 0) {
-        target = 0;
-    } else if (x < last) {
-        target = last;
-    } else {
-        return;
-    }
-    tmpTargetPosX = target;
-    TweenSlider(target, 0.001f);
+    const auto target = slider::BackIntoTrack(SliderX(), LastPosition());
+    if (!target) return;
+    tmpTargetPosX = *target;
+    TweenSlider(*target, 0.001f);
 }
 
 void ConStory::OnCompleteMoveSlider() {

@@ -88,7 +88,6 @@ private:
     void TweenSlider(float target, float duration);
     void ReplayBubble() const;
     void Sound(const char* name) const;
-    bool PrimaryPointer(engine::Vec2& screen, bool& began, bool& held) const;
 };
 
 }  // namespace game
