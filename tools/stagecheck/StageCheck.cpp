@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Harness.h"
@@ -31,12 +32,15 @@
 #include "game/flow/StageLauncher.h"
 #include "game/props/DragControl.h"
 #include "game/props/PropTags.h"
+#include "game/props/SettingMineIn.h"
+#include "game/props/SettingMineOut.h"
 #include "game/stage/ConGameScene.h"
 #include "game/stage/TenguControl.h"
 #include "game/stagemenu/ConGameSceneMenu.h"
 #include "game/stagemenu/InputCodes.h"
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
+#include "tools/stagecheck/Areas.h"
 
 namespace stagecheck {
 
@@ -109,48 +113,6 @@ std::optional<Vec2> PressPointOn(engine::World& world, const Object& target) {
         }
     }
     return std::nullopt;
-}
-
-// An axis-aligned world rectangle with the name of what it is.
-struct Area {
-    std::string name;
-    Vec2 lo, hi;
-    bool Valid() const { return hi.x > lo.x && hi.y > lo.y; }
-    bool Overlaps(const Area& o) const {
-        return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
-    }
-    bool Inside(const Area& o) const {
-        return lo.x >= o.lo.x && hi.x <= o.hi.x && lo.y >= o.lo.y && hi.y <= o.hi.y;
-    }
-};
-
-std::string PathOf(const Object& o) {
-    std::string path = o.name;
-    for (const engine::Transform* t = o.transform.Parent(); t; t = t->Parent())
-        path = t->GetObject().name + "/" + path;
-    return path;
-}
-
-// What the object draws itself: the world box of its own sprite, upright (the pictures that turn,
-// the ball and the winds, are round); without a sprite, its position.
-Area DrawnArea(const Object& o, const std::string& name) {
-    const Vec2 at = o.transform.Position().XY();
-    Area a{name, at, at};
-    if (const auto* sprite = o.GetComponent<engine::SpriteRenderer>(); sprite && sprite->sprite.IsSet()) {
-        const Vec3 scale = o.transform.LossyScale();
-        const Vec2 size{sprite->sprite.Size().x * std::abs(scale.x),
-                        sprite->sprite.Size().y * std::abs(scale.y)};
-        const Vec2 pivot = sprite->sprite.Pivot();
-        a.lo = {at.x - size.x * pivot.x, at.y - size.y * pivot.y};
-        a.hi = {a.lo.x + size.x, a.lo.y + size.y};
-    }
-    return a;
-}
-
-Area ViewArea(const engine::Camera& camera) {
-    const Vec2 centre = camera.GetObject().transform.Position().XY();
-    const Vec2 half = camera.HalfExtents();
-    return {"the screen", centre - half, centre + half};
 }
 
 // The graphics of the stage menu's canvases that take touches (an enabled interface raycaster)
@@ -250,6 +212,8 @@ public:
         const double limit = options_.timeLimit > 0 ? options_.timeLimit : solution_.timeLimit;
         Object* ball = controller_->ballPlayer.Get();
         bool ballSeen = false;
+        const Holes holes = HolesIn(world);
+        bool inHole = false;  // the ball sat in a thunder-in hole at the end of the last frame
         const int frameCap = static_cast<int>(limit * 60.0 * 4) + 600;  // also ends a stalled clock
         for (int frame = 0; frame < frameCap; ++frame) {
             Frames(1);
@@ -260,6 +224,7 @@ public:
             const bool ballShown = ball && ball->ActiveInHierarchy();
             if (ballShown) ballSeen = true;
             if (ballShown && !ballUnderControl_) CheckBall(*ball, result);
+            if (ballShown) NoteThunderExit(holes, ball->transform.Position().XY(), inHole, result);
             if (ballShown && options_.recordPath && frame % 3 == 0)
                 result.path.push_back(ball->transform.Position().XY());
             result.fragmentsPeak = std::max(result.fragmentsPeak, game::CellLib::tmpGetDebrisQuantity);
@@ -280,6 +245,39 @@ public:
     }
 
 private:
+    struct Holes {
+        std::vector<Vec2> in;
+        std::vector<std::pair<Vec2, OutHole>> out;
+    };
+
+    static Holes HolesIn(engine::World& world) {
+        Holes holes;
+        for (const auto* in : world.FindObjectsOfType<game::SettingMineIn>())
+            holes.in.push_back(in->GetObject().transform.Position().XY());
+        for (const auto* out : world.FindObjectsOfType<game::SettingMineOut>()) {
+            holes.out.push_back({out->GetObject().transform.Position().XY(),
+                                 OutHole{out->GetObject().name, out->BindId, out->BundleId}});
+        }
+        return holes;
+    }
+
+    // A thunder-in hole holds the ball, frozen at its centre, then puts it on the centre of an
+    // out-hole in one step: a ball that sat in an in-hole and now lies on an out-hole came out of it.
+    static void NoteThunderExit(const Holes& holes, Vec2 at, bool& inHole, StageResult& result) {
+        constexpr float kAtCentre = 0.02f;
+        constexpr float kHeld = 0.05f;
+        if (inHole) {
+            for (const auto& [centre, hole] : holes.out) {
+                if ((centre - at).Length() <= kAtCentre) {
+                    result.thunderExits.push_back(hole);
+                    break;
+                }
+            }
+        }
+        inHole = std::any_of(holes.in.begin(), holes.in.end(),
+                             [&](Vec2 centre) { return (centre - at).Length() <= kHeld; });
+    }
+
     // Opens the stage with its stage menu through the loader, as a player who has done the
     // tutorials, and waits until the opening has handed the props and the Tengu to the player.
     void OpenWithMenu() {
@@ -620,6 +618,100 @@ std::vector<std::string> MovableProps(const std::string& stage, const CheckOptio
     return names;
 }
 
+std::vector<OutHole> ThunderOutHoles(const std::string& stage, const CheckOptions& options) {
+    game::RegisterGameTypes();
+    game::ResetForFreshRun();
+    engine::HarnessOptions h;
+    h.assets = options.assets;
+    h.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
+    engine::Harness game(h);
+    game.Load(stage);
+    std::vector<OutHole> holes;
+    for (const auto* out : game.GetWorld().FindObjectsOfType<game::SettingMineOut>())
+        holes.push_back({out->GetObject().name, out->BindId, out->BundleId});
+    std::sort(holes.begin(), holes.end(), [](const OutHole& a, const OutHole& b) {
+        return std::pair(a.group, a.hole) < std::pair(b.group, b.hole);
+    });
+    game::ResetForFreshRun();
+    return holes;
+}
+
+bool HasOutHoleChoice(const std::vector<OutHole>& holes) {
+    for (const OutHole& a : holes) {
+        for (const OutHole& b : holes) {
+            if (a.group == b.group && a.hole != b.hole) return true;
+        }
+    }
+    return false;
+}
+
+OutHoleProof ProveOutHoles(const Solution& solution, const CheckOptions& options, int maxRuns,
+                           const StageResult* first) {
+    OutHoleProof proof;
+    std::vector<OutHole> holes;
+    try {
+        holes = ThunderOutHoles(solution.stage, options);
+    } catch (const std::exception& e) {
+        StageResult broken;
+        broken.stage = solution.stage;
+        broken.error = e.what();
+        proof.seeds.push_back(options.seed);
+        proof.runs.push_back(broken);
+        return proof;
+    }
+    const auto used = [&](const OutHole& h) {
+        for (const StageResult& r : proof.runs) {
+            if (std::find(r.thunderExits.begin(), r.thunderExits.end(), h) != r.thunderExits.end())
+                return true;
+        }
+        return false;
+    };
+    const auto entered = [&](int group) {
+        return std::any_of(holes.begin(), holes.end(),
+                           [&](const OutHole& h) { return h.group == group && used(h); });
+    };
+    const auto unreached = [&] {
+        std::vector<OutHole> missing;
+        for (const OutHole& h : holes) {
+            if (entered(h.group) && !used(h)) missing.push_back(h);
+        }
+        return missing;
+    };
+    CheckOptions run = options;
+    for (int i = 0; i < std::max(maxRuns, 1); ++i) {
+        run.seed = options.seed + static_cast<std::uint64_t>(i);
+        proof.seeds.push_back(run.seed);
+        proof.runs.push_back(i == 0 && first ? *first : PlayStage(solution, run));
+        if (!HasOutHoleChoice(holes) || unreached().empty()) break;
+    }
+    proof.unreached = unreached();
+    return proof;
+}
+
+std::string FormatProof(const OutHoleProof& proof) {
+    const std::string stage = proof.runs.empty() ? std::string() : proof.runs.front().stage;
+    std::vector<std::string> used;
+    for (const StageResult& r : proof.runs) {
+        for (const OutHole& h : r.thunderExits) {
+            const std::string name = fmt::format("\"{}\" ({}/{})", h.name, h.group, h.hole);
+            if (std::find(used.begin(), used.end(), name) == used.end()) used.push_back(name);
+        }
+    }
+    std::string line = fmt::format("{:<14} out-holes {} in {} run{}: came out of {}", stage,
+                                   proof.Passed() ? "proved" : "NOT proved", proof.runs.size(),
+                                   proof.runs.size() == 1 ? "" : "s",
+                                   used.empty() ? "none" : fmt::format("{}", fmt::join(used, ", ")));
+    for (std::size_t i = 0; i < proof.runs.size(); ++i) {
+        if (!proof.runs[i].Passed())
+            line += fmt::format("\n    seed {} fails: {}", proof.seeds[i], FormatResult(proof.runs[i]));
+    }
+    for (const OutHole& h : proof.unreached) {
+        line += fmt::format("\n    out-hole \"{}\" (group {}, number {}) never reached in {} runs", h.name,
+                            h.group, h.hole, proof.runs.size());
+    }
+    return line;
+}
+
 int Search(const std::string& stage, int tries, const CheckOptions& options,
            const std::function<void(const Solution&, const StageResult&)>& onWin) {
     const auto names = MovableProps(stage, options);
@@ -656,6 +748,11 @@ std::string FormatResult(const StageResult& r) {
     else if (r.withMenu)
         line += fmt::format("  seal {}  progress {}", r.seal.empty() ? "none" : r.seal,
                             r.progressSaved ? "saved" : "NOT saved");
+    if (!r.thunderExits.empty()) {
+        line += "  out of";
+        for (const OutHole& h : r.thunderExits)
+            line += fmt::format(" \"{}\" ({}/{})", h.name, h.group, h.hole);
+    }
     for (const std::string& problem : r.problems) line += "\n    rule: " + problem;
     return line;
 }
@@ -679,6 +776,12 @@ std::string ResultJson(const StageResult& r) {
                             std::round(static_cast<double>(p.y) * 100) / 100});
         j["path"] = path;
         j["fragmentsPeak"] = r.fragmentsPeak;
+    }
+    if (!r.thunderExits.empty()) {
+        Json exits = Json::array();
+        for (const OutHole& h : r.thunderExits)
+            exits.push_back({{"name", h.name}, {"group", h.group}, {"hole", h.hole}});
+        j["thunderExits"] = exits;
     }
     if (!r.error.empty()) j["error"] = r.error;
     if (!r.won && r.error.empty()) j["ending"] = r.ending;

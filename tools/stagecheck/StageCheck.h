@@ -6,6 +6,7 @@
 //   stagecheck::Solution s = stagecheck::ReadSolution(stagecheck::SolutionFile(assets, "Chapter 01 1"));
 //   stagecheck::StageResult r = stagecheck::PlayStage(s, {});
 //   if (!r.Passed()) ... r.error, r.won, r.fragments, r.expected
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -49,6 +50,15 @@ struct CheckOptions {
 /// reference): a finger must hit it.
 inline constexpr float kMinControlWidth = 1.2f;
 
+/// A thunder-out hole: its object name, its group (SettingMineOut.BindId) and its number in the
+/// group (BundleId).
+struct OutHole {
+    std::string name;
+    int group = 0;
+    int hole = 0;
+    bool operator==(const OutHole&) const = default;
+};
+
 struct StageResult {
     std::string stage;
     bool won = false;
@@ -75,6 +85,9 @@ struct StageResult {
     std::vector<engine::Vec2> path;
     /// With CheckOptions::recordPath: the most fragments the ball held at once (a reset drops them).
     int fragmentsPeak = 0;
+    /// The thunder-out holes the ball came out of, in order (a thunder-in hole picks one of its
+    /// group's at random, from the game's seeded random numbers).
+    std::vector<OutHole> thunderExits;
 
     bool Passed() const {
         return error.empty() && problems.empty() && won && fragments == expected &&
@@ -102,6 +115,28 @@ std::vector<std::string> MovableProps(const std::string& stage, const CheckOptio
 /// by options.seed) and calls `onWin` with each that wins with all fragments. Returns how many did.
 int Search(const std::string& stage, int tries, const CheckOptions& options,
            const std::function<void(const Solution&, const StageResult&)>& onWin);
+
+/// The stage's thunder-out holes, by group and number.
+std::vector<OutHole> ThunderOutHoles(const std::string& stage, const CheckOptions& options);
+/// True when some group of the stage has more than one out-hole: one run cannot prove it.
+bool HasOutHoleChoice(const std::vector<OutHole>& holes);
+
+/// A solution played with seeds options.seed, options.seed + 1, … until the ball has come out of
+/// every out-hole of each group it entered, or `maxRuns` runs have been played.
+struct OutHoleProof {
+    std::vector<std::uint64_t> seeds;
+    std::vector<StageResult> runs;   ///< one per seed
+    std::vector<OutHole> unreached;  ///< out-holes of an entered group that no run came out of
+    bool Passed() const {
+        return unreached.empty() && !runs.empty() &&
+               std::all_of(runs.begin(), runs.end(), [](const StageResult& r) { return r.Passed(); });
+    }
+};
+/// `first`, when given, is the run with options.seed already played (it is not played again).
+OutHoleProof ProveOutHoles(const Solution& solution, const CheckOptions& options, int maxRuns,
+                           const StageResult* first = nullptr);
+/// Which out-holes were used, then a line for each failing run and each out-hole never used.
+std::string FormatProof(const OutHoleProof& proof);
 
 /// One line for a report: name, won or not, fragments, game seconds, wall milliseconds.
 std::string FormatResult(const StageResult& result);

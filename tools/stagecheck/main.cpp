@@ -5,12 +5,16 @@
 //   yamakaze-stagecheck --stage "Chapter 01 2" --json
 //   yamakaze-stagecheck --stage "Chapter 01 3" --search 200 --seed 7
 //   yamakaze-stagecheck --solution try.solution.jsonc --json --path
+//   yamakaze-stagecheck --lint [--stage "Chapter 02 3"] [--json]
+//   yamakaze-stagecheck --stage "Chapter 02 1" --seeds 12
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
+#include "tools/stagecheck/Lint.h"
 #include "tools/stagecheck/StageCheck.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +22,8 @@ int main(int argc, char** argv) {
     bool all = false;
     bool json = false;
     int search = 0;
+    bool lint = false;
+    int seeds = 1;
     stagecheck::CheckOptions options;
     std::string assets = options.assets.string();
     std::string screenshots;
@@ -29,6 +35,14 @@ int main(int argc, char** argv) {
     cli.add_flag("--json", json, "One JSON object per line instead of text");
     cli.add_option("--search", search, "Try this many random placements of the movable props instead")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag(
+        "--lint", lint,
+        "Hold the stages (every stage unless --stage names some) to the stage rules instead of playing");
+    cli.add_option(
+           "--seeds", seeds,
+           "Play each solution with up to this many seeds (--seed, --seed + 1, ...) until the ball has "
+           "come out of every thunder-out hole of each group it entered")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers and of the search");
     cli.add_option("--time-limit", options.timeLimit,
                    "Game seconds the ball may roll (default: the solution's)");
@@ -41,8 +55,20 @@ int main(int argc, char** argv) {
     options.screenshotDir = screenshots;
 
     try {
-        if (all) {
+        if (all || (lint && stages.empty())) {
             for (auto& name : stagecheck::StageScenes(options.assets)) stages.push_back(name);
+        }
+        if (lint) {
+            bool clean = true;
+            for (const auto& stage : stages) {
+                for (const auto& finding : stagecheck::LintStage(stage, options.assets)) {
+                    clean = false;
+                    fmt::print("{}\n",
+                               json ? stagecheck::FindingJson(finding) : stagecheck::FormatFinding(finding));
+                }
+            }
+            std::fflush(stdout);
+            return clean ? 0 : 1;
         }
         if (!solutionFile.empty()) {
             stagecheck::StageResult result;
@@ -74,22 +100,34 @@ int main(int argc, char** argv) {
                            search);
                 continue;
             }
+            const auto print = [&](const stagecheck::StageResult& r) {
+                fmt::print("{}\n", json ? stagecheck::ResultJson(r) : stagecheck::FormatResult(r));
+                std::fflush(stdout);
+            };
             const auto file = stagecheck::SolutionFile(options.assets, stage);
             stagecheck::StageResult result;
+            std::optional<stagecheck::Solution> solution;
             if (file.empty()) {
                 result.stage = stage;
                 result.error = "no stage scene named \"" + stage + "\"";
             } else {
                 try {
-                    result = stagecheck::PlayStage(stagecheck::ReadSolution(file), options);
+                    solution = stagecheck::ReadSolution(file);
+                    result = stagecheck::PlayStage(*solution, options);
                 } catch (const std::exception& e) {
                     result.stage = stage;
                     result.error = e.what();
                 }
             }
+            print(result);
             ok = ok && result.Passed();
-            fmt::print("{}\n", json ? stagecheck::ResultJson(result) : stagecheck::FormatResult(result));
-            std::fflush(stdout);
+            if (solution && seeds > 1) {
+                // Again with further seeds, until every out-hole of each group the ball entered is used.
+                const auto proof = stagecheck::ProveOutHoles(*solution, options, seeds, &result);
+                for (std::size_t i = 1; i < proof.runs.size(); ++i) print(proof.runs[i]);
+                if (!json) fmt::print("{}\n", stagecheck::FormatProof(proof));
+                ok = ok && proof.Passed();
+            }
         }
         return ok ? 0 : 1;
     } catch (const std::exception& e) {
