@@ -1,5 +1,6 @@
 // Every stage is won, with all its fragments, by its reference solution played headless through
-// the real input path; and left as it loads, it is not.
+// the real input path, whichever thunder-out hole the ball is sent to; and left as it loads, it is
+// not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kAssets = YAMAKAZE_ASSETS_DIR;
+// The most seeds a stage's solution is played with to bring the ball out of every out-hole.
+constexpr int kOutHoleSeeds = 12;
 
 TEST(StageCheck, EveryStageIsWonWithAllFragmentsByItsReferenceSolution) {
     const auto stages = stagecheck::StageScenes(kAssets);
@@ -22,8 +25,15 @@ TEST(StageCheck, EveryStageIsWonWithAllFragmentsByItsReferenceSolution) {
         SCOPED_TRACE(stage);
         const fs::path file = stagecheck::SolutionFile(kAssets, stage);
         ASSERT_TRUE(fs::exists(file)) << "no solution beside the stage: " << file;
-        const auto result = stagecheck::PlayStage(stagecheck::ReadSolution(file), {});
+        const stagecheck::Solution solution = stagecheck::ReadSolution(file);
+        const auto result = stagecheck::PlayStage(solution, {});
         EXPECT_TRUE(result.Passed()) << stagecheck::FormatResult(result);
+        // A thunder-in hole picks one of its group's out-holes at random: where a group has more than
+        // one, further seeds play the solution again until the ball has come out of each of them.
+        if (stagecheck::HasOutHoleChoice(stagecheck::ThunderOutHoles(stage, {}))) {
+            const auto proof = stagecheck::ProveOutHoles(solution, {}, kOutHoleSeeds, &result);
+            EXPECT_TRUE(proof.Passed()) << stagecheck::FormatProof(proof);
+        }
     }
 }
 

@@ -18,8 +18,12 @@ struct Area {
     std::string name;
     engine::Vec2 lo, hi;
     bool Valid() const { return hi.x > lo.x && hi.y > lo.y; }
-    bool Overlaps(const Area& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
-    bool Inside(const Area& o) const { return lo.x >= o.lo.x && hi.x <= o.hi.x && lo.y >= o.lo.y && hi.y <= o.hi.y; }
+    bool Overlaps(const Area& o) const {
+        return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
+    }
+    bool Inside(const Area& o) const {
+        return lo.x >= o.lo.x && hi.x <= o.hi.x && lo.y >= o.lo.y && hi.y <= o.hi.y;
+    }
     float Width() const { return hi.x - lo.x; }
     float Height() const { return hi.y - lo.y; }
 };
@@ -27,7 +31,8 @@ struct Area {
 /// The path of names from the scene root ("Stage/Tengu").
 inline std::string PathOf(const engine::Object& o) {
     std::string path = o.name;
-    for (const engine::Transform* t = o.transform.Parent(); t; t = t->Parent()) path = t->GetObject().name + "/" + path;
+    for (const engine::Transform* t = o.transform.Parent(); t; t = t->Parent())
+        path = t->GetObject().name + "/" + path;
     return path;
 }
 
@@ -38,7 +43,8 @@ inline Area DrawnArea(const engine::Object& o, const std::string& name) {
     Area a{name, at, at};
     if (const auto* sprite = o.GetComponent<engine::SpriteRenderer>(); sprite && sprite->sprite.IsSet()) {
         const engine::Vec3 scale = o.transform.LossyScale();
-        const engine::Vec2 size{sprite->sprite.Size().x * std::abs(scale.x), sprite->sprite.Size().y * std::abs(scale.y)};
+        const engine::Vec2 size{sprite->sprite.Size().x * std::abs(scale.x),
+                                sprite->sprite.Size().y * std::abs(scale.y)};
         const engine::Vec2 pivot = sprite->sprite.Pivot();
         a.lo = {at.x - size.x * pivot.x, at.y - size.y * pivot.y};
         a.hi = {a.lo.x + size.x, a.lo.y + size.y};

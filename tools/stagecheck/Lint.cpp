@@ -167,7 +167,8 @@ Finding LoadFinding(const fs::path& file, const std::string& what) {
             f.message = pointer + ": " + rest.substr(colon + 2);
             if (f.message.find("unknown tag") != std::string::npos)
                 f.rule = "tags";
-            else if (pointer.find("BindId") != std::string::npos || pointer.find("BundleId") != std::string::npos)
+            else if (pointer.find("BindId") != std::string::npos ||
+                     pointer.find("BundleId") != std::string::npos)
                 f.rule = "thunder";
             else if (pointer.find("debrisSprite") != std::string::npos)
                 f.rule = "fragment-picture";
@@ -205,17 +206,21 @@ void CheckRig(const Stage& s) {
         if (o->name == game::kGameSceneScripts) scripts.push_back(o);
     }
     if (scripts.empty()) {
-        s.Report(nullptr, "rig", fmt::format("no object {}: the relays find the stage controller by that name",
-                                             Quoted(game::kGameSceneScripts)));
+        s.Report(nullptr, "rig",
+                 fmt::format("no object {}: the relays find the stage controller by that name",
+                             Quoted(game::kGameSceneScripts)));
     } else if (scripts.size() > 1) {
-        s.Report(scripts[1], "rig", fmt::format("{} objects are named {}: the relays would find only one",
-                                                scripts.size(), Quoted(game::kGameSceneScripts)));
+        s.Report(scripts[1], "rig",
+                 fmt::format("{} objects are named {}: the relays would find only one", scripts.size(),
+                             Quoted(game::kGameSceneScripts)));
     }
     if (!scripts.empty() && !scripts.front()->GetComponent<game::ConGameScene>())
         s.Report(scripts.front(), "rig", "has no ConGameScene");
     for (Object* o : s.all) {
         if (o->GetComponent<game::ConGameScene>() && o->name != game::kGameSceneScripts)
-            s.Report(o, "rig", fmt::format("carries a ConGameScene but is not named {}", Quoted(game::kGameSceneScripts)));
+            s.Report(
+                o, "rig",
+                fmt::format("carries a ConGameScene but is not named {}", Quoted(game::kGameSceneScripts)));
     }
     if (!s.controller) return;
 
@@ -228,11 +233,12 @@ void CheckRig(const Stage& s) {
         const char* what;
         Has has;
     };
-    const Need animator{"an Animator", component(static_cast<engine::Animator*>(nullptr))};
-    const Need sprite{"a SpriteRenderer", component(static_cast<engine::SpriteRenderer*>(nullptr))};
-    const Need box{"a BoxCollider2D", component(static_cast<engine::BoxCollider2D*>(nullptr))};
-    const Need body{"a Rigidbody2D", component(static_cast<engine::Rigidbody2D*>(nullptr))};
-    const Need statusChild{"a child 0 (the status effect) with a SpriteRenderer and an Animator", [](const Object& o) {
+    const Need animator{"Animator", component(static_cast<engine::Animator*>(nullptr))};
+    const Need sprite{"SpriteRenderer", component(static_cast<engine::SpriteRenderer*>(nullptr))};
+    const Need box{"BoxCollider2D", component(static_cast<engine::BoxCollider2D*>(nullptr))};
+    const Need body{"Rigidbody2D", component(static_cast<engine::Rigidbody2D*>(nullptr))};
+    const Need statusChild{"child 0 (the status effect) with a SpriteRenderer and an Animator",
+                           [](const Object& o) {
                                const engine::Transform* c = o.transform.GetChild(0);
                                return c && c->GetObject().GetComponent<engine::SpriteRenderer>() &&
                                       c->GetObject().GetComponent<engine::Animator>();
@@ -245,15 +251,15 @@ void CheckRig(const Stage& s) {
         {"background", s.controller->background, {animator}},
         {"tenguPlayer",
          s.controller->tenguPlayer,
-         {sprite, box, animator, {"a TenguControl", component(static_cast<game::TenguControl*>(nullptr))}}},
+         {sprite, box, animator, {"TenguControl", component(static_cast<game::TenguControl*>(nullptr))}}},
         {"ballPlayer",
          s.controller->ballPlayer,
-         {sprite, body, {"a BallControl", component(static_cast<game::BallControl*>(nullptr))}, statusChild}},
+         {sprite, body, {"BallControl", component(static_cast<game::BallControl*>(nullptr))}, statusChild}},
         {"reveal", s.controller->reveal, {sprite}},
         {"clound", s.controller->clound, {animator}},
         {"reinforcements",
          s.controller->reinforcements,
-         {animator, {"a SuccessAnimControl", component(static_cast<game::SuccessAnimControl*>(nullptr))}}},
+         {animator, {"SuccessAnimControl", component(static_cast<game::SuccessAnimControl*>(nullptr))}}},
     };
     for (const auto& f : fields) {
         const Object* o = f.handle.Get();
@@ -262,7 +268,8 @@ void CheckRig(const Stage& s) {
             continue;
         }
         for (const Need& need : f.needs) {
-            if (!need.has(*o)) s.Report(o, "rig", fmt::format("ConGameScene.{} has no {}", f.field, need.what));
+            if (!need.has(*o))
+                s.Report(o, "rig", fmt::format("ConGameScene.{} has no {}", f.field, need.what));
         }
     }
     const auto goals = s.Tagged(kGoalTag);
@@ -299,7 +306,7 @@ void CheckTags(const Stage& s) {
 // every in-hole with its group of out-holes, every group with an in-hole.
 void CheckThunder(const Stage& s) {
     std::map<int, std::vector<std::pair<int, const Object*>>> groups;  // BindId -> (BundleId, hole)
-    std::map<int, const Object*> inHoles;                               // BindId -> first in-hole
+    std::map<int, const Object*> inHoles;                              // BindId -> first in-hole
     std::vector<const game::SettingMineIn*> ins;
     for (const Object* o : s.active) {
         const auto* in = o->GetComponent<game::SettingMineIn>();
@@ -309,24 +316,29 @@ void CheckThunder(const Stage& s) {
         if (o->tag == game::tags::kMineOut && !out)
             s.Report(o, "thunder", "is tagged as a thunder-out hole but has no SettingMineOut");
         if (in && o->tag != game::tags::kMineIn)
-            s.Report(o, "thunder", fmt::format("has a SettingMineIn but is tagged {}: the ball never enters it", Quoted(o->tag)));
+            s.Report(o, "thunder",
+                     fmt::format("has a SettingMineIn but is tagged {}: the ball never enters it",
+                                 Quoted(o->tag)));
         if (out && o->tag != game::tags::kMineOut)
             s.Report(o, "thunder", fmt::format("has a SettingMineOut but is tagged {}", Quoted(o->tag)));
         if (in) {
             if (in->BindId < 0 || in->BindId >= game::CellLib::kBindIds)
-                s.Report(o, "thunder", fmt::format("BindId {} is outside 0..{}", in->BindId, game::CellLib::kBindIds - 1));
+                s.Report(o, "thunder",
+                         fmt::format("BindId {} is outside 0..{}", in->BindId, game::CellLib::kBindIds - 1));
             else
                 ins.push_back(in), inHoles.emplace(in->BindId, o);
         }
         if (out) {
             bool ok = true;
             if (out->BindId < 0 || out->BindId >= game::CellLib::kBindIds) {
-                s.Report(o, "thunder", fmt::format("BindId {} is outside 0..{}", out->BindId, game::CellLib::kBindIds - 1));
+                s.Report(o, "thunder",
+                         fmt::format("BindId {} is outside 0..{}", out->BindId, game::CellLib::kBindIds - 1));
                 ok = false;
             }
             if (out->BundleId < 0 || out->BundleId >= game::CellLib::kBundleIds) {
                 s.Report(o, "thunder",
-                         fmt::format("BundleId {} is outside 0..{}", out->BundleId, game::CellLib::kBundleIds - 1));
+                         fmt::format("BundleId {} is outside 0..{}", out->BundleId,
+                                     game::CellLib::kBundleIds - 1));
                 ok = false;
             }
             if (ok) groups[out->BindId].push_back({out->BundleId, o});
@@ -342,27 +354,30 @@ void CheckThunder(const Stage& s) {
             const auto& [number, hole] = holes[i];
             if (i > 0 && number == holes[i - 1].first) {
                 s.Report(hole, "thunder",
-                         fmt::format("shares BundleId {} of group {} with \"{}\": one of them is never used", number,
-                                     group, holes[i - 1].second->Path()));
+                         fmt::format("shares BundleId {} of group {} with \"{}\": one of them is never used",
+                                     number, group, holes[i - 1].second->Path()));
                 continue;
             }
             if (number != expected) {
                 s.Report(hole, "thunder",
-                         fmt::format("group {} numbers its out-holes {}: BundleId {} is missing (the in-hole would "
-                                     "send the ball nowhere)",
-                                     group, fmt::join(numbers, ", "), expected));
+                         fmt::format(
+                             "group {} numbers its out-holes {}: BundleId {} is missing (the in-hole would "
+                             "send the ball nowhere)",
+                             group, fmt::join(numbers, ", "), expected));
             }
             expected = number + 1;
         }
         if (!inHoles.contains(group)) {
             s.Report(holes.front().second, "thunder",
-                     fmt::format("the out-holes of group {} have no thunder-in hole with BindId {}", group, group));
+                     fmt::format("the out-holes of group {} have no thunder-in hole with BindId {}", group,
+                                 group));
         }
     }
     for (const game::SettingMineIn* in : ins) {
         if (!groups.contains(in->BindId)) {
-            s.Report(&in->GetObject(), "thunder",
-                     fmt::format("BindId {}: no thunder-out hole of that group to send the ball to", in->BindId));
+            s.Report(
+                &in->GetObject(), "thunder",
+                fmt::format("BindId {}: no thunder-out hole of that group to send the ball to", in->BindId));
         }
     }
 }
@@ -375,15 +390,16 @@ void CheckFragmentCount(const Stage& s) {
     const auto placed = s.Tagged(game::tags::kDebris).size();
     if (static_cast<int>(placed) != expected) {
         s.Report(nullptr, "fragment-count",
-                 fmt::format("{} fragment{} (tag {}), the stage's count is {}", placed, placed == 1 ? "" : "s",
-                             Quoted(game::tags::kDebris), expected));
+                 fmt::format("{} fragment{} (tag {}), the stage's count is {}", placed,
+                             placed == 1 ? "" : "s", Quoted(game::tags::kDebris), expected));
     }
 }
 
 // 5. Each fragment's picture for this stage is one the game has.
 void CheckFragmentPicture(const Stage& s) {
     if (s.chapter < 1 || s.number < 1) return;
-    const std::size_t index = static_cast<std::size_t>((s.chapter - 1) * game::CellLib::kStagesPerChapter + (s.number - 1));
+    const std::size_t index =
+        static_cast<std::size_t>((s.chapter - 1) * game::CellLib::kStagesPerChapter + (s.number - 1));
     engine::SpriteLibrary* library = s.game.GetWorld().Service<engine::SpriteLibrary>();
     if (!library) library = s.game.Assets().ReaderServices().Get<engine::SpriteLibrary>();
     for (const Object* fragment : s.Tagged(game::tags::kDebris)) {
@@ -391,15 +407,17 @@ void CheckFragmentPicture(const Stage& s) {
         if (!debris) {
             s.Report(fragment, "fragment-picture", "has no SettingDebris");
         } else if (index >= debris->debrisSprite.size()) {
-            s.Report(fragment, "fragment-picture",
-                     fmt::format("SettingDebris.debrisSprite has {} pictures, none at index {} for this stage",
-                                 debris->debrisSprite.size(), index));
+            s.Report(
+                fragment, "fragment-picture",
+                fmt::format("SettingDebris.debrisSprite has {} pictures, none at index {} for this stage",
+                            debris->debrisSprite.size(), index));
         } else if (const engine::Sprite& picture = debris->debrisSprite[index]; !picture.IsSet()) {
-            s.Report(fragment, "fragment-picture", fmt::format("SettingDebris.debrisSprite[{}] names no picture", index));
+            s.Report(fragment, "fragment-picture",
+                     fmt::format("SettingDebris.debrisSprite[{}] names no picture", index));
         } else if (library && !library->Has(picture.Name())) {
             s.Report(fragment, "fragment-picture",
-                     fmt::format("SettingDebris.debrisSprite[{}] is {}, which the sprite index does not have", index,
-                                 Quoted(picture.Name())));
+                     fmt::format("SettingDebris.debrisSprite[{}] is {}, which the sprite index does not have",
+                                 index, Quoted(picture.Name())));
         }
     }
 }
@@ -414,14 +432,16 @@ void CheckTutorial(const Stage& s) {
     }
     if (wanted && found.empty()) {
         s.Report(nullptr, "tutorial",
-                 fmt::format("the stage's tutorial has panels but there is no object {}", Quoted(game::kTeachingObjectName)));
+                 fmt::format("the stage's tutorial has panels but there is no object {}",
+                             Quoted(game::kTeachingObjectName)));
     }
     if (!wanted) {
         for (const Object* o : found) s.Report(o, "tutorial", "the stage has no tutorial with panels");
         return;
     }
     if (found.size() > 1)
-        s.Report(found[1], "tutorial", fmt::format("{} tutorial objects: the steps find only one", found.size()));
+        s.Report(found[1], "tutorial",
+                 fmt::format("{} tutorial objects: the steps find only one", found.size()));
     if (!found.empty() && tutorial->kind == game::StageTutorial::Kind::Hint) {
         const engine::Transform* panel = found.front()->transform.Find("S1");
         if (!panel || panel->Parent() != &found.front()->transform)
@@ -433,7 +453,8 @@ void CheckTutorial(const Stage& s) {
 void CheckOnScreen(const Stage& s) {
     const engine::Camera* camera = engine::Camera::Main(s.game.GetWorld());
     const Area view = camera ? ViewArea(*camera)
-                             : Area{"the screen", {-kReferenceHalfWidth, -kReferenceHalfHeight},
+                             : Area{"the screen",
+                                    {-kReferenceHalfWidth, -kReferenceHalfHeight},
                                     {kReferenceHalfWidth, kReferenceHalfHeight}};
     std::vector<const Object*> shown;
     for (const Object* o : s.active) {
@@ -444,10 +465,11 @@ void CheckOnScreen(const Stage& s) {
     for (const Object* o : shown) {
         const Area a = ShownArea(*o, o->name);
         if (!a.Inside(view)) {
-            s.Report(o, "on-screen",
-                     fmt::format("drawn over x {:.2f}..{:.2f}, y {:.2f}..{:.2f}: not wholly inside the screen (x "
-                                 "{:.3f}..{:.3f}, y {:.0f}..{:.0f})",
-                                 a.lo.x, a.hi.x, a.lo.y, a.hi.y, view.lo.x, view.hi.x, view.lo.y, view.hi.y));
+            s.Report(
+                o, "on-screen",
+                fmt::format("drawn over x {:.2f}..{:.2f}, y {:.2f}..{:.2f}: not wholly inside the screen (x "
+                            "{:.3f}..{:.3f}, y {:.0f}..{:.0f})",
+                            a.lo.x, a.hi.x, a.lo.y, a.hi.y, view.lo.x, view.hi.x, view.lo.y, view.hi.y));
         }
     }
 }
@@ -498,7 +520,9 @@ void CheckTouchTargets(const Stage& s) {
             const Area drawn = DrawnArea(*o, o->name);
             const Size now{touch ? touch->across : 0, std::min(drawn.Width(), drawn.Height())};
             auto [it, fresh] = smallest.emplace(o, now);
-            if (!fresh) it->second = {std::min(it->second.collider, now.collider), std::min(it->second.drawn, now.drawn)};
+            if (!fresh)
+                it->second = {std::min(it->second.collider, now.collider),
+                              std::min(it->second.drawn, now.drawn)};
         }
     };
     measure();
@@ -512,10 +536,12 @@ void CheckTouchTargets(const Stage& s) {
             s.Report(o, "touch-target", "has no collider: a finger cannot take it");
         else if (size.collider < kMinTouchTarget)
             s.Report(o, "touch-target",
-                     fmt::format("its collider is {:.2f} world units across (at least {:.1f})", size.collider, kMinTouchTarget));
+                     fmt::format("its collider is {:.2f} world units across (at least {:.1f})", size.collider,
+                                 kMinTouchTarget));
         if (size.drawn < kMinTouchTarget)
             s.Report(o, "touch-target",
-                     fmt::format("it is drawn {:.2f} world units across (at least {:.1f})", size.drawn, kMinTouchTarget));
+                     fmt::format("it is drawn {:.2f} world units across (at least {:.1f})", size.drawn,
+                                 kMinTouchTarget));
     }
 }
 
@@ -531,16 +557,20 @@ void CheckPropOverlap(const Stage& s) {
             if (ta && tb && ta->circle && tb->circle) {
                 const float apart = (ta->centre - tb->centre).Length();
                 if (apart + kTouching < ta->radius + tb->radius) {
-                    s.Report(&a, "prop-overlap",
-                             fmt::format("its touch circle overlaps that of \"{}\" ({:.2f} apart, radii {:.2f} + {:.2f})",
-                                         b.Path(), apart, ta->radius, tb->radius));
+                    s.Report(
+                        &a, "prop-overlap",
+                        fmt::format(
+                            "its touch circle overlaps that of \"{}\" ({:.2f} apart, radii {:.2f} + {:.2f})",
+                            b.Path(), apart, ta->radius, tb->radius));
                 }
                 continue;
             }
             Area da = DrawnArea(a, a.name);
             Area db = DrawnArea(b, b.name);
-            for (Area* d : {&da, &db}) d->lo += Vec2{kTouching, kTouching}, d->hi -= Vec2{kTouching, kTouching};
-            if (da.Overlaps(db)) s.Report(&a, "prop-overlap", fmt::format("its picture overlaps that of \"{}\"", b.Path()));
+            for (Area* d : {&da, &db})
+                d->lo += Vec2{kTouching, kTouching}, d->hi -= Vec2{kTouching, kTouching};
+            if (da.Overlaps(db))
+                s.Report(&a, "prop-overlap", fmt::format("its picture overlaps that of \"{}\"", b.Path()));
         }
     }
 }
@@ -561,7 +591,8 @@ void CheckSolution(const Stage& s) {
     }
     if (solution.stage != s.name) {
         s.Report(nullptr, "solution",
-                 fmt::format("{} is for the stage {}, not {}", file.string(), Quoted(solution.stage), Quoted(s.name)));
+                 fmt::format("{} is for the stage {}, not {}", file.string(), Quoted(solution.stage),
+                             Quoted(s.name)));
     }
     std::set<std::string> seen;
     for (const PropPlacement& p : solution.props) {
@@ -574,12 +605,15 @@ void CheckSolution(const Stage& s) {
             if (o->name == p.name) named.push_back(o);
         }
         if (named.empty())
-            s.Report(nullptr, "solution", fmt::format("{} places {}: the stage has no such object", file.string(), Quoted(p.name)));
+            s.Report(
+                nullptr, "solution",
+                fmt::format("{} places {}: the stage has no such object", file.string(), Quoted(p.name)));
         else if (named.size() > 1)
             s.Report(named.front(), "solution",
                      fmt::format("{} places it, but {} objects have that name", file.string(), named.size()));
         else if (!game::DragControl::IsMovable(*named.front()))
-            s.Report(named.front(), "solution", fmt::format("{} places it, but it is not movable", file.string()));
+            s.Report(named.front(), "solution",
+                     fmt::format("{} places it, but it is not movable", file.string()));
     }
 }
 
@@ -629,13 +663,23 @@ std::vector<Finding> LintStage(const std::string& stage, const fs::path& assets)
         std::vector<Object*> all;
         for (const auto& root : scene->Roots()) Collect(*root, all);
         if (!engine::Camera::Main(world)) {
-            if (const Object* camera = engine::Resources::Load(world, kCameraPrefab)) world.Instantiate(*camera);
+            if (const Object* camera = engine::Resources::Load(world, kCameraPrefab))
+                world.Instantiate(*camera);
         }
         game.Step(2);  // Start of every component
 
-        Stage s{stage, file, assets, game, std::move(all), {}, nullptr, game::CellLib::ChapterOf(stage),
-                game::CellLib::StageOf(stage), out};
-        if (s.chapter > game::CellLib::kChapters || s.number > game::CellLib::kStagesPerChapter) s.chapter = s.number = 0;
+        Stage s{stage,
+                file,
+                assets,
+                game,
+                std::move(all),
+                {},
+                nullptr,
+                game::CellLib::ChapterOf(stage),
+                game::CellLib::StageOf(stage),
+                out};
+        if (s.chapter > game::CellLib::kChapters || s.number > game::CellLib::kStagesPerChapter)
+            s.chapter = s.number = 0;
         for (Object* o : s.all) {
             if (o->ActiveInHierarchy()) s.active.push_back(o);
         }
