@@ -24,6 +24,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/GameTypes.h"
 #include "game/props/DragControl.h"
+#include "game/props/GetScripts.h"
+#include "game/props/ListenerCollider2D.h"
 #include "game/props/PropTags.h"
 #include "game/props/SettingDebris.h"
 #include "game/props/SettingMineIn.h"
@@ -237,6 +239,10 @@ void CheckRig(const Stage& s) {
     const Need sprite{"SpriteRenderer", component(static_cast<engine::SpriteRenderer*>(nullptr))};
     const Need box{"BoxCollider2D", component(static_cast<engine::BoxCollider2D*>(nullptr))};
     const Need body{"Rigidbody2D", component(static_cast<engine::Rigidbody2D*>(nullptr))};
+    // The relay that passes taps (the Tengu) and contacts (the ball) on to the controller.
+    const Need relay{"GetScripts", component(static_cast<game::GetScripts*>(nullptr))};
+    const Need listener{"ListenerCollider2D (the ball's contacts)",
+                        component(static_cast<game::ListenerCollider2D*>(nullptr))};
     const Need statusChild{"child 0 (the status effect) with a SpriteRenderer and an Animator",
                            [](const Object& o) {
                                const engine::Transform* c = o.transform.GetChild(0);
@@ -251,10 +257,11 @@ void CheckRig(const Stage& s) {
         {"background", s.controller->background, {animator}},
         {"tenguPlayer",
          s.controller->tenguPlayer,
-         {sprite, box, animator, {"TenguControl", component(static_cast<game::TenguControl*>(nullptr))}}},
+         {sprite, box, animator, relay, {"TenguControl", component(static_cast<game::TenguControl*>(nullptr))}}},
         {"ballPlayer",
          s.controller->ballPlayer,
-         {sprite, body, {"BallControl", component(static_cast<game::BallControl*>(nullptr))}, statusChild}},
+         {sprite, body, listener, relay, {"BallControl", component(static_cast<game::BallControl*>(nullptr))},
+          statusChild}},
         {"reveal", s.controller->reveal, {sprite}},
         {"clound", s.controller->clound, {animator}},
         {"reinforcements",
