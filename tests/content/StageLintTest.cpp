@@ -110,18 +110,22 @@ TEST_F(StageFixture, EachRuleNamesTheFileTheObjectAndTheRule) {
         const char* solution = kCleanSolution;
     } cases[] = {
         {"names", "", "", "", "chapter02_3"},
-        {"names", "Stage/Scripts(GameScene)", R"(LevelName": "Chapter 02 2")", R"(LevelName": "Chapter 02 4")"},
+        {"names", "Stage/Scripts(GameScene)", R"(LevelName": "Chapter 02 2")",
+         R"(LevelName": "Chapter 02 4")"},
         {"rig", "Stage/Clound", R"("Tengu/Transform.position")",
          R"("Scripts(GameScene)/ConGameScene.reinforcements": "Stage/Clound", "Tengu/Transform.position")"},
-        {"tags", "Rock", R"({ "prefab": "props/fragment")", R"({ "name": "Rock", "tag": "Player" }, { "prefab": "props/fragment")"},
-        {"tags", "Rock", R"({ "prefab": "props/fragment")", R"({ "name": "Rock", "tag": "道具 石" }, { "prefab": "props/fragment")"},
+        {"tags", "Rock", R"({ "prefab": "props/fragment")",
+         R"({ "name": "Rock", "tag": "Player" }, { "prefab": "props/fragment")"},
+        {"tags", "Rock", R"({ "prefab": "props/fragment")",
+         R"({ "name": "Rock", "tag": "道具 石" }, { "prefab": "props/fragment")"},
         {"thunder", "Out 1", R"("SettingMineOut.BundleId": 1)", R"("SettingMineOut.BundleId": 2)"},
         {"thunder", "Out 1", R"("SettingMineOut.BundleId": 1)", R"("SettingMineOut.BundleId": 0)"},
         {"thunder", "In", R"("name": "In", "position": [-3.0, 4.0])",
          R"("name": "In", "position": [-3.0, 4.0], "set": { "SettingMineIn.BindId": 3 })"},
         {"thunder", "Out 0", R"("name": "In", "position": [-3.0, 4.0])",
          R"("name": "In", "position": [-3.0, 4.0], "set": { "SettingMineIn.BindId": 3 })"},
-        {"thunder", "Out 1", R"("SettingMineOut.BundleId": 1)", R"("SettingMineOut.BundleId": 1, "SettingMineOut.BindId": 11)"},
+        {"thunder", "Out 1", R"("SettingMineOut.BundleId": 1)",
+         R"("SettingMineOut.BundleId": 1, "SettingMineOut.BindId": 11)"},
         {"fragment-count", "", R"("name": "碎片", "position": [1.0, -2.0] })",
          R"J("name": "碎片", "position": [1.0, -2.0] }, { "prefab": "props/fragment", "name": "碎片 (2)", "position": [-4.0, 0.0] })J"},
         {"fragment-picture", "碎片", R"("name": "碎片", "position": [1.0, -2.0])",
@@ -133,11 +137,12 @@ TEST_F(StageFixture, EachRuleNamesTheFileTheObjectAndTheRule) {
         {"tutorial", "", "", "", "chapter02_1", "Chapter 02 1",
          R"({ "format": 1, "stage": "Chapter 02 1", "props": [] })"},
         {"tutorial", "Teaching教學物件", R"({ "prefab": "props/fragment")",
-         R"({ "name": "Teaching教學物件", "children": [ { "name": "S2" } ] }, { "prefab": "props/fragment")", "chapter02_1",
-         "Chapter 02 1", R"({ "format": 1, "stage": "Chapter 02 1", "props": [] })"},
+         R"({ "name": "Teaching教學物件", "children": [ { "name": "S2" } ] }, { "prefab": "props/fragment")",
+         "chapter02_1", "Chapter 02 1", R"({ "format": 1, "stage": "Chapter 02 1", "props": [] })"},
         {"on-screen", "Wind B", R"("position": [-1.0, -7.5])", R"("position": [-1.0, -9.5])"},
         {"on-screen", "Out 1", R"("position": [1.0, 5.0])", R"("position": [5.4, 5.0])"},
-        {"on-screen", "Stage/Tengu", R"("Tengu/Transform.position": [-3.0, 6.0])", R"("Tengu/Transform.position": [-5.2, 6.0])"},
+        {"on-screen", "Stage/Tengu", R"("Tengu/Transform.position": [-3.0, 6.0])",
+         R"("Tengu/Transform.position": [-5.2, 6.0])"},
         {"touch-target", "Wind B", R"("name": "Wind B", "position": [-1.0, -7.5])",
          R"("name": "Wind B", "position": [-1.0, -7.5], "scale": [0.21, 0.21])"},
         {"prop-overlap", "Wind A", R"("position": [-1.0, -7.5])", R"("position": [-2.0, -6.0])"},
@@ -148,21 +153,19 @@ TEST_F(StageFixture, EachRuleNamesTheFileTheObjectAndTheRule) {
          R"({ "format": 1, "stage": "Chapter 02 2", "props": [ { "name": "In", "position": [0, 0] } ] })"},
     };
     for (const Case& c : cases) {
-        const std::string text =
-            ReplacedAll(Replaced(kCleanStage, c.from, c.to), "\"" + stage + "\"", "\"" + std::string(c.scene) + "\"");
+        const std::string text = ReplacedAll(Replaced(kCleanStage, c.from, c.to), "\"" + stage + "\"",
+                                             "\"" + std::string(c.scene) + "\"");
         SCOPED_TRACE(std::string(c.rule) + " " + c.to + " " + c.stem);
         const fs::path file = Write(c.stem, text, c.solution);
         const auto findings = stagecheck::LintStage(c.scene, dir);
         std::string all;
         for (const auto& f : findings) all += stagecheck::FormatFinding(f) + "\n";
-        EXPECT_TRUE(std::any_of(findings.begin(), findings.end(),
-                                [&](const stagecheck::Finding& f) {
-                                    const std::string line = stagecheck::FormatFinding(f);
-                                    return f.rule == c.rule && f.object == c.object && f.file == file.string() &&
-                                           line.find(file.string()) != std::string::npos &&
-                                           line.find("[" + std::string(c.rule) + "]") != std::string::npos;
-                                }))
-            << all;
+        EXPECT_TRUE(std::any_of(findings.begin(), findings.end(), [&](const stagecheck::Finding& f) {
+            const std::string line = stagecheck::FormatFinding(f);
+            return f.rule == c.rule && f.object == c.object && f.file == file.string() &&
+                   line.find(file.string()) != std::string::npos &&
+                   line.find("[" + std::string(c.rule) + "]") != std::string::npos;
+        })) << all;
         // Each broken stage breaks only the rule it was made for.
         for (const auto& f : findings) EXPECT_EQ(f.rule, c.rule) << stagecheck::FormatFinding(f);
     }
@@ -190,7 +193,8 @@ TEST_F(StageFixture, TheOutHoleProofPlaysUntilEveryOutHoleOfTheGroupIsUsed) {
     }
     // Every seed after the first was needed: the last run is the first to use its out-hole.
     const auto last = proof.runs.back().thunderExits.front();
-    for (std::size_t i = 0; i + 1 < proof.runs.size(); ++i) EXPECT_NE(proof.runs[i].thunderExits.front(), last);
+    for (std::size_t i = 0; i + 1 < proof.runs.size(); ++i)
+        EXPECT_NE(proof.runs[i].thunderExits.front(), last);
 
     // One run cannot use both.
     const auto once = stagecheck::ProveOutHoles(none, options, 1);

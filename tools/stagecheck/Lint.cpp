@@ -257,10 +257,18 @@ void CheckRig(const Stage& s) {
         {"background", s.controller->background, {animator}},
         {"tenguPlayer",
          s.controller->tenguPlayer,
-         {sprite, box, animator, relay, {"TenguControl", component(static_cast<game::TenguControl*>(nullptr))}}},
+         {sprite,
+          box,
+          animator,
+          relay,
+          {"TenguControl", component(static_cast<game::TenguControl*>(nullptr))}}},
         {"ballPlayer",
          s.controller->ballPlayer,
-         {sprite, body, listener, relay, {"BallControl", component(static_cast<game::BallControl*>(nullptr))},
+         {sprite,
+          body,
+          listener,
+          relay,
+          {"BallControl", component(static_cast<game::BallControl*>(nullptr))},
           statusChild}},
         {"reveal", s.controller->reveal, {sprite}},
         {"clound", s.controller->clound, {animator}},
@@ -366,11 +374,12 @@ void CheckThunder(const Stage& s) {
                 continue;
             }
             if (number != expected) {
-                s.Report(hole, "thunder",
-                         fmt::format(
-                             "group {} numbers its out-holes {}: BundleId {} is missing (the in-hole would "
-                             "send the ball nowhere)",
-                             group, fmt::join(numbers, ", "), expected));
+                s.Report(
+                    hole, "thunder",
+                    fmt::format(
+                        "group {} numbers its out-holes {}: BundleId {} is missing (the in-hole may pick "
+                        "it and send the ball nowhere)",
+                        group, fmt::join(numbers, ", "), expected));
             }
             expected = number + 1;
         }
