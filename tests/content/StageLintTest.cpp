@@ -153,6 +153,9 @@ TEST_F(StageFixture, EachRuleNamesTheFileTheObjectAndTheRule) {
          R"({ "format": 1, "stage": "Chapter 02 2", "props": [ { "name": "In", "position": [0, 0] } ] })"},
     };
     for (const Case& c : cases) {
+        ASSERT_TRUE(std::any_of(stagecheck::kLintRules.begin(), stagecheck::kLintRules.end(),
+                                [&](const stagecheck::LintRule& r) { return std::string(r.name) == c.rule; }))
+            << c.rule;
         const std::string text = ReplacedAll(Replaced(kCleanStage, c.from, c.to), "\"" + stage + "\"",
                                              "\"" + std::string(c.scene) + "\"");
         SCOPED_TRACE(std::string(c.rule) + " " + c.to + " " + c.stem);

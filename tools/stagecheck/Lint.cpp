@@ -297,9 +297,10 @@ void CheckRig(const Stage& s) {
     }
 }
 
-// 2. Tags: project.json's, and the goal's built-in "Finish".
+// 2. Tags: project.json's, and the built-in ones the code asks for: the goal's "Finish" and the
+// camera's "MainCamera".
 void CheckTags(const Stage& s) {
-    std::set<std::string, std::less<>> allowed{"Untagged", kGoalTag};
+    std::set<std::string, std::less<>> allowed{"Untagged", kGoalTag, engine::Camera::kMainCameraTag};
     try {
         const Json project = engine::ReadJsonFile(s.assets / "project.json");
         if (project.contains("tags") && project["tags"].is_array()) {

@@ -33,7 +33,7 @@ inline constexpr std::array<LintRule, 12> kLintRules = {{
     {"loads", "the stage file loads (its prefabs, fields, references and sprites are valid)"},
     {"names", "file name, scene name and the controller's LevelName agree"},
     {"rig", "the objects and components the stage controller and its rules address are there"},
-    {"tags", "every tag is one of project.json's (or the goal's \"Finish\")"},
+    {"tags", "every tag is one of project.json's (or the goal's \"Finish\", a camera's \"MainCamera\")"},
     {"thunder", "thunder-hole groups: BindId 0..10, BundleId 0..5 from 0 without gaps, in and out paired"},
     {"fragment-count", "as many fragments as the stage's count"},
     {"fragment-picture", "each fragment has an existing picture for the stage"},
