@@ -245,18 +245,19 @@ public:
     }
 
 private:
+    // The thunder holes of the stage, read where they are every frame (a hole may be a prop).
     struct Holes {
-        std::vector<Vec2> in;
-        std::vector<std::pair<Vec2, OutHole>> out;
+        std::vector<const Object*> in;
+        std::vector<std::pair<const Object*, OutHole>> out;
     };
 
     static Holes HolesIn(engine::World& world) {
         Holes holes;
         for (const auto* in : world.FindObjectsOfType<game::SettingMineIn>())
-            holes.in.push_back(in->GetObject().transform.Position().XY());
+            holes.in.push_back(&in->GetObject());
         for (const auto* out : world.FindObjectsOfType<game::SettingMineOut>()) {
-            holes.out.push_back({out->GetObject().transform.Position().XY(),
-                                 OutHole{out->GetObject().name, out->BindId, out->BundleId}});
+            holes.out.push_back(
+                {&out->GetObject(), OutHole{out->GetObject().name, out->BindId, out->BundleId}});
         }
         return holes;
     }
@@ -266,16 +267,19 @@ private:
     static void NoteThunderExit(const Holes& holes, Vec2 at, bool& inHole, StageResult& result) {
         constexpr float kAtCentre = 0.02f;
         constexpr float kHeld = 0.05f;
+        const auto near = [&](const Object* hole, float distance) {
+            return (hole->transform.Position().XY() - at).Length() <= distance;
+        };
         if (inHole) {
-            for (const auto& [centre, hole] : holes.out) {
-                if ((centre - at).Length() <= kAtCentre) {
+            for (const auto& [object, hole] : holes.out) {
+                if (near(object, kAtCentre)) {
                     result.thunderExits.push_back(hole);
                     break;
                 }
             }
         }
         inHole = std::any_of(holes.in.begin(), holes.in.end(),
-                             [&](Vec2 centre) { return (centre - at).Length() <= kHeld; });
+                             [&](const Object* hole) { return near(hole, kHeld); });
     }
 
     // Opens the stage with its stage menu through the loader, as a player who has done the
