@@ -652,7 +652,7 @@ bool HasOutHoleChoice(const std::vector<OutHole>& holes) {
 OutHoleProof ProveOutHoles(const Solution& solution, const CheckOptions& options, int maxRuns,
                            const StageResult* first) {
     OutHoleProof proof;
-    std::vector<OutHole> holes;
+    std::vector<OutHole>& holes = proof.holes;
     try {
         holes = ThunderOutHoles(solution.stage, options);
     } catch (const std::exception& e) {

@@ -124,6 +124,7 @@ bool HasOutHoleChoice(const std::vector<OutHole>& holes);
 /// A solution played with seeds options.seed, options.seed + 1, … until the ball has come out of
 /// every out-hole of each group it entered, or `maxRuns` runs have been played.
 struct OutHoleProof {
+    std::vector<OutHole> holes;  ///< the stage's out-holes
     std::vector<std::uint64_t> seeds;
     std::vector<StageResult> runs;   ///< one per seed
     std::vector<OutHole> unreached;  ///< out-holes of an entered group that no run came out of

@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
                 // Again with further seeds, until every out-hole of each group the ball entered is used.
                 const auto proof = stagecheck::ProveOutHoles(*solution, options, seeds, &result);
                 for (std::size_t i = 1; i < proof.runs.size(); ++i) print(proof.runs[i]);
-                if (!json) fmt::print("{}\n", stagecheck::FormatProof(proof));
+                if (!json && (!proof.holes.empty() || !proof.Passed()))
+                    fmt::print("{}\n", stagecheck::FormatProof(proof));
                 ok = ok && proof.Passed();
             }
         }
