@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "tests/content/StageParams.h"
 #include "tools/stagecheck/StageCheck.h"
 
 namespace {
@@ -18,36 +19,37 @@ const fs::path kAssets = YAMAKAZE_ASSETS_DIR;
 // The most seeds a stage's solution is played with to bring the ball out of every out-hole.
 constexpr int kOutHoleSeeds = 12;
 
-TEST(StageCheck, EveryStageIsWonWithAllFragmentsByItsReferenceSolution) {
-    const auto stages = stagecheck::StageScenes(kAssets);
-    ASSERT_FALSE(stages.empty());
-    for (const auto& stage : stages) {
-        SCOPED_TRACE(stage);
-        const fs::path file = stagecheck::SolutionFile(kAssets, stage);
-        ASSERT_TRUE(fs::exists(file)) << "no solution beside the stage: " << file;
-        const stagecheck::Solution solution = stagecheck::ReadSolution(file);
-        const auto result = stagecheck::PlayStage(solution, {});
-        EXPECT_TRUE(result.Passed()) << stagecheck::FormatResult(result);
-        // A thunder-in hole picks one of its group's out-holes at random: where a group has more than
-        // one, further seeds play the solution again until the ball has come out of each of them.
-        if (stagecheck::HasOutHoleChoice(stagecheck::ThunderOutHoles(stage, {}))) {
-            const auto proof = stagecheck::ProveOutHoles(solution, {}, kOutHoleSeeds, &result);
-            EXPECT_TRUE(proof.Passed()) << stagecheck::FormatProof(proof);
-        }
+// One test per stage, so that ctest plays the stages side by side.
+class EveryStage : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryStage, IsWonWithAllFragmentsByItsReferenceSolution) {
+    const std::string& stage = GetParam();
+    const fs::path file = stagecheck::SolutionFile(kAssets, stage);
+    ASSERT_TRUE(fs::exists(file)) << "no solution beside the stage: " << file;
+    const stagecheck::Solution solution = stagecheck::ReadSolution(file);
+    const auto result = stagecheck::PlayStage(solution, {});
+    EXPECT_TRUE(result.Passed()) << stagecheck::FormatResult(result);
+    // A thunder-in hole picks one of its group's out-holes at random: where a group has more than
+    // one, further seeds play the solution again until the ball has come out of each of them.
+    if (stagecheck::HasOutHoleChoice(stagecheck::ThunderOutHoles(stage, {}))) {
+        const auto proof = stagecheck::ProveOutHoles(solution, {}, kOutHoleSeeds, &result);
+        EXPECT_TRUE(proof.Passed()) << stagecheck::FormatProof(proof);
     }
 }
 
 // The movable props where the stage puts them must not already solve it: the player has a puzzle.
-TEST(StageCheck, NoStageIsSolvedWithItsPropsLeftWhereTheyLie) {
-    for (const auto& stage : stagecheck::StageScenes(kAssets)) {
-        SCOPED_TRACE(stage);
-        stagecheck::Solution untouched;
-        untouched.stage = stage;
-        const auto result = stagecheck::PlayStage(untouched, {});
-        EXPECT_TRUE(result.error.empty()) << result.error;
-        EXPECT_FALSE(result.Passed()) << stagecheck::FormatResult(result);
-    }
+TEST_P(EveryStage, IsNotSolvedWithItsPropsLeftWhereTheyLie) {
+    stagecheck::Solution untouched;
+    untouched.stage = GetParam();
+    const auto result = stagecheck::PlayStage(untouched, {});
+    EXPECT_TRUE(result.error.empty()) << result.error;
+    EXPECT_FALSE(result.Passed()) << stagecheck::FormatResult(result);
 }
+
+INSTANTIATE_TEST_SUITE_P(StageCheck, EveryStage, stagetests::EveryStageScene(),
+                         stagetests::StageTestName);
+
+TEST(StageCheck, ThereAreStagesToCheck) { EXPECT_FALSE(stagecheck::StageScenes(kAssets).empty()); }
 
 TEST(StageCheck, ReportsAPropTheStageDoesNotHaveAndAStageThatDoesNotExist) {
     const auto stages = stagecheck::StageScenes(kAssets);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "tools/stagecheck/Lint.h"
+#include "tests/content/StageParams.h"
 #include "tools/stagecheck/StageCheck.h"
 
 namespace {
@@ -19,14 +20,16 @@ namespace fs = std::filesystem;
 
 const fs::path kAssets = YAMAKAZE_ASSETS_DIR;
 
-TEST(StageLint, EveryStageKeepsTheStageRules) {
-    const auto stages = stagecheck::StageScenes(kAssets);
-    ASSERT_FALSE(stages.empty());
-    for (const auto& stage : stages) {
-        for (const auto& finding : stagecheck::LintStage(stage, kAssets))
-            ADD_FAILURE() << stagecheck::FormatFinding(finding);
-    }
+// One test per stage, so that ctest lints the stages side by side.
+class EveryStageLint : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryStageLint, KeepsTheStageRules) {
+    for (const auto& finding : stagecheck::LintStage(GetParam(), kAssets))
+        ADD_FAILURE() << stagecheck::FormatFinding(finding);
 }
+
+INSTANTIATE_TEST_SUITE_P(StageLint, EveryStageLint, stagetests::EveryStageScene(),
+                         stagetests::StageTestName);
 
 // A small stage that keeps every rule: the Tengu high on the left drops the ball straight into a
 // thunder-in hole, whose two out-holes both lie above the fragment and the goal; two movable
