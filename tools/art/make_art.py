@@ -44,6 +44,7 @@ GROUPS = {
     "front_menu": front_menu.build,
     "story": story.build,
     "story_ui": story_ui.build,
+    "chapter04": __import__("chapter04").build,  # noqa: E402
 }
 
 # Pictures whose pivot or draw scale differ from the defaults (pivot at the centre, shown at object
