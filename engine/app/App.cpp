@@ -13,9 +13,11 @@
 #include <system_error>
 
 #include "engine/app/EngineSetup.h"
+#include "engine/app/InstanceLock.h"
 #include "engine/app/Screen.h"
 #include "engine/app/Settings.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/SaveStore.h"
 #ifdef YAMAKAZE_HAS_INPUT
 #include "engine/input/Input.h"
 #endif
@@ -132,16 +134,44 @@ void SetDisplayFromScreen(Display& display, const Screen& screen) {
 }
 }  // namespace
 
-bool App::CanStart(const World& world, AssetDatabase& assets) const {
+std::string NameList(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += '"' + names[i] + '"';
+    }
+    return out.empty() ? "none" : out;
+}
+
+fs::path InstalledDataDir() {
+    char* base = SDL_GetBasePath();  // the program's folder, with a trailing separator
+    if (!base) return {};
+    const fs::path bin(base);
+    SDL_free(base);
+    std::error_code ec;
+    const fs::path share = (bin / ".." / "share" / "yamakaze").lexically_normal();
+    if (bin.parent_path().filename() != "bin" || !fs::is_directory(share / "assets", ec)) return {};
+    return share;
+}
+
+bool App::ScenesExist(const AssetDatabase& assets) const {
     const auto known = [&](const std::string& name) {
-        if (world.CanLoadScene(name)) return true;
-        Log::Error("no scene named \"{}\" (scene files are under {} and {})", name,
-                   (assets.Root() / "scenes").string(), (assets.Root() / "stages").string());
+        if (assets.HasScene(name) || std::find(options_.programScenes.begin(), options_.programScenes.end(),
+                                               name) != options_.programScenes.end())
+            return true;
+        Log::Error("no scene named \"{}\"; the scenes are {} (scene files are under {} and {})", name,
+                   NameList(assets.SceneNames()), (assets.Root() / "scenes").string(),
+                   (assets.Root() / "stages").string());
         return false;
     };
     if (!options_.scene.empty() && !known(options_.scene)) return false;
+    return std::all_of(options_.checkScenes.begin(), options_.checkScenes.end(), known);
+}
+
+bool App::CanStart(AssetDatabase& assets) const {
     for (const std::string& name : options_.checkScenes) {
-        if (!known(name)) return false;
         try {
             (void)assets.BuildScene(name);
         } catch (const LoadError& e) {
@@ -152,14 +182,41 @@ bool App::CanStart(const World& world, AssetDatabase& assets) const {
     return true;
 }
 
+bool App::AskToQuit(Screen& screen) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
+    };
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, screen.Window(), "Yamakaze", "Quit the game?",
+                                 SDL_arraysize(buttons),     buttons,         nullptr};
+    int chosen = 0;
+    if (SDL_ShowMessageBox(&box, &chosen) == 0) return chosen == 1;
+    // No dialog on this system: a second back within a few seconds is the answer.
+    const Uint64 now = SDL_GetTicks64();
+    const bool again = backAskedAt_ != 0 && now - backAskedAt_ < 3000;
+    backAskedAt_ = now;
+    if (!again) Log::Info("press back again to quit");
+    return again;
+}
+
 int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
-    SdlLifetime sdl;
-    Screen screen(
-        {.headless = options_.headless, .width = options_.windowWidth, .height = options_.windowHeight});
-    if (!screen.Ok()) {
-        Log::Error("{}{}", screen.Error(), options_.headless ? "" : "; try --headless");
-        return 2;
+    RegisterEngineTypes();
+    std::unique_ptr<AssetDatabase> assets;
+    try {
+        assets = std::make_unique<AssetDatabase>(options_.assetsDir);
+    } catch (const LoadError& e) {
+        Log::Error("{}", e.what());
+        return kExitCannotShow;
     }
+    // What the run was asked for is checked before any window or device: a wrong name fails the
+    // same way with a display and without one.
+    if (options_.startCheck) {
+        if (const std::string problem = options_.startCheck(*assets); !problem.empty()) {
+            Log::Error("{}", problem);
+            return kExitCannotShow;
+        }
+    }
+    if (!ScenesExist(*assets)) return kExitCannotShow;
 
     std::string dataNote;
     const fs::path dataDir = options_.dataDir.empty() ? DefaultDataDir(&dataNote) : options_.dataDir;
@@ -168,17 +225,22 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
     fs::create_directories(dataDir, ec);
     if (ec) {
         Log::Error("cannot create the data folder {}: {}", dataDir.string(), ec.message());
-        return 2;
+        return kExitNoDevice;
+    }
+    const InstanceLock lock(dataDir);
+    if (!lock.Held()) {
+        Log::Error("{}", lock.Error());
+        return lock.HeldElsewhere() ? kExitAlreadyRunning : kExitNoDevice;
     }
 
-    RegisterEngineTypes();
-    std::unique_ptr<AssetDatabase> assets;
-    try {
-        assets = std::make_unique<AssetDatabase>(options_.assetsDir);
-    } catch (const LoadError& e) {
-        Log::Error("{}", e.what());
-        return 1;
+    SdlLifetime sdl;
+    Screen screen(
+        {.headless = options_.headless, .width = options_.windowWidth, .height = options_.windowHeight});
+    if (!screen.Ok()) {
+        Log::Error("{}{}", screen.Error(), options_.headless ? "" : "; try --headless");
+        return kExitNoDevice;
     }
+
     EngineServices services(dataDir);
     int exitCode = 0;
     {
@@ -199,9 +261,10 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         InstallServices(world, services, assets.get());
         InstallEngineSystems(world, settings);
         if (onStart) onStart(world, *assets);
-        if (!CanStart(world, *assets)) return 1;
+        if (!CanStart(*assets)) return kExitCannotShow;
         std::shared_ptr<SceneOperation> first;
         if (!options_.scene.empty()) first = world.LoadSceneAsync(options_.scene);
+        Lifecycle lifecycle(options_.platform);
 
         Uint64 last = SDL_GetPerformanceCounter();
         bool running = true;
@@ -212,6 +275,26 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
                 // Going to the background or coming back: let go of what no scene uses.
                 if (event.type == SDL_APP_DIDENTERBACKGROUND || event.type == SDL_APP_DIDENTERFOREGROUND) {
                     world.CollectUnused();
+                }
+                switch (PlatformEventOf(event)) {
+                    case PlatformEvent::Background:
+                        // A phone stops the frames right after this event: no time for a fade.
+                        lifecycle.ToBackground(world, event.type == SDL_APP_WILLENTERBACKGROUND
+                                                          ? 0.0f
+                                                          : Lifecycle::kFadeSeconds);
+                        break;
+                    case PlatformEvent::Foreground:
+                        lifecycle.ToForeground(world);
+                        break;
+                    case PlatformEvent::Back:
+                        if (lifecycle.Back(world) == BackAnswer::AskToQuit && AskToQuit(screen))
+                            running = false;
+                        break;
+                    case PlatformEvent::ToggleFullscreen:
+                        screen.ToggleFullscreen();
+                        break;
+                    case PlatformEvent::None:
+                        break;
                 }
 #ifdef YAMAKAZE_HAS_INPUT
                 Input::HandleEvent(world, event);
@@ -229,10 +312,11 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
                     kLongestFrame);
                 last = now;
             }
+            lifecycle.Tick(dt);
             world.Tick(dt);  // its last phase draws the frame
             if (first && first->IsDone()) {
                 if (!first->Error().empty()) {
-                    exitCode = 1;  // already logged by the world
+                    exitCode = kExitCannotShow;  // already logged by the world
                     running = false;
                 }
                 first.reset();
@@ -249,6 +333,8 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
 #endif
             screen.Present();
         }
+        // However the run ends, what was saved reaches the disk before the stores close.
+        services.Save().Flush();
     }
     return exitCode;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Lifecycle.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/World.h"
 
@@ -33,7 +34,25 @@ struct AppOptions {
     /// Scenes the run cannot do without besides `scene` (the stage a launcher opens later): each is
     /// built once before the first frame, and one that is unknown or does not load ends the run.
     std::vector<std::string> checkScenes;
+    /// Scenes the program registers itself in `onStart` (not scene files): known to the start check.
+    std::vector<std::string> programScenes;
+    /// Runs before anything is opened, with the asset database: a message ends the run at once with
+    /// exit code 1 (the program's own checks of what it was asked for).
+    std::function<std::string(const AssetDatabase&)> startCheck;
+    /// The game's answers to focus, background and the back key.
+    PlatformHooks platform;
 };
+
+/// Exit codes of App::Run besides 0 (a command-line value CLI11 refuses exits with CLI11's own).
+inline constexpr int kExitCannotShow = 1;      ///< the scene or stage asked for is unknown or does not load
+inline constexpr int kExitNoDevice = 2;        ///< no display, or the data folder cannot be made
+inline constexpr int kExitAlreadyRunning = 3;  ///< another copy runs on the same data folder
+
+/// "a, b and c" for a message: the names that exist, sorted.
+std::string NameList(std::vector<std::string> names);
+/// The shared data of an installed game, <prefix>/share/yamakaze next to the program's
+/// <prefix>/bin, when it holds assets/; empty when the program runs from its build folder.
+std::filesystem::path InstalledDataDir();
 
 /// Adds the engine's command-line options (--headless, --scene, --seconds, --seed, --data-dir,
 /// --assets, --atlas, --screenshot; --svg-art in builds with YAMAKAZE_SVG_AT_RUNTIME) to a CLI11 parser.
@@ -59,9 +78,14 @@ public:
     int Run(const std::function<void(World&, AssetDatabase&)>& onStart = {});
 
 private:
-    /// Whether the scenes the run needs are there (and those of checkScenes load); logs why not.
-    bool CanStart(const World& world, AssetDatabase& assets) const;
+    /// Whether the scenes the run asks for exist; logs why not with the names that do.
+    bool ScenesExist(const AssetDatabase& assets) const;
+    /// Whether the scenes of checkScenes load; logs why not.
+    bool CanStart(AssetDatabase& assets) const;
+    /// Asks the player whether to quit (a dialog box); true for yes.
+    bool AskToQuit(class Screen& screen);
     AppOptions options_;
+    unsigned long long backAskedAt_ = 0;  // SDL ticks of the last unanswered quit question
 };
 
 }  // namespace engine

@@ -84,4 +84,10 @@ void Screen::OutputSize(int& width, int& height, float& pixelsPerPoint) const {
     pixelsPerPoint = points > 0 ? static_cast<float>(width) / static_cast<float>(points) : 1.0f;
 }
 
+void Screen::ToggleFullscreen() {
+    if (!window_ || !video_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 }  // namespace engine

@@ -34,6 +34,8 @@ public:
     /// shown, waits until the GL driver has carried out the frame's work, so that it lets go of it
     /// as a window's buffer swap would. What was drawn can still be read back afterwards.
     void Present();
+    /// Switches a window between full screen (the desktop's size, letterboxed) and its window size.
+    void ToggleFullscreen();
 
 private:
     bool video_ = false;

@@ -146,7 +146,13 @@ engine::Image* ConGameSceneMenu::SoundButtonImage() const {
     return GraphicOf<engine::Image>(ChildAt(ChildAt(menuCanvas.Get(), 0), 3));
 }
 
+bool ConGameSceneMenu::TakesTouches() const {
+    const auto* raycaster = menuCanvas->GetComponent<engine::GraphicRaycaster>();
+    return raycaster && raycaster->IsActiveAndEnabled();
+}
+
 void ConGameSceneMenu::TouchSetPlay() {
+    leverAtStop_ = false;
     ControlRaycaster(input::kClosed);
     Trigger(rodsA, "Down");
     Trigger(rodsB, "Down");
@@ -157,6 +163,7 @@ void ConGameSceneMenu::TouchSetPlay() {
 }
 
 void ConGameSceneMenu::TouchSetStop() {
+    leverAtStop_ = true;
     if (auto* raycaster = mainCamera->GetComponent<engine::Physics2DRaycaster>()) {
         mainCameraEventMask = raycaster->GetEventMask();
     }

@@ -56,6 +56,10 @@ public:
     static int MaskOf(const std::string& code) { return InputMaskOf(code); }
     void TouchSetPlay();
     void TouchSetStop();
+    /// Whether the lever was last pulled to Stop (the stage is paused or pausing).
+    bool LeverAtStop() const { return leverAtStop_; }
+    /// Whether a touch can reach the stage menu's controls now (the lever, the pause panel).
+    bool TakesTouches() const;
     void JudgmentStageLevel();
     engine::Routine JudgmentStageLevel_Out();
     engine::Routine BeginningAnimation();
@@ -79,6 +83,7 @@ private:
     void ShowInterstitialIfDue() const;
     void Trigger(const engine::Handle<engine::Object>& target, const char* trigger) const;
     void StartTutorial() const;
+    bool leverAtStop_ = false;
 };
 
 }  // namespace game

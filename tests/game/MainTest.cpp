@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/App.h"
+#include "engine/app/InstanceLock.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,30 +48,49 @@ TEST(GameProgram, ARunThatCannotShowItsSceneOrStageEndsWithAnError) {
     struct Case {
         const char* what;
         std::string arguments;
-        bool fails;
+        int exitCode;
         const char* message;  // in the output
     };
     const std::vector<Case> cases = {
-        {"an unknown scene", "--scene \"No Such Scene\"", true, "no scene named \"No Such Scene\""},
-        {"an unknown stage", "--stage \"Chapter 99 9\"", true, "no scene named \"Chapter 99 9\""},
-        {"an empty stage name", "--stage \"\"", true, "--stage: an empty name names nothing"},
-        {"seconds that never end", "--seconds inf", true, "--seconds: expected a number of seconds >= 0"},
-        {"a stage whose file does not load", "--stage \"Chapter 01 1\"" + brokenAssets, true,
+        {"an unknown scene", "--scene \"No Such Scene\"", 1,
+         "no scene named \"No Such Scene\"; the scenes are \"1 Logo\""},
+        {"an unknown stage", "--stage \"Chapter 99 9\"", 1, "no stage or chapter named \"Chapter 99 9\""},
+        {"a front scene as a stage", "--stage \"2 Menu\"", 1, "the stages are \"Chapter 01 1\""},
+        {"an empty stage name", "--stage \"\"", 105, "--stage: an empty name names nothing"},
+        {"seconds that never end", "--seconds inf", 105, "--seconds: expected a number of seconds >= 0"},
+        {"a stage whose file does not load", "--stage \"Chapter 01 1\"" + brokenAssets, 1,
          "chapter01_1.json: /objects/0/position/1: the number 1e+308 is out of range"},
-        {"a scene whose file does not load", "--scene \"Chapter 01 1\" --seconds 1" + brokenAssets, true,
+        {"a scene whose file does not load", "--scene \"Chapter 01 1\" --seconds 1" + brokenAssets, 1,
          "chapter01_1.json: /objects/0/position/1: the number 1e+308 is out of range"},
-        {"a real stage", "--stage \"Chapter 01 3\" --seconds 0.5", false, ""},
+        {"a real stage", "--stage \"Chapter 01 3\" --seconds 0.5", 0, ""},
+        {"the help", "--help", 0, "--stage"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const ProgramRun run = RunGame(c.arguments + data);
-        if (c.fails)
-            EXPECT_NE(run.exitCode, 0) << run.output;
-        else
-            EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
     fs::remove_all(dir);
+}
+
+// One game per data folder: while a copy holds the folder's lock, another one says so and ends.
+TEST(GameProgram, ASecondCopyOnTheSameDataFolderIsRefused) {
+    const fs::path data = fs::temp_directory_path() / ("yamakaze-main-lock-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const std::string arguments = "--seconds 0.2 --data-dir \"" + data.string() + "\"";
+    {
+        const engine::InstanceLock running(data);
+        ASSERT_TRUE(running.Held()) << running.Error();
+        const ProgramRun second = RunGame(arguments);
+        EXPECT_EQ(second.exitCode, engine::kExitAlreadyRunning) << second.output;
+        EXPECT_NE(second.output.find("another copy of the game"), std::string::npos) << second.output;
+        EXPECT_NE(second.output.find(data.string()), std::string::npos) << second.output;
+    }
+    const ProgramRun alone = RunGame(arguments);
+    EXPECT_EQ(alone.exitCode, 0) << alone.output;
+    fs::remove_all(data);
 }
 
 }  // namespace
