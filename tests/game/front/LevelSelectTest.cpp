@@ -299,10 +299,10 @@ TEST_F(LevelSelectTest, WinningTheFirstStageAndGoingBackShowsStageTwoOpenAndTheN
                    ConGameSceneMenu::MaskOf("1011");
         },
         15));
-    // The reference solution of the stage: both winds where it puts them, then a tap on the Tengu.
+    // The reference solution of the stage: the wind where it puts it, then a tap on the Tengu.
     engine::InputScript& input = world().GetSystem<engine::InputSystem>()->Script();
-    for (const auto& [name, to] : std::vector<std::pair<std::string, engine::Vec2>>{
-             {"道具 風 (2)", {-3.92f, 0.7f}}, {"道具 風 (1)", {0.89f, 1.57f}}}) {
+    for (const auto& [name, to] :
+         std::vector<std::pair<std::string, engine::Vec2>>{{"道具 風 (1)", {1.0f, 5.0f}}}) {
         const engine::Vec3 from = game.Get(name).transform.Position();
         input.Drag(engine::InputPoint::World({from.x, from.y}), engine::InputPoint::World(to), 20);
         game.Step(30);
