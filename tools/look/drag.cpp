@@ -3,7 +3,7 @@
 // a thunder-out hole (one is added for the picture when the stage has none), held under the
 // control strip, dropped onto the locked prop, and the ball lost in the death zone.
 //
-//   yamakaze-look-drag --stage "Chapter 01 3" --out docs/look
+//   yamakaze-look-drag --stage "Chapter 01 5" --out docs/look
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
@@ -185,7 +185,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string stage = "Chapter 01 3";
+    std::string stage = "Chapter 01 5";
     std::string out = "look";
     CLI::App cli{"Pictures of a held prop and of a lost ball, headless"};
     cli.add_option("--stage", stage, "The stage to open");
