@@ -44,6 +44,7 @@ GROUPS = {
     "front_menu": front_menu.build,
     "story": story.build,
     "story_ui": story_ui.build,
+    "chapter03": __import__("chapter03").build,
 }
 
 # Pictures whose pivot or draw scale differ from the defaults (pivot at the centre, shown at object
