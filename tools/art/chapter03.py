@@ -1,5 +1,5 @@
 """Chapter 3, flame in darkness: the ground and ledges of a burnt-out mountain, and the chapter's
-goal creature, a fox of embers.
+goal creature, a fox of embers, and the stages' own backdrop.
 
 Everything here sits on the charcoal backdrop 背景03, so the shapes keep a light ash rim or an ember
 glow along their tops where the plain pictures would sink into the dark. The ground and the ledge
@@ -10,8 +10,9 @@ and centre of 神獸, so the goal's circle still covers its body.
 import math
 import random
 
+import scenery
 from palette import CHAPTERS
-from svgkit import INK, WHITE, brush, circle, document, ellipse, ink_line, mix, path, polygon, shadow
+from svgkit import INK, WHITE, brush, circle, document, ellipse, ink_line, mix, path, polygon, radial_gradient, shadow
 
 EMBER = CHAPTERS[2]["accent"]
 GLOW = CHAPTERS[2]["light"]
@@ -136,9 +137,46 @@ def fox():
     ])
 
 
+def backdrop():
+    """The stages' backdrop: the charcoal land under an ember glow, as the chapter's card shows it, but
+    with the fire kept inside the rock, as glowing seams, so that no flame in the picture can
+    be taken for the fire prop the player moves. Embers still drift up, small and thin."""
+    c = CHAPTERS[2]
+    W, H = scenery.W, scenery.H
+    rng = random.Random(3 * 7919 + 1)
+    body, defs = [], []
+    shapes, grad = scenery.sky(c)
+    body.extend(shapes if isinstance(shapes, list) else [shapes])
+    defs.append(grad)
+    far = scenery.ridge(rng, 1050, 180, peaks=2.5)
+    near = scenery.ridge(rng, 1350, 140, peaks=3.5)
+    body.append(circle(560, 1000, 560, fill="url(#glow)", stroke=None))
+    defs.append(radial_gradient("glow", [(0, c["accent"], 0.7), (0.5, c["accent"], 0.25), (1, c["accent"], 0)]))
+    body.append(scenery.land(far, c["far"], stroke=INK, sw=5))
+    body += scenery.slope_strokes(far, rng, fill=c["accent"], opacity=0.3)
+    body.append(scenery.land(near, c["near"], stroke=INK, sw=6))
+    # seams of ember running down the near slopes from their crests
+    for x, y in near[3::6]:
+        pts = [(x, y + 10)]
+        for _ in range(4):
+            px, py = pts[-1]
+            pts.append((px + rng.uniform(-40, 40), py + rng.uniform(50, 90)))
+        body.append(brush(pts, 9, fill=c["accent"], opacity=0.75))
+        body.append(brush(pts, 3, fill=c["light"], opacity=0.85))
+    for _ in range(30):
+        x, y = rng.uniform(0, W), rng.uniform(400, 1500)
+        body.append(brush([(x, y), (x + rng.uniform(-10, 10), y - 14), (x + rng.uniform(-6, 6), y - 30)], 6,
+                          fill=rng.choice([c["accent"], c["light"]]), opacity=0.8))
+    frame, floor = scenery.paper_edge()
+    body += frame
+    defs.append(floor)
+    return document(W, H, body, defs=defs, finish="paper", grain=((0.93, 0.9, 0.82), 0.55))
+
+
 def build():
     return {
         "地面03": ground(),
         "岩台03": ledge(),
         "神獸03": fox(),
+        "背景03_關卡": backdrop(),
     }
