@@ -44,6 +44,7 @@ GROUPS = {
     "front_menu": front_menu.build,
     "story": story.build,
     "story_ui": story_ui.build,
+    "chapter03": __import__("chapter03").build,  # noqa: E402
     "chapter04": __import__("chapter04").build,  # noqa: E402
 }
 
