@@ -16,6 +16,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the source folder free of caches
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import chapter02  # noqa: E402
 import figures  # noqa: E402
 import fragments  # noqa: E402
 import front_title  # noqa: E402
@@ -44,6 +45,7 @@ GROUPS = {
     "front_menu": front_menu.build,
     "story": story.build,
     "story_ui": story_ui.build,
+    "chapter02": chapter02.build,
 }
 
 # Pictures whose pivot or draw scale differ from the defaults (pivot at the centre, shown at object
