@@ -75,7 +75,9 @@ protected:
     }
     bool Shown() { return Panel() && Panel()->ActiveInHierarchy(); }
     int Mask() {
-        return engine::Camera::Main(game.GetWorld())->GetComponent<engine::Physics2DRaycaster>()->GetEventMask();
+        return engine::Camera::Main(game.GetWorld())
+            ->GetComponent<engine::Physics2DRaycaster>()
+            ->GetEventMask();
     }
     std::string Step(const char* step) const { return std::string(GetParam().steps) + " " + step; }
     engine::InputScript& input() { return game.GetWorld().GetSystem<engine::InputSystem>()->Script(); }
@@ -150,7 +152,8 @@ TEST_P(HintTutorial, OnceHiddenThePanelLeavesThePropsAndTheTenguToThePlayer) {
     engine::Object* prop = MovableProp();
     ASSERT_NE(prop, nullptr);
     const engine::Vec3 from = prop->transform.Position();
-    input().Drag(engine::InputPoint::World({from.x, from.y}), engine::InputPoint::World({where.x, where.y}), 20);
+    input().Drag(engine::InputPoint::World({from.x, from.y}), engine::InputPoint::World({where.x, where.y}),
+                 20);
     game.Step(30);
     EXPECT_NEAR(prop->transform.Position().x, where.x, 0.05f);
     EXPECT_NEAR(prop->transform.Position().y, where.y, 0.05f);
