@@ -16,6 +16,9 @@ import sys
 sys.dont_write_bytecode = True  # keep the source folder free of caches
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import chapter02  # noqa: E402
+import chapter03  # noqa: E402
+import chapter04  # noqa: E402
 import figures  # noqa: E402
 import fragments  # noqa: E402
 import front_title  # noqa: E402
@@ -44,8 +47,9 @@ GROUPS = {
     "front_menu": front_menu.build,
     "story": story.build,
     "story_ui": story_ui.build,
-    "chapter03": __import__("chapter03").build,  # noqa: E402
-    "chapter04": __import__("chapter04").build,  # noqa: E402
+    "chapter02": chapter02.build,
+    "chapter03": chapter03.build,
+    "chapter04": chapter04.build,
 }
 
 # Pictures whose pivot or draw scale differ from the defaults (pivot at the centre, shown at object

@@ -267,8 +267,10 @@ TEST_F(LevelSelectTest, AnOpenStageWithoutAStageFileKeepsTheLevelSelectAndSaysSo
     engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
         if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
     });
-    store().SetInt(save::kSaveStage, 5);
-    Visit(2);
+    // The last chapter's stages are the last to be written: its first stage has no file yet.
+    ASSERT_FALSE(game.Assets().HasScene("Chapter 12 1"));
+    store().SetInt(save::kSaveStage, 55);
+    Visit(12);
     ASSERT_TRUE(OpenButton(1).ActiveSelf());
     Tap("Canvas Chapter/Stage 1");
     Tap("Canvas Chapter/Stage 1");
@@ -276,13 +278,13 @@ TEST_F(LevelSelectTest, AnOpenStageWithoutAStageFileKeepsTheLevelSelectAndSaysSo
     engine::Log::SetSink({});
     EXPECT_FALSE(CellLib::switchScene);
     EXPECT_TRUE(TouchesOpen()) << "touches stay open";
-    EXPECT_EQ(CellLib::touchMenuButton, "Chapter 02");
+    EXPECT_EQ(CellLib::touchMenuButton, "Chapter 12");
     EXPECT_TRUE(store().GetBool(kTeachingStageLevel)) << "no stage was picked";
     EXPECT_TRUE(world().IsSceneLoaded(kLevelSelectScene));
-    EXPECT_TRUE(world().IsSceneLoaded("Chapter 02"));
+    EXPECT_TRUE(world().IsSceneLoaded("Chapter 12"));
     EXPECT_FALSE(world().IsSceneLoaded("4 Game Scene Menu")) << "no half-entered stage";
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("Chapter 02 1"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("Chapter 12 1"), std::string::npos) << warnings[0];
 }
 
 TEST_F(LevelSelectTest, WinningTheFirstStageAndGoingBackShowsStageTwoOpenAndTheNewMark) {
