@@ -25,7 +25,8 @@ InstanceLock::InstanceLock(const std::filesystem::path& dataDir) {
             const ssize_t n = ::pread(fd, pid, sizeof pid - 1, 0);
             std::string holder = n > 0 ? std::string(pid, static_cast<std::size_t>(n)) : std::string();
             while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
-            error_ = "another copy of the game" + (holder.empty() ? std::string() : " (process " + holder + ")") +
+            error_ = "another copy of the game" +
+                     (holder.empty() ? std::string() : " (process " + holder + ")") +
                      " is running on the data folder " + dataDir.string() +
                      ": close it first, or pass --data-dir with another folder";
         } else {

@@ -46,10 +46,11 @@ TEST_P(EveryStage, IsNotSolvedWithItsPropsLeftWhereTheyLie) {
     EXPECT_FALSE(result.Passed()) << stagecheck::FormatResult(result);
 }
 
-INSTANTIATE_TEST_SUITE_P(StageCheck, EveryStage, stagetests::EveryStageScene(),
-                         stagetests::StageTestName);
+INSTANTIATE_TEST_SUITE_P(StageCheck, EveryStage, stagetests::EveryStageScene(), stagetests::StageTestName);
 
-TEST(StageCheck, ThereAreStagesToCheck) { EXPECT_FALSE(stagecheck::StageScenes(kAssets).empty()); }
+TEST(StageCheck, ThereAreStagesToCheck) {
+    EXPECT_FALSE(stagecheck::StageScenes(kAssets).empty());
+}
 
 TEST(StageCheck, ReportsAPropTheStageDoesNotHaveAndAStageThatDoesNotExist) {
     const auto stages = stagecheck::StageScenes(kAssets);

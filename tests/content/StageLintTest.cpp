@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "tools/stagecheck/Lint.h"
 #include "tests/content/StageParams.h"
+#include "tools/stagecheck/Lint.h"
 #include "tools/stagecheck/StageCheck.h"
 
 namespace {
@@ -28,8 +28,7 @@ TEST_P(EveryStageLint, KeepsTheStageRules) {
         ADD_FAILURE() << stagecheck::FormatFinding(finding);
 }
 
-INSTANTIATE_TEST_SUITE_P(StageLint, EveryStageLint, stagetests::EveryStageScene(),
-                         stagetests::StageTestName);
+INSTANTIATE_TEST_SUITE_P(StageLint, EveryStageLint, stagetests::EveryStageScene(), stagetests::StageTestName);
 
 // A small stage that keeps every rule: the Tengu high on the left drops the ball straight into a
 // thunder-in hole, whose two out-holes both lie above the fragment and the goal; two movable

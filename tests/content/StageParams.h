@@ -16,6 +16,8 @@ inline std::string StageTestName(const ::testing::TestParamInfo<std::string>& in
     return name;
 }
 
-inline auto EveryStageScene() { return ::testing::ValuesIn(stagecheck::StageScenes(YAMAKAZE_ASSETS_DIR)); }
+inline auto EveryStageScene() {
+    return ::testing::ValuesIn(stagecheck::StageScenes(YAMAKAZE_ASSETS_DIR));
+}
 
 }  // namespace stagetests

@@ -119,9 +119,11 @@ TEST_F(PlatformKeysTest, FocusLostDuringARollPausesWithTheLeverAndTheLeverResume
 
     life.ToBackground(world());
     EXPECT_TRUE(menu->LeverAtStop());
-    EXPECT_EQ(ConGameSceneMenu::mainCameraEventMask, kRollingMask) << "the rolling input is kept for the resume";
+    EXPECT_EQ(ConGameSceneMenu::mainCameraEventMask, kRollingMask)
+        << "the rolling input is kept for the resume";
     EXPECT_EQ(world().time.timeScale, 0);
-    const engine::Vec3 ball = world().FindObjectsOfType<ConGameScene>().front()->ballPlayer->transform.Position();
+    const engine::Vec3 ball =
+        world().FindObjectsOfType<ConGameScene>().front()->ballPlayer->transform.Position();
     Play(1.0);
     EXPECT_EQ(life.SoundLevel(), 0);
     life.ToBackground(world());  // minimised after the focus went: still one pause
@@ -134,14 +136,17 @@ TEST_F(PlatformKeysTest, FocusLostDuringARollPausesWithTheLeverAndTheLeverResume
 
     TapScreen("Canvas Menu/Lever/Rod C");
     EXPECT_FALSE(menu->LeverAtStop());
-    ASSERT_TRUE(game.RunUntil([&] { return Mask() == kRollingMask; }, 5)) << "resumed to the roll, not the set-up";
+    ASSERT_TRUE(game.RunUntil([&] { return Mask() == kRollingMask; }, 5))
+        << "resumed to the roll, not the set-up";
     EXPECT_EQ(world().time.timeScale, 1);
 }
 
 TEST_F(PlatformKeysTest, FocusLostInAMenuChangesNothingButTheSound) {
     OpenThroughTheLoader("2 Menu", "");
     ConMenuX* menuX = world().FindObjectsOfType<ConMenuX>().front();
-    const auto canvasOn = [&] { return menuX->menuCanvas->GetComponent<engine::GraphicRaycaster>()->IsEnabled(); };
+    const auto canvasOn = [&] {
+        return menuX->menuCanvas->GetComponent<engine::GraphicRaycaster>()->IsEnabled();
+    };
     ASSERT_TRUE(canvasOn());
     const float slider = menuX->tmpTargetPosX;
     const std::string location = CellLib::touchMenuButton;
@@ -185,7 +190,11 @@ TEST(PlatformBackKey, EachSceneDoesWhatItsBackButtonDoes) {
     const std::vector<Case> cases = {
         {"1 Logo", "", "1 Main", {}, engine::BackAnswer::AskToQuit},
         {"2 Menu", "", "2 Menu", {"1 Logo", "", "2 Menu", ""}, engine::BackAnswer::Done},
-        {"3 Chapter", "Chapter 01", "Chapter 01", {"2 Menu", "", "3 Chapter", "Chapter 01"}, engine::BackAnswer::Done},
+        {"3 Chapter",
+         "Chapter 01",
+         "Chapter 01",
+         {"2 Menu", "", "3 Chapter", "Chapter 01"},
+         engine::BackAnswer::Done},
         {"3 Story", "", "3 Story", {"2 Menu", "", "3 Story", ""}, engine::BackAnswer::Done},
         {"3 Story CG", "", "3 Story", {"3 Story", "", "3 Story CG", ""}, engine::BackAnswer::Done},
     };
