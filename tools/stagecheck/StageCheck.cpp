@@ -607,13 +607,22 @@ StageResult PlayStage(const Solution& solution, const CheckOptions& options) {
     return result;
 }
 
-std::vector<std::string> MovableProps(const std::string& stage, const CheckOptions& options) {
+namespace {
+
+// Options of a fresh headless game that loads a stage alone, only to read it.
+engine::HarnessOptions ReadingRun(const CheckOptions& options) {
     game::RegisterGameTypes();
     game::ResetForFreshRun();
     engine::HarnessOptions h;
     h.assets = options.assets;
     h.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
-    engine::Harness game(h);
+    return h;
+}
+
+}  // namespace
+
+std::vector<std::string> MovableProps(const std::string& stage, const CheckOptions& options) {
+    engine::Harness game(ReadingRun(options));
     game.Load(stage);
     std::vector<std::string> names;
     game.GetWorld().ForEachActive([&](Object& o) {
@@ -623,12 +632,7 @@ std::vector<std::string> MovableProps(const std::string& stage, const CheckOptio
 }
 
 std::vector<OutHole> ThunderOutHoles(const std::string& stage, const CheckOptions& options) {
-    game::RegisterGameTypes();
-    game::ResetForFreshRun();
-    engine::HarnessOptions h;
-    h.assets = options.assets;
-    h.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
-    engine::Harness game(h);
+    engine::Harness game(ReadingRun(options));
     game.Load(stage);
     std::vector<OutHole> holes;
     for (const auto* out : game.GetWorld().FindObjectsOfType<game::SettingMineOut>())

@@ -25,6 +25,7 @@
 #include "game/state/CellLib.h"
 #include "game/state/Tutorials.h"
 #include "support/GameRun.h"
+#include "support/TouchPoints.h"
 
 namespace game {
 // Test names and failure messages show the stage, not the row's bytes.
@@ -81,26 +82,6 @@ protected:
     }
     std::string Step(const char* step) const { return std::string(GetParam().steps) + " " + step; }
     engine::InputScript& input() { return game.GetWorld().GetSystem<engine::InputSystem>()->Script(); }
-    // A screen point of `o`'s touch box that no stage-menu control covers.
-    engine::Vec2 UncoveredPointOf(engine::Object& o) {
-        auto* box = o.GetComponent<engine::BoxCollider2D>();
-        const engine::Vec3 c = o.transform.Position();
-        const engine::Vec2 half{box->Size().x * 0.45f * std::abs(o.transform.LossyScale().x),
-                                box->Size().y * 0.45f * std::abs(o.transform.LossyScale().y)};
-        for (float fy : {0.0f, -1.0f, 1.0f}) {
-            for (float fx : {0.0f, -1.0f, 1.0f}) {
-                const engine::Vec3 s = engine::Camera::Main(game.GetWorld())
-                                           ->WorldToScreenPoint({c.x + fx * half.x, c.y + fy * half.y, c.z});
-                std::vector<engine::RaycastResult> hits;
-                for (auto* r : game.GetWorld().FindObjectsOfType<engine::GraphicRaycaster>()) {
-                    if (r->IsActiveAndEnabled()) r->Raycast({s.x, s.y}, hits);
-                }
-                if (hits.empty()) return {s.x, s.y};
-            }
-        }
-        ADD_FAILURE() << o.name << " lies wholly under the stage menu's controls";
-        return {};
-    }
     // The first prop the player may move.
     engine::Object* MovableProp() {
         for (DragControl* d : game.GetWorld().FindObjectsOfType<DragControl>()) {
@@ -158,7 +139,8 @@ TEST_P(HintTutorial, OnceHiddenThePanelLeavesThePropsAndTheTenguToThePlayer) {
     EXPECT_NEAR(prop->transform.Position().x, where.x, 0.05f);
     EXPECT_NEAR(prop->transform.Position().y, where.y, 0.05f);
 
-    input().Tap(engine::InputPoint::Screen(UncoveredPointOf(*controller->tenguPlayer.Get())));
+    input().Tap(
+        engine::InputPoint::Screen(testing_support::UncoveredPointOf(game, *controller->tenguPlayer.Get())));
     game.Step(4);
     EXPECT_EQ(Mask(), InputMaskOf(input::kRolling)) << "the touched Tengu turns: the roll has begun";
 }

@@ -19,6 +19,7 @@
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
 #include "support/GameRun.h"
+#include "support/TouchPoints.h"
 
 using namespace game;
 
@@ -62,26 +63,6 @@ protected:
         const engine::ScreenRect r = game.Get(path).GetComponent<engine::RectTransform>()->GetScreenRect();
         input().Tap(engine::InputPoint::Screen(r.Center()));
         game.Advance(settle);
-    }
-    // A point of `o`'s touch box that no stage-menu control covers (where a finger reaches it).
-    engine::Vec2 UncoveredPointOf(engine::Object& o) {
-        auto* box = o.GetComponent<engine::BoxCollider2D>();
-        const engine::Vec3 c = o.transform.Position();
-        const engine::Vec2 half{box->Size().x * 0.45f * std::abs(o.transform.LossyScale().x),
-                                box->Size().y * 0.45f * std::abs(o.transform.LossyScale().y)};
-        for (float fy : {0.0f, -1.0f, 1.0f}) {
-            for (float fx : {0.0f, -1.0f, 1.0f}) {
-                const engine::Vec3 s = engine::Camera::Main(game.GetWorld())
-                                           ->WorldToScreenPoint({c.x + fx * half.x, c.y + fy * half.y, c.z});
-                std::vector<engine::RaycastResult> hits;
-                for (auto* r : game.GetWorld().FindObjectsOfType<engine::GraphicRaycaster>()) {
-                    if (r->IsActiveAndEnabled()) r->Raycast({s.x, s.y}, hits);
-                }
-                if (hits.empty()) return {s.x, s.y};
-            }
-        }
-        ADD_FAILURE() << o.name << " lies wholly under the stage menu's controls";
-        return {};
     }
     // The lever to Stop, the pause panel down, the lever to Play, the panel up again.
     void PauseAndResume() {
@@ -140,7 +121,8 @@ TEST_F(StagePairTest, AfterTheFirstTutorialsLastStepAPauseAndResumeLeavesTheStag
     EXPECT_NEAR(wind.transform.Position().x, -2.5f, 0.05f) << "the player can drag a prop";
     EXPECT_NEAR(wind.transform.Position().y, -3.0f, 0.05f);
 
-    input().Tap(engine::InputPoint::Screen(UncoveredPointOf(*controller->tenguPlayer.Get())));
+    input().Tap(
+        engine::InputPoint::Screen(testing_support::UncoveredPointOf(game, *controller->tenguPlayer.Get())));
     game.Step(4);
     EXPECT_EQ(Mask(), 1056) << "the touched Tengu turns: the roll has begun";
 }
