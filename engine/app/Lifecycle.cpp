@@ -77,14 +77,15 @@ void Lifecycle::Tick(float realSeconds) {
         const float delta = step_ * std::max(realSeconds, 0.0f);
         level_ = level_ < target_ ? std::min(target_, level_ + delta) : std::max(target_, level_ - delta);
     }
+    if (level_ == applied_) return;  // nothing to tell the mixer on the frames between fades
 #ifdef YAMAKAZE_HAS_AUDIO
     // Every channel, music and effects alike; the sources keep their own volumes.
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels)) {
-        Mix_MasterVolume(static_cast<int>(std::lround(level_ * MIX_MAX_VOLUME)));
-    }
+    if (!Mix_QuerySpec(&frequency, &format, &channels)) return;  // no device yet: try on a later frame
+    Mix_MasterVolume(static_cast<int>(std::lround(level_ * MIX_MAX_VOLUME)));
 #endif
+    applied_ = level_;
 }
 
 }  // namespace engine

@@ -54,6 +54,7 @@ private:
     PlatformHooks hooks_;
     bool background_ = false;
     float level_ = 1, target_ = 1, step_ = 0;  // step_: level per real second
+    float applied_ = 1;                        // the level the mixer was last given (it starts at full)
 };
 
 }  // namespace engine

@@ -420,22 +420,7 @@ void ConMenuX::TouchBackButton() {
 // --- panels -----------------------------------------------------------------------------------
 
 void ConMenuX::FadeAlpha(float from, float to) {
-    std::shared_ptr<engine::Material> material = alphaMaterial;
-    if (!material) return;
-    engine::Tweens::Kill(*GetWorld(), material, false);
-    material->SetColor({1, 1, 1, from});
-    std::weak_ptr<engine::Material> weak = material;
-    engine::Tweens::Color(
-        *GetWorld(), material,
-        [weak] {
-            auto m = weak.lock();
-            return m ? m->GetColor() : engine::Color{1, 1, 1, 1};
-        },
-        [weak](engine::Color c) {
-            if (auto m = weak.lock()) m->SetColor(c);
-        },
-        {1, 1, 1, to}, kFade)
-        .SetEase(engine::Ease::Linear);
+    FadeMaterial(*GetWorld(), alphaMaterial, from, to, kFade);
 }
 
 void ConMenuX::TouchAbout(engine::Object* tmpObj) {

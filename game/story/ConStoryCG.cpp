@@ -14,6 +14,7 @@
 #include "game/state/CellLib.h"
 #include "game/state/SaveKeys.h"
 #include "game/story/StoryTexts.h"
+#include "game/visuals/Visuals.h"
 
 namespace game {
 
@@ -144,22 +145,7 @@ void ConStoryCG::ShowControls(bool shown) const {
 }
 
 void ConStoryCG::FadeText(float from, float to) {
-    std::shared_ptr<engine::Material> material = alphaMaterial;
-    if (!material) return;
-    engine::Tweens::Kill(*GetWorld(), material, false);
-    material->SetColor({1, 1, 1, from});
-    std::weak_ptr<engine::Material> weak = material;
-    engine::Tweens::Color(
-        *GetWorld(), material,
-        [weak] {
-            auto m = weak.lock();
-            return m ? m->GetColor() : engine::Color{1, 1, 1, 1};
-        },
-        [weak](engine::Color c) {
-            if (auto m = weak.lock()) m->SetColor(c);
-        },
-        {1, 1, 1, to}, kFadeTime)
-        .SetEase(engine::Ease::Linear);
+    FadeMaterial(*GetWorld(), alphaMaterial, from, to, kFadeTime);
 }
 
 }  // namespace game

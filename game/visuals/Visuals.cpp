@@ -5,9 +5,11 @@
 #include "engine/core/World.h"
 #include "engine/prefs/SaveStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLanguage.h"
 #include "engine/render/TextMesh.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -167,6 +169,25 @@ void RegisterVisualTypes() {
     types.Register<ChangeStageTitle>("ChangeStageTitle");
     types.Register<SettingElement>("SettingElement");
     types.Register<TutorialPointer>("TutorialPointer");
+}
+
+void FadeMaterial(engine::World& world, const std::shared_ptr<engine::Material>& material, float from,
+                  float to, float seconds) {
+    if (!material) return;
+    engine::Tweens::Kill(world, material, false);
+    material->SetColor({1, 1, 1, from});
+    std::weak_ptr<engine::Material> weak = material;
+    engine::Tweens::Color(
+        world, material,
+        [weak] {
+            auto m = weak.lock();
+            return m ? m->GetColor() : engine::Color{1, 1, 1, 1};
+        },
+        [weak](engine::Color c) {
+            if (auto m = weak.lock()) m->SetColor(c);
+        },
+        {1, 1, 1, to}, seconds)
+        .SetEase(engine::Ease::Linear);
 }
 
 }  // namespace game

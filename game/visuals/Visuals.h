@@ -1,6 +1,7 @@
 #pragma once
 // Small visual components that scenes put on objects: frame animation, a camera that follows,
 // the chapter title, an object kept upright.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,11 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
+
+namespace engine {
+class Material;
+class World;
+}  // namespace engine
 
 namespace game {
 
@@ -92,6 +98,12 @@ public:
 private:
     void Aim();
 };
+
+/// A shared material's colour from white at alpha `from` to white at `to`, linearly over `seconds`
+/// (the layer of texts or pictures drawn with it fades as one); any fade already running on it is
+/// stopped first. Nothing happens without a material.
+void FadeMaterial(engine::World& world, const std::shared_ptr<engine::Material>& material, float from,
+                  float to, float seconds);
 
 void RegisterVisualTypes();
 

@@ -170,15 +170,20 @@ std::optional<fs::path> BackUpFirst(const Context& c, OpenedStore& store) {
     return copy;
 }
 
+// The same, finding the game's key names first.
+std::optional<OpenedStore> OpenCurrent(const Context& c, bool forWriting, const ScratchDir& scratch) {
+    const auto keys = Names(c);
+    if (!keys) return std::nullopt;
+    return OpenCurrent(c, *keys, forWriting, scratch);
+}
+
 std::string KeptIn(const fs::path& backup) {
     return backup.empty() ? std::string() : " (the store as it was is kept in " + backup.string() + ")";
 }
 
 int List(const Context& c) {
-    const auto keys = Names(c);
-    if (!keys) return kExitError;
     const ScratchDir scratch(c.data);
-    auto store = OpenCurrent(c, *keys, false, scratch);
+    auto store = OpenCurrent(c, false, scratch);
     if (!store) return kExitError;
     const auto names = store->device->Keys();
     std::size_t width = 3;
@@ -219,10 +224,8 @@ int List(const Context& c) {
 }
 
 int Get(const Context& c, const std::string& key) {
-    const auto keys = Names(c);
-    if (!keys) return kExitError;
     const ScratchDir scratch(c.data);
-    auto store = OpenCurrent(c, *keys, false, scratch);
+    auto store = OpenCurrent(c, false, scratch);
     if (!store) return kExitError;
     if (!store->save->Has(key)) {
         c.Say("no value is stored under \"" + key + "\"");
@@ -254,10 +257,8 @@ int Set(const Context& c, const std::string& key, const std::string& type, const
         c.Say("not set: " + error);
         return kExitError;
     }
-    const auto keys = Names(c);
-    if (!keys) return kExitError;
     const ScratchDir scratch(c.data);
-    auto store = OpenCurrent(c, *keys, true, scratch);
+    auto store = OpenCurrent(c, true, scratch);
     if (!store) return kExitError;
     const Shown before = store->save->Has(key) ? Look(*store, key) : Shown{};
     if (!store->save->WriteAll({{key, *kind, *payload}}, false)) {
@@ -299,10 +300,8 @@ bool WriteFileAtomically(const fs::path& file, const std::string& text, std::str
 }
 
 int Export(const Context& c, const std::string& file) {
-    const auto keys = Names(c);
-    if (!keys) return kExitError;
     const ScratchDir scratch(c.data);
-    auto store = OpenCurrent(c, *keys, false, scratch);
+    auto store = OpenCurrent(c, false, scratch);
     if (!store) return kExitError;
     json values = json::object();
     int leftOut = 0;
@@ -398,10 +397,8 @@ int ImportFile(const Context& c, const std::string& file, bool replace) {
         c.Say(file + ": " + error + "; nothing was imported");
         return kExitError;
     }
-    const auto keys = Names(c);
-    if (!keys) return kExitError;
     const ScratchDir scratch(c.data);
-    auto store = OpenCurrent(c, *keys, true, scratch);
+    auto store = OpenCurrent(c, true, scratch);
     if (!store) return kExitError;
     const auto backup = BackUpFirst(c, *store);
     if (!backup) return kExitError;

@@ -9,11 +9,10 @@ is a slider of thirteen cards 1000 units apart, inside a holder drawn at half sc
 card fills the middle of the screen and its neighbours peek in at both edges.
 """
 
-import json
-import pathlib
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+from scenefile import ROOT, write_or_check
+
 OUT = ROOT / "assets" / "scenes" / "menu.json"
 
 INK = [0.169, 0.149, 0.133, 1]
@@ -449,15 +448,7 @@ HEADER = ("// The main menu: the chapter carousel (story card and twelve chapter
 
 
 def main():
-    data = scene()
-    text_out = HEADER + json.dumps(data, ensure_ascii=False, indent=1) + "\n"
-    if "--check" in sys.argv:
-        same = OUT.exists() and OUT.read_text(encoding="utf-8") == text_out
-        print("menu.json is up to date" if same else "menu.json differs from tools/scenes/menu_scene.py")
-        return 0 if same else 1
-    OUT.write_text(text_out, encoding="utf-8")
-    print(f"wrote {OUT.relative_to(ROOT)}")
-    return 0
+    return write_or_check(OUT, HEADER, scene(), "menu_scene.py", "--check" in sys.argv)
 
 
 if __name__ == "__main__":

@@ -11,11 +11,10 @@ them together with the picture. The pages' texts are left empty here: each page 
 assets/text/story/<language>.json when it is first shown.
 """
 
-import json
-import pathlib
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+from scenefile import ROOT, write_or_check
+
 OUT = ROOT / "assets" / "scenes" / "story_cg.json"
 
 LANGUAGES = ["ChineseTraditional", "ChineseSimplified", "English", "Japanese"]
@@ -177,14 +176,7 @@ HEADER = ("// The story reader: the chapter's picture, its page in the saved lan
 
 
 def main():
-    text_out = HEADER + json.dumps(scene(), ensure_ascii=False, indent=1) + "\n"
-    if "--check" in sys.argv:
-        same = OUT.exists() and OUT.read_text(encoding="utf-8") == text_out
-        print("story_cg.json is up to date" if same else "story_cg.json differs from tools/scenes/story_cg_scene.py")
-        return 0 if same else 1
-    OUT.write_text(text_out, encoding="utf-8")
-    print(f"wrote {OUT.relative_to(ROOT)}")
-    return 0
+    return write_or_check(OUT, HEADER, scene(), "story_cg_scene.py", "--check" in sys.argv)
 
 
 if __name__ == "__main__":

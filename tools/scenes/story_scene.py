@@ -12,14 +12,12 @@ world units. The arrows, back button, Tengu, speech bubble and windows are on th
 units of the 1080 x 1920 reference (96 to a world unit, origin at the centre).
 """
 
-import json
 import math
-import pathlib
 import sys
 
 from menu_scene import CHAPTER_TITLES, NUMERALS
+from scenefile import ROOT, write_or_check
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUT = ROOT / "assets" / "scenes" / "story.json"
 STORY_ART = ROOT / "assets" / "art" / "story"
 
@@ -287,15 +285,7 @@ HEADER = ("// The story browser: the slider of the twelve chapter cards (picture
 
 
 def main():
-    data = scene()
-    text_out = HEADER + json.dumps(data, ensure_ascii=False, indent=1) + "\n"
-    if "--check" in sys.argv:
-        same = OUT.exists() and OUT.read_text(encoding="utf-8") == text_out
-        print("story.json is up to date" if same else "story.json differs from tools/scenes/story_scene.py")
-        return 0 if same else 1
-    OUT.write_text(text_out, encoding="utf-8")
-    print(f"wrote {OUT.relative_to(ROOT)}")
-    return 0
+    return write_or_check(OUT, HEADER, scene(), "story_scene.py", "--check" in sys.argv)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,10 @@
 
 namespace stagecheck {
 
+/// The camera a stage is given when it comes without one of its own (the game loads it beside the
+/// stage menu, which stage files do not hold).
+inline constexpr const char* kCameraPrefab = "stage/camera";
+
 /// An axis-aligned world rectangle with the name of what it is.
 struct Area {
     std::string name;

@@ -49,7 +49,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kCameraPrefab = "stage/camera";
 constexpr const char* kGoalTag = "Finish";
 constexpr const char* kPropTagPrefix = "道具 ";
 // The screen at the 1080x1920 reference, should a stage come without a camera of its own.

@@ -54,7 +54,6 @@ namespace {
 
 constexpr const char* kLoaderScene = "5 Loading Audio";
 constexpr const char* kStageMenuScene = "4 Game Scene Menu";
-constexpr const char* kCameraPrefab = "stage/camera";
 constexpr const char* kSolutionSuffix = ".solution.jsonc";
 // What the stage menu opens while the stage is being set up: the menu, the props and the Tengu.
 constexpr const char* kSetUpCode = game::input::kSetUp;

@@ -58,14 +58,8 @@ protected:
     // shows its title card first).
     void Open() {
         const std::string stage = GetParam().stage;
-        StageLauncher::Install(game.GetWorld(), stage);
-        game.Load(kStageLauncherScene);
-        ASSERT_TRUE(game.RunUntil(
-            [&] {
-                return game.GetWorld().IsSceneLoaded(stage) && !CellLib::switchScene &&
-                       CellLib::loadSceneName_A.empty();
-            },
-            10));
+        testing_support::RequestStage(game, stage);
+        ASSERT_TRUE(game.RunUntil([&] { return testing_support::StageOpened(game, stage); }, 10));
         controller = game.GetWorld().FindObjectsOfType<ConGameScene>().front();
         game.Advance(7.5);
     }

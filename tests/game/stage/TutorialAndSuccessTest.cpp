@@ -33,14 +33,8 @@ protected:
     StagePairTest() : game(Options()) {}
     static engine::HarnessOptions Options() { return testing_support::FreshGameRun(); }
     void Open(const std::string& stage) {
-        StageLauncher::Install(game.GetWorld(), stage);
-        game.Load(kStageLauncherScene);
-        ASSERT_TRUE(game.RunUntil(
-            [&] {
-                return game.GetWorld().IsSceneLoaded(stage) && !CellLib::switchScene &&
-                       CellLib::loadSceneName_A.empty();
-            },
-            10));
+        testing_support::RequestStage(game, stage);
+        ASSERT_TRUE(game.RunUntil([&] { return testing_support::StageOpened(game, stage); }, 10));
         controller = game.GetWorld().FindObjectsOfType<ConGameScene>().front();
     }
     engine::Object* Tutorial() {

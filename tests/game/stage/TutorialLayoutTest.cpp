@@ -110,17 +110,11 @@ protected:
     TutorialLayout() : game(testing_support::FreshGameRun()) {}
 
     void Open(const std::string& stage) {
-        StageLauncher::Install(game.GetWorld(), stage);
-        game.Load(kStageLauncherScene);
+        testing_support::RequestStage(game, stage);
         ASSERT_TRUE(
             game.RunUntil([&] { return game.GetWorld().Service<engine::SaveStore>() != nullptr; }, 5));
         game.GetWorld().Service<engine::SaveStore>()->SetString("language", GetParam().language);
-        ASSERT_TRUE(game.RunUntil(
-            [&] {
-                return game.GetWorld().IsSceneLoaded(stage) && !CellLib::switchScene &&
-                       CellLib::loadSceneName_A.empty();
-            },
-            10));
+        ASSERT_TRUE(game.RunUntil([&] { return testing_support::StageOpened(game, stage); }, 10));
         stageName = stage;
         controller = game.GetWorld().FindObjectsOfType<ConGameScene>().front();
         // Labels shown before the language was saved take it now, as on a change of language.

@@ -26,18 +26,10 @@ class StagePresentation : public testing::Test {
 protected:
     StagePresentation() : game(testing_support::FreshGameRun()) {}
     // Starts the stage as the level select does; returns once the request is made (cover fading).
-    void Request(const std::string& stage) {
-        StageLauncher::Install(game.GetWorld(), stage);
-        game.Load(kStageLauncherScene);
-    }
+    void Request(const std::string& stage) { testing_support::RequestStage(game, stage); }
     void Open(const std::string& stage) {
         Request(stage);
-        ASSERT_TRUE(game.RunUntil(
-            [&] {
-                return game.GetWorld().IsSceneLoaded(stage) && !CellLib::switchScene &&
-                       CellLib::loadSceneName_A.empty();
-            },
-            10));
+        ASSERT_TRUE(game.RunUntil([&] { return testing_support::StageOpened(game, stage); }, 10));
     }
     void TapControl(const std::string& path) {
         const engine::ScreenRect r = game.Get(path).GetComponent<engine::RectTransform>()->GetScreenRect();
