@@ -55,23 +55,23 @@ constexpr const char* kGuideLine = "引導線";
 
 // The languages in the order the settings panel's "next" button steps through them.
 constexpr std::array<const char*, 4> kLanguageCycle = {"ChineseSimplified", "English", "Japanese",
-                                                        "ChineseTraditional"};
+                                                       "ChineseTraditional"};
 // Stages after which "Next" never shows an interstitial ad.
 constexpr std::array<const char*, 8> kNoAdStages = {"Chapter 01 1", "Chapter 01 2", "Chapter 02 1",
-                                                     "Chapter 02 2", "Chapter 03 1", "Chapter 03 2",
-                                                     "Chapter 04 1", "Chapter 04 2"};
+                                                    "Chapter 02 2", "Chapter 03 1", "Chapter 03 2",
+                                                    "Chapter 04 1", "Chapter 04 2"};
 
 // Game seconds, with a margin over what the game takes.
 constexpr double kTransitionTimeout = 20;
-constexpr double kMenuTour = 5.6;        // the first-visit glide from chapter 12 to chapter 1 (5 s)
-constexpr double kStoryTour = 5.6;       // the story browser's first-visit glide (5 s)
-constexpr double kSlide = 0.7;           // a carousel or story slider move of 0.5 s
-constexpr double kPanelFade = 0.4;       // a menu panel's fade of 0.2 s
-constexpr double kOpening = 1.0;         // "Play" at once, the input open 0.3 s later
+constexpr double kMenuTour = 5.6;          // the first-visit glide from chapter 12 to chapter 1 (5 s)
+constexpr double kStoryTour = 5.6;         // the story browser's first-visit glide (5 s)
+constexpr double kSlide = 0.7;             // a carousel or story slider move of 0.5 s
+constexpr double kPanelFade = 0.4;         // a menu panel's fade of 0.2 s
+constexpr double kOpening = 1.0;           // "Play" at once, the input open 0.3 s later
 constexpr double kTitleCardOpening = 6.6;  // a chapter's first stage: the 5.5 s title card first
-constexpr double kPanelSettle = 0.5;     // after a tutorial panel appears, before it is tapped
-constexpr double kButtonsFade = 0.7;     // the success buttons' fade-in of 0.5 s
-constexpr double kReaderFade = 0.4;      // the reader's mode fade of 0.2 s
+constexpr double kPanelSettle = 0.5;       // after a tutorial panel appears, before it is tapped
+constexpr double kButtonsFade = 0.7;       // the success buttons' fade-in of 0.5 s
+constexpr double kReaderFade = 0.4;        // the reader's mode fade of 0.2 s
 constexpr double kDragSeconds = 0.4;
 constexpr double kDragHold = 0.05;
 constexpr double kSuccessSequence = 30;  // from the goal to the success buttons, at most
@@ -135,9 +135,7 @@ class ScriptWriter {
 public:
     explicit ScriptWriter(const ScriptOptions& options) : options_(options) {}
 
-    Json Take() {
-        return {{"format", 1}, {"steps", std::move(steps_)}};
-    }
+    Json Take() { return {{"format", 1}, {"steps", std::move(steps_)}}; }
     const SaveModel& Save() const { return save_; }
 
     void Play(const std::vector<StagePlay>& route) {
@@ -506,7 +504,8 @@ std::vector<stagecheck::PropPlacement> RingsOf(const fs::path& stageFile) {
                 for (const Json& zone : guide["children"]) {
                     if (zone.value("name", "") != fmt::format("2 ({})", k)) continue;
                     const engine::Vec2 local = at(zone);
-                    rings.push_back({fmt::format("道具 風 Wind ({})", k), {origin.x + local.x, origin.y + local.y}});
+                    rings.push_back(
+                        {fmt::format("道具 風 Wind ({})", k), {origin.x + local.x, origin.y + local.y}});
                 }
             }
         }
@@ -539,7 +538,8 @@ std::vector<StagePlay> Route(const std::vector<StagePlay>& stages, int chapters)
         const int chapter = (n - 1) / kStagesPerChapter + 1;
         if (chapters > 0 && chapter > chapters) break;
         const std::string name = StageScene(chapter, (n - 1) % kStagesPerChapter + 1);
-        const auto s = std::find_if(stages.begin(), stages.end(), [&](const StagePlay& p) { return p.scene == name; });
+        const auto s =
+            std::find_if(stages.begin(), stages.end(), [&](const StagePlay& p) { return p.scene == name; });
         if (s == stages.end()) break;
         route.push_back(*s);
     }
