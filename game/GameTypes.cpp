@@ -72,6 +72,7 @@ void RegisterGameTypes() {
     types.Register<ConGameSceneMenu>("ConGameSceneMenu");
     types.Register<EndAnim>("EndAnim");
     types.Register<AdManagerAdmob>("AdManagerAdmob");
+    types.Register<ShownInterstitial>("ShownInterstitial");
     RegisterVisualTypes();
     types.Register<RecordTenguText>("RecordTenguText");
     types.Register<StoryPage>("StoryPage");

@@ -10,6 +10,31 @@ void AdManagerAdmob::Reflect(engine::Reflector<AdManagerAdmob>& r) {
         .Method("ShowInterstitial", &AdManagerAdmob::ShowInterstitial);
 }
 
+namespace {
+
+void LogLoaded() {
+    engine::Log::Info("HandleInterstitialLoaded event received");
+}
+void LogFailedToLoad(const std::string& message) {
+    engine::Log::Info("HandleInterstitialFailedToLoad event received with message: {}", message);
+}
+void LogOpened() {
+    engine::Log::Info("HandleInterstitialOpened event received");
+}
+void LogClosed() {
+    engine::Log::Info("HandleInterstitialClosed event received");
+}
+void LogLeftApplication() {
+    engine::Log::Info("HandleInterstitialLeftApplication event received");
+}
+
+}  // namespace
+
+void ShownInterstitial::OnDestroy() {
+    if (ad) ad->Destroy();
+    ad.reset();
+}
+
 void AdManagerAdmob::OnDestroy() {
     if (interstitial) interstitial->Destroy();
     interstitial.reset();
@@ -18,6 +43,13 @@ void AdManagerAdmob::OnDestroy() {
 void AdManagerAdmob::RequestInterstitial() {
     if (interstitial) interstitial->Destroy();
     interstitial.reset();
+    if (engine::Object* shown = GetWorld()->Find(kShownAdName)) {
+        if (auto* keeper = shown->GetComponent<ShownInterstitial>(); keeper && keeper->ad) {
+            keeper->ad->Destroy();
+            keeper->ad.reset();
+        }
+        GetWorld()->Destroy(*shown);
+    }
     engine::AdClient* client = GetWorld()->Service<engine::AdClient>();
     if (!client) return;
     const engine::Settings* settings = GetWorld()->Service<engine::Settings>();
@@ -27,22 +59,12 @@ void AdManagerAdmob::RequestInterstitial() {
                               kAdUnitSetting);
     }
     interstitial = client->CreateInterstitial(unit);
-    const auto self = Ref<AdManagerAdmob>();
-    interstitial->onAdLoaded = [self] {
-        if (auto* m = self.Get()) m->HandleInterstitialLoaded();
-    };
-    interstitial->onAdFailedToLoad = [self](const std::string& message) {
-        if (auto* m = self.Get()) m->HandleInterstitialFailedToLoad(message);
-    };
-    interstitial->onAdOpening = [self] {
-        if (auto* m = self.Get()) m->HandleInterstitialOpened();
-    };
-    interstitial->onAdClosed = [self] {
-        if (auto* m = self.Get()) m->HandleInterstitialClosed();
-    };
-    interstitial->onAdLeavingApplication = [self] {
-        if (auto* m = self.Get()) m->HandleInterstitialLeftApplication();
-    };
+    // The events only log; they need no manager, so an ad that outlives it still reports.
+    interstitial->onAdLoaded = LogLoaded;
+    interstitial->onAdFailedToLoad = LogFailedToLoad;
+    interstitial->onAdOpening = LogOpened;
+    interstitial->onAdClosed = LogClosed;
+    interstitial->onAdLeavingApplication = LogLeftApplication;
     interstitial->LoadAd(CreateAdRequest());
 }
 
@@ -57,30 +79,40 @@ engine::AdRequest AdManagerAdmob::CreateAdRequest() {
 }
 
 void AdManagerAdmob::ShowInterstitial() {
-    if (interstitial && interstitial->IsLoaded())
-        interstitial->Show();
-    else
+    if (!interstitial || !interstitial->IsLoaded()) {
         engine::Log::Info("Interstitial is not ready yet");
+        return;
+    }
+    engine::World& world = *GetWorld();
+    engine::Object& holder = GetObject().GetScene()->CreateObject(kShownAdName);
+    world.DontDestroyOnLoad(holder);
+    auto& keeper = holder.AddComponent<ShownInterstitial>();
+    keeper.ad = std::move(interstitial);
+    keeper.ad->onAdClosed = [holderRef = holder.Ref()] {
+        LogClosed();
+        if (engine::Object* o = holderRef.Get()) o->GetWorld()->Destroy(*o);
+    };
+    keeper.ad->Show();
 }
 
 void AdManagerAdmob::HandleInterstitialLoaded() {
-    engine::Log::Info("HandleInterstitialLoaded event received");
+    LogLoaded();
 }
 
 void AdManagerAdmob::HandleInterstitialFailedToLoad(const std::string& message) {
-    engine::Log::Info("HandleInterstitialFailedToLoad event received with message: {}", message);
+    LogFailedToLoad(message);
 }
 
 void AdManagerAdmob::HandleInterstitialOpened() {
-    engine::Log::Info("HandleInterstitialOpened event received");
+    LogOpened();
 }
 
 void AdManagerAdmob::HandleInterstitialClosed() {
-    engine::Log::Info("HandleInterstitialClosed event received");
+    LogClosed();
 }
 
 void AdManagerAdmob::HandleInterstitialLeftApplication() {
-    engine::Log::Info("HandleInterstitialLeftApplication event received");
+    LogLeftApplication();
 }
 
 }  // namespace game

@@ -77,4 +77,54 @@ TEST_F(AdManagerTest, AFailedLoadIsOnlyLoggedAndANewRequestDiscardsTheOldAd) {
         << "only the ad requested last reports";
 }
 
+TEST_F(AdManagerTest, AnAdOnScreenStaysUntilThePlayerClosesItWhenTheSceneThatShowedItUnloads) {
+    // "Next" on the success screen shows the ad and leaves the stage menu, whose "Scripts" carries
+    // the ad manager, in the same moment: the ad must outlive the scene until it is closed.
+    ads->RequestInterstitial();
+    game.Advance(1.0);
+    ads->ShowInterstitial();
+    ASSERT_NE(service->Overlay(), nullptr);
+    game.GetWorld().UnloadSceneAsync("Scripts Scene");
+    game.Advance(1.5);
+    ASSERT_EQ(game.GetWorld().Find(kScriptsObjectName), nullptr) << "the scene with the ad manager is gone";
+    ASSERT_NE(service->Overlay(), nullptr) << "the ad is still on screen";
+    EXPECT_NE(game.GetWorld().Find("House Ad/Panel/Close"), nullptr) << "with its close button";
+    service->CloseShownAd();
+    EXPECT_TRUE(Logged("HandleInterstitialClosed event received"));
+    game.Step(2);
+    EXPECT_EQ(service->Overlay(), nullptr);
+    int left = 0;
+    game.GetWorld().ForEachActive([&](engine::Object&) { ++left; });
+    game.Step(2);
+    int after = 0;
+    game.GetWorld().ForEachActive([&](engine::Object&) { ++after; });
+    EXPECT_EQ(left, after) << "nothing of the closed ad is left behind to pile up";
+}
+
+TEST_F(AdManagerTest, ANewRequestTakesDownAnAdStillOnScreen) {
+    ads->RequestInterstitial();
+    game.Advance(1.0);
+    ads->ShowInterstitial();
+    ASSERT_NE(service->Overlay(), nullptr);
+    EXPECT_EQ(ads->interstitial, nullptr) << "the shown ad is held elsewhere";
+    ads->RequestInterstitial();
+    game.Step(2);
+    EXPECT_EQ(service->Overlay(), nullptr) << "one ad at a time";
+    EXPECT_EQ(game.GetWorld().Find(kShownAdName), nullptr);
+    game.Advance(1.0);
+    ads->ShowInterstitial();
+    EXPECT_NE(service->Overlay(), nullptr) << "the new one shows";
+}
+
+TEST_F(AdManagerTest, AnAdNotShownGoesWithTheSceneThatRequestedIt) {
+    ads->RequestInterstitial();
+    game.Advance(1.0);
+    game.GetWorld().UnloadSceneAsync("Scripts Scene");
+    game.Advance(0.5);
+    EXPECT_EQ(service->Overlay(), nullptr);
+    lines.clear();
+    game.Advance(1.0);
+    EXPECT_TRUE(lines.empty()) << "no event of a discarded ad";
+}
+
 }  // namespace

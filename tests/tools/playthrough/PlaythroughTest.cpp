@@ -99,7 +99,7 @@ TEST(PlaythroughScript, OneChapterVisitsEveryScreenInThePlayersOrder) {
         return std::find(taps.begin(), taps.end(), object) - taps.begin();
     };
     EXPECT_LT(at("Canvas Main/Button Start"), at("Canvas Menu/Carousel/Slider/Card Chapter 01"));
-    EXPECT_EQ(Count(taps, "Canvas Menu/Settings Panel/Language Switch/Next Button"), 4);
+    EXPECT_EQ(Count(taps, "Canvas Menu/Settings Panel/Language Switch/Next"), 4);
     EXPECT_EQ(Count(taps, "Canvas Success/SuccessNext"), 5);
     EXPECT_EQ(Count(taps, "Stage/Tengu"), 5);
     EXPECT_LT(at("Card Band/Slider/Chapter 01/Touch"), at("Canvas Menu/Carousel/Slider/Card Chapter 02"));
@@ -185,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0, 0},
                  {-1760, 0, 15},
                  {{"teaching_Game[7-2]", false}, {"teaching_StageLevel[0]", true}, {"music", true}}}),
-    [](const testing::TestParamInfo<SaveCase>& info) { return std::to_string(info.param.stages) + "Stages"; });
+    [](const testing::TestParamInfo<SaveCase>& info) {
+        return std::to_string(info.param.stages) + "Stages";
+    });
 
 TEST(PlaythroughScript, AdsStopAtTheFiftiethFragmentAndTheLastStageEndsAtTheTitle) {
     const Json script = playthrough::MakeScript(playthrough::Route(Stages(60), 0), {});
@@ -222,11 +224,11 @@ TEST(PlaythroughAssets, EveryStageFileIsOnTheRouteWithItsSolution) {
     for (const StagePlay& s : route) {
         SCOPED_TRACE(s.scene);
         EXPECT_FALSE(s.solution.props.empty());
-        for (const auto& p : s.solution.props) EXPECT_GE(Count(targets, "{\"object\":\"" + p.name + "\"}"), 1);
+        for (const auto& p : s.solution.props)
+            EXPECT_GE(Count(targets, "{\"object\":\"" + p.name + "\"}"), 1);
     }
-    const auto ringStage = std::find_if(route.begin(), route.end(), [](const StagePlay& s) {
-        return s.scene == "Chapter 01 2";
-    });
+    const auto ringStage = std::find_if(route.begin(), route.end(),
+                                        [](const StagePlay& s) { return s.scene == "Chapter 01 2"; });
     ASSERT_NE(ringStage, route.end());
     EXPECT_EQ(ringStage->firstRings.size(), 3u) << "the guide line's three rings";
 }
