@@ -7,6 +7,7 @@
 
 #include "engine/app/App.h"
 #include "game/GameTypes.h"
+#include "game/flow/ScriptHooks.h"
 #include "game/flow/StageLauncher.h"
 #include "game/front/ConLogoKey.h"
 #include "game/platform/PlatformKeys.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     if (hashPassword) return HashPassword();
     game::RegisterGameTypes();
     options.platform = game::GamePlatformHooks();
+    options.scriptHooks = game::GameScriptHooks();
     if (!stage.empty()) {
         options.scene = game::kStageLauncherScene;
         options.programScenes = {game::kStageLauncherScene};

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -86,6 +87,9 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
                  "Draw the SVG files under <assets>/art, rasterised at run time, instead of the atlas");
 #endif
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file before quitting");
+    cli.add_option("--script", options.script,
+                   "Play the steps of a script file (taps, drags, waits, checks), then quit: exit code 0 "
+                   "when every step passed, 4 when one failed");
 }
 
 fs::path AtlasDirFor(const AppOptions& options, const Settings& settings) {
@@ -217,6 +221,16 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         }
     }
     if (!ScenesExist(*assets)) return kExitCannotShow;
+    // A broken script is refused before the game starts.
+    std::unique_ptr<ScriptRunner> runner;
+    if (!options_.script.empty()) {
+        try {
+            runner = std::make_unique<ScriptRunner>(ReadScript(options_.script), options_.scriptHooks, &std::cout);
+        } catch (const ScriptError& e) {
+            std::cerr << e.what() << '\n';
+            return kExitCannotShow;
+        }
+    }
 
     std::string dataNote;
     const fs::path dataDir = options_.dataDir.empty() ? DefaultDataDir(&dataNote) : options_.dataDir;
@@ -312,8 +326,12 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
                     kLongestFrame);
                 last = now;
             }
-            lifecycle.Tick(dt);
-            world.Tick(dt);  // its last phase draws the frame
+            // The script looks at the world as the last frame left it and queues this frame's input.
+            if (runner && runner->Frame(world) != ScriptRunner::State::Running) running = false;
+            if (running) {
+                lifecycle.Tick(dt);
+                world.Tick(dt);  // its last phase draws the frame
+            }
             if (first && first->IsDone()) {
                 if (!first->Error().empty()) {
                     exitCode = kExitCannotShow;  // already logged by the world
@@ -321,7 +339,16 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
                 }
                 first.reset();
             }
-            if (options_.seconds >= 0 && world.time.unscaledTime + 1e-9 >= options_.seconds) running = false;
+            if (options_.seconds >= 0 && world.time.unscaledTime + 1e-9 >= options_.seconds) {
+                running = false;
+                if (runner) runner->Interrupt("time ran out");
+            }
+            if (!running && runner) runner->Interrupt("the game was closed");
+            if (!running && runner && runner->GetState() == ScriptRunner::State::Failed &&
+                exitCode == 0) {
+                std::cerr << runner->Failure() << '\n';
+                exitCode = kExitScriptFailed;
+            }
 #ifdef YAMAKAZE_HAS_RENDER
             if (!running && !options_.screenshot.empty()) {
                 auto* render = world.GetSystem<RenderSystem>();

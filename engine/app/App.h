@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/Lifecycle.h"
+#include "engine/app/ScriptRunner.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/World.h"
 
@@ -41,12 +42,18 @@ struct AppOptions {
     std::function<std::string(const AssetDatabase&)> startCheck;
     /// The game's answers to focus, background and the back key.
     PlatformHooks platform;
+    /// A script to play (--script): read before anything opens, played from the first frame; the
+    /// run ends when it has ended.
+    std::filesystem::path script;
+    /// What the script runner needs from the game (its transitions, its save data's types).
+    ScriptHooks scriptHooks;
 };
 
 /// Exit codes of App::Run besides 0 (a command-line value CLI11 refuses exits with CLI11's own).
 inline constexpr int kExitCannotShow = 1;      ///< the scene or stage asked for is unknown or does not load
 inline constexpr int kExitNoDevice = 2;        ///< no display, or the data folder cannot be made
 inline constexpr int kExitAlreadyRunning = 3;  ///< another copy runs on the same data folder
+inline constexpr int kExitScriptFailed = 4;    ///< a step of the --script failed, or time ran out first
 
 /// "a, b and c" for a message: the names that exist, sorted.
 std::string NameList(std::vector<std::string> names);
@@ -55,7 +62,7 @@ std::string NameList(std::vector<std::string> names);
 std::filesystem::path InstalledDataDir();
 
 /// Adds the engine's command-line options (--headless, --scene, --seconds, --seed, --data-dir,
-/// --assets, --atlas, --screenshot; --svg-art in builds with YAMAKAZE_SVG_AT_RUNTIME) to a CLI11 parser.
+/// --assets, --atlas, --screenshot, --script; --svg-art in builds with YAMAKAZE_SVG_AT_RUNTIME) to a CLI11 parser.
 /// Values it cannot use (an empty scene name, seconds that are negative or not finite, a seed that
 /// is not a whole number in 0..2^64-1) fail the parse with a CLI::ValidationError.
 void AddAppOptions(CLI::App& cli, AppOptions& options);

@@ -122,6 +122,18 @@ bool Harness::Screenshot(const std::filesystem::path& path) {
     return false;
 }
 
+bool Harness::RunScript(ScriptRunner& runner, double limitSeconds) {
+    const double end = world_->time.unscaledTime + limitSeconds;
+    while (runner.Frame(*world_) == ScriptRunner::State::Running) {
+        if (world_->time.unscaledTime + 1e-9 >= end) {
+            runner.Interrupt("time ran out");
+            break;
+        }
+        Step();
+    }
+    return runner.GetState() == ScriptRunner::State::Passed;
+}
+
 Object& Harness::Get(std::string_view nameOrPath) {
     Object* o = world_->Find(nameOrPath);
     if (!o) throw std::runtime_error("no active object \"" + std::string(nameOrPath) + "\"");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/app/EngineSetup.h"
+#include "engine/app/ScriptRunner.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -68,6 +69,10 @@ public:
     Object& Get(std::string_view nameOrPath);
     /// Saves the last drawn frame as a PNG (needs `render`); false when it could not.
     bool Screenshot(const std::filesystem::path& path);
+    /// Plays a script with the same runner as the game's --script, a frame at a time, until it has
+    /// ended or `limitSeconds` of real time have passed ("time ran out"). True when every step
+    /// passed; otherwise runner.Failure() says why. Screenshot steps need `render`.
+    bool RunScript(ScriptRunner& runner, double limitSeconds);
 
 private:
     HarnessOptions options_;

@@ -135,7 +135,7 @@ void ConLoading::InAnimation() {
 
 void ConLoading::InAnimationCarryOut() {
     busy_ = false;
-    CellLib::animOnComplete = true;
+    CellLib::RaiseAnimOnComplete();
     // A request that came during this transition is the next one: its names stay, and the cover
     // keeps taking touches until that one has finished too.
     if (CellLib::switchScene) return;

@@ -36,7 +36,7 @@ void CellFun::InitTheScene(engine::World& world) {
     // A load already under way counts as loaded: two controllers may be created in one frame.
     if (world.IsSceneLoaded(kLoaderScene) || world.IsSceneLoading(kLoaderScene)) return;
     world.LoadSceneAsync(kLoaderScene);
-    CellLib::animOnComplete = true;
+    CellLib::RaiseAnimOnComplete();
     SaveDefaults(world);
 }
 

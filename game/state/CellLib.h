@@ -3,6 +3,7 @@
 // scene-change request, the transition flag, the current location, per-attempt counters, the
 // thunder-hole tables and the fixed tables of chapter titles and fragment counts).
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Handle.h"
@@ -34,6 +35,13 @@ public:
     static inline std::string unLoadSceneName_B;
     /// Raised when the first scene starts and at the end of every transition.
     static inline bool animOnComplete = false;
+    /// How many times animOnComplete has been raised in this process (never reset), so that an
+    /// observer sees a raise even when a controller takes the flag in the same frame.
+    static inline std::uint64_t animRaisedCount = 0;
+    static void RaiseAnimOnComplete() {
+        animOnComplete = true;
+        ++animRaisedCount;
+    }
 
     static inline engine::Handle<engine::Object> tmpProps;
     static inline engine::Handle<engine::Object> tmpPropsCollider;

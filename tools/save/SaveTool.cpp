@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/app/App.h"
+#include "game/state/SaveTable.h"
 #include "tools/save/GameKeys.h"
 #include "tools/save/SaveValues.h"
 #include "tools/save/StoreAccess.h"
@@ -240,21 +241,47 @@ int Get(const Context& c, const std::string& key) {
     return kExitOk;
 }
 
-int Set(const Context& c, const std::string& key, const std::string& type, const std::string& text) {
+// "an int", "a bool": a type name for a sentence.
+std::string WithArticle(Kind kind) {
+    return std::string(kind == Kind::Int || kind == Kind::IntArray ? "an " : "a ") + TypeName(kind);
+}
+
+// The type a value of `key` is written with: `type` when given, else the game's save data table's.
+// A given type the table contradicts is refused: the game would read such a value as empty.
+std::optional<Kind> KindToWrite(const Context& c, const std::string& key, const std::string& type) {
+    const auto table = game::save::KindOf(key);
+    if (type.empty()) {
+        if (!table)
+            c.Say("not set: \"" + key + "\" is not a key of the game's save data, so its type is not known: " +
+                  "give it (set KEY TYPE VALUE, TYPE one of " + TypeNames() + ")");
+        return table;
+    }
     const auto kind = KindNamed(type);
     if (!kind) {
         c.Say("unknown type \"" + type + "\" (one of " + TypeNames() + ")");
-        return kExitError;
+        return std::nullopt;
     }
+    if (table && *table != *kind) {
+        c.Say("not set: " + key + " is " + WithArticle(*table) + " in the game's save data, not " +
+              WithArticle(*kind) + " (the game would read it as empty)");
+        return std::nullopt;
+    }
+    return kind;
+}
+
+int Set(const Context& c, const std::string& key, const std::string& type, const std::string& text) {
     if (key.empty()) {
         c.Say("a key cannot be empty");
         return kExitError;
     }
+    const auto kind = KindToWrite(c, key, type);
+    if (!kind) return kExitError;
     std::string error;
     auto value = ParseText(*kind, text, error);
     auto payload = value ? Encode(*kind, *value, error) : std::nullopt;
     if (!payload) {
-        c.Say("not set: " + error);
+        c.Say("not set: " + (type.empty() ? key + " is " + WithArticle(*kind) + " in the game's save data: " : "") +
+              error);
         return kExitError;
     }
     const ScratchDir scratch(c.data);
@@ -368,6 +395,9 @@ std::optional<std::vector<SaveStore::Entry>> ReadExport(const json& doc, std::st
         const auto kind = KindNamed(v["type"].get<std::string>());
         if (!kind)
             return fail(at / "type", "unknown type " + v["type"].dump() + " (one of " + TypeNames() + ")");
+        if (const auto table = game::save::KindOf(it.key()); table && *table != *kind)
+            return fail(at / "type", v["type"].dump() + ", but " + it.key() + " is " + WithArticle(*table) +
+                                         " in the game's save data");
         if (!v.contains("value")) return fail(at / "value", "missing");
         std::string why;
         auto payload = Encode(*kind, v["value"], why);
@@ -543,14 +573,20 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
     cli.require_subcommand(1);
 
     auto* list = cli.add_subcommand("list", "Every key with its type and whether it verifies");
-    std::string key, type, value, file, from, keysDir;
+    std::string key, type, file, from, keysDir;
     bool replace = false;
     auto* get = cli.add_subcommand("get", "Print a verified value");
     get->add_option("KEY", key, "The key")->required();
-    auto* set = cli.add_subcommand("set", "Store a typed value");
+    auto* set = cli.add_subcommand(
+        "set", "Store a typed value: set KEY [TYPE] VALUE (TYPE defaults to the key's in the game's save data)");
+    std::vector<std::string> typeAndValue;
     set->add_option("KEY", key, "The key")->required();
-    set->add_option("TYPE", type, std::string("The type: ") + TypeNames())->required();
-    set->add_option("VALUE", value, "The value: 3, true, text, [1,2], [x,y,z]")->required();
+    set->add_option("[TYPE] VALUE", typeAndValue,
+                    std::string("The type (") + TypeNames() +
+                        "; default: the key's type in the game's save data) and the value: 3, true, text, "
+                        "[1,2], [x,y,z]")
+        ->required()
+        ->expected(1, 2);
     auto* exportCommand = cli.add_subcommand("export", "Write every verified value as JSON");
     exportCommand->add_option("FILE", file, "Where to write (default: standard output)");
     auto* import = cli.add_subcommand(
@@ -576,7 +612,10 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
     const Context c{dataDir.empty() ? engine::DefaultDataDir() : fs::path(dataDir), assetsDir, out, err};
     if (list->parsed()) return List(c);
     if (get->parsed()) return Get(c, key);
-    if (set->parsed()) return Set(c, key, type, value);
+    if (set->parsed()) {
+        if (typeAndValue.size() == 2) type = typeAndValue.front();
+        return Set(c, key, type, typeAndValue.back());
+    }
     if (exportCommand->parsed()) return Export(c, file);
     if (import->parsed()) {
         if (from.empty() && file.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
 // yamakaze-save: looks at and changes the game's save store from the command line.
 //
-//   yamakaze-save [--data-dir DIR] [--assets DIR] list | get KEY | set KEY TYPE VALUE | export [FILE]
+//   yamakaze-save [--data-dir DIR] [--assets DIR] list | get KEY | set KEY [TYPE] VALUE | export [FILE]
 //                 | import FILE [--replace] | import --from FOLDER [--keys DIR] | reset
 //
 // It verifies values with the same key material as the game: the key names come from the game's

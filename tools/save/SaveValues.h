@@ -1,35 +1,16 @@
 #pragma once
-// Typed save values as the tool shows and reads them: the store's record kinds under readable type
-// names, their stored payloads and their JSON form (int 3, bool true, string "…", int array [1,2],
-// vector3 [x,y,z]).
-#include <nlohmann/json.hpp>
-
-#include <optional>
-#include <string>
-#include <string_view>
-
-#include "engine/prefs/SaveStore.h"
+// The save tool's typed values: the engine's codec, shared with scripted runs (engine/app/SaveValues.h).
+#include "engine/app/SaveValues.h"
 
 namespace savetool {
 
-using Kind = engine::SaveStore::Kind;
-
-/// "int", "bool", "string", "int-array" or "vector3".
-const char* TypeName(Kind kind);
-/// The kind of a type name (also "intarray" and "int_array", "vec3"); nullopt when unknown.
-std::optional<Kind> KindNamed(std::string_view name);
-/// Every type name, for messages.
-const char* TypeNames();
-
-/// The JSON form of a stored payload, or nullopt when the payload does not have the kind's layout.
-std::optional<nlohmann::json> Decode(Kind kind, std::string_view payload);
-/// The stored payload of a JSON value of a kind, or nullopt with `error` saying what is wrong
-/// ("expected an integer", "expected exactly three numbers", …).
-std::optional<std::string> Encode(Kind kind, const nlohmann::json& value, std::string& error);
-/// The JSON value a command-line text stands for: a string as written; any other type parsed as
-/// JSON ("3", "true", "[1,2]", "[0,0,15]"). Nullopt with `error` when it does not parse.
-std::optional<nlohmann::json> ParseText(Kind kind, std::string_view text, std::string& error);
-/// A value as one line of output: strings as they are, the rest as compact JSON.
-std::string Show(Kind kind, const nlohmann::json& value);
+using engine::savevalues::Decode;
+using engine::savevalues::Encode;
+using engine::savevalues::Kind;
+using engine::savevalues::KindNamed;
+using engine::savevalues::ParseText;
+using engine::savevalues::Show;
+using engine::savevalues::TypeName;
+using engine::savevalues::TypeNames;
 
 }  // namespace savetool

@@ -202,6 +202,123 @@ TEST_F(SaveToolTest, CommandsOverAFixtureStore) {
     EXPECT_GE(backups.size(), 3u) << "import, import --replace and reset each keep a backup";
 }
 
+// Without a TYPE, set takes the key's type from the game's save data table; a value of another type,
+// a TYPE the table contradicts and a key the game does not have are refused, naming what is expected.
+TEST_F(SaveToolTest, SetTakesTheTypeFromTheSaveDataTable) {
+    WriteFixture();
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string out, err;
+    };
+    const std::vector<Case> cases = {
+        {{"set", "save_stage", "13"}, 0, "save_stage = 13 (int)", ""},
+        {{"set", "save_stage", "-2"}, 0, "save_stage = -2 (int)", ""},
+        {{"set", "music", "false"}, 0, "music = false (bool)", ""},
+        {{"set", "language", "English"}, 0, "language = \"English\" (string)", ""},
+        {{"set", "adsSwitch", "false"}, 0, "adsSwitch = \"false\" (string)", ""},
+        {{"set", "save_story", "[2,0,1]"}, 0, "save_story = [2,0,1] (int-array)", ""},
+        {{"set", "menuTargetPos", "[-3000,0,0]"}, 0, "menuTargetPos = [-3000,0,0] (vector3)", ""},
+        {{"set", "teaching_Game[1-3]", "false"}, 0, "teaching_Game[1-3] = false (bool)", ""},
+        {{"set", "save_stage", "true"}, 1, "",
+         "not set: save_stage is an int in the game's save data: expected an integer from -2147483648"},
+        {{"set", "music", "yes"}, 1, "", "not set: music is a bool in the game's save data: \"yes\" is not a bool value"},
+        {{"set", "menuTargetPos", "[1,2]"}, 1, "",
+         "not set: menuTargetPos is a vector3 in the game's save data: expected exactly three numbers"},
+        {{"set", "save_story", "[1,true]"}, 1, "",
+         "not set: save_story is an int-array in the game's save data: element 1 is not a 32-bit integer"},
+        {{"set", "music", "int", "1"}, 1, "", "not set: music is a bool in the game's save data, not an int"},
+        {{"set", "high_score", "10"}, 1, "", "not set: \"high_score\" is not a key of the game's save data"},
+        {{"set", "high_score", "int", "10"}, 0, "high_score = 10 (int)", ""},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.code, c.code) << r.out << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    WithStore([](SaveStore& s, DeviceStore&) {
+        EXPECT_EQ(s.GetInt("save_stage"), -2);
+        EXPECT_FALSE(s.GetBool("music"));
+        EXPECT_EQ(s.GetString("adsSwitch"), "false");
+        EXPECT_EQ(s.GetIntArray("save_story"), (std::vector<int>{2, 0, 1}));
+        EXPECT_EQ(s.GetVector3("menuTargetPos"), (Vec3{-3000, 0, 0}));
+        EXPECT_EQ(s.Read("teaching_Game[1-3]").kind, SaveStore::Kind::Bool);
+    });
+}
+
+// An export brought into a fresh data folder gives back every verified value under the new folder's
+// own keys; an export edited into values the game cannot read is refused whole.
+TEST_F(SaveToolTest, AnExportRoundTripsIntoAFreshFolderAndATamperedOneIsRefusedWhole) {
+    WriteFixture();
+    const fs::path exported = root / "export.json";
+    ASSERT_EQ(Run({"export", exported.string()}).code, savetool::kExitUnverified) << "the tampered value is left out";
+    const fs::path fresh = root / "fresh";
+    const auto in = [&](const fs::path& dir, std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data-dir", dir.string()});
+        std::ostringstream out, err;
+        Result r;
+        r.code = savetool::RunSaveTool(args, out, err);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    };
+    const Result imported = in(fresh, {"import", exported.string()});
+    ASSERT_EQ(imported.code, savetool::kExitOk) << imported.err;
+    EXPECT_NE(imported.out.find("imported 5 value(s)"), std::string::npos) << imported.out;
+    const Result again = in(fresh, {"export"});
+    EXPECT_EQ(again.code, savetool::kExitOk) << again.err;
+    EXPECT_EQ(nlohmann::json::parse(again.out), nlohmann::json::parse(ReadAll(exported)));
+    EXPECT_NE(ReadAll(fs::directory_iterator(fresh / "keys")->path()),
+              ReadAll(fs::directory_iterator(data / "keys")->path()))
+        << "the fresh folder signs with keys of its own";
+    WithStore(
+        [](SaveStore& s, DeviceStore&) {
+            EXPECT_EQ(s.GetInt("save_stage"), 7);
+            EXPECT_EQ(s.GetIntArray("save_story"), (std::vector<int>{2, 0, 1}));
+            EXPECT_EQ(s.GetVector3("menuStoryTargetPos"), (Vec3{0, 0, 15}));
+            EXPECT_EQ(s.GetString("language"), "Japanese");
+        },
+        fresh);
+
+    const auto original = nlohmann::json::parse(ReadAll(exported));
+    struct Case {
+        const char* what;
+        const char* pointer;
+        nlohmann::json value;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"a count as text", "/values/save_stage/value", "8", "/values/save_stage/value: expected an integer"},
+        {"a count of another type", "/values/save_stage",
+         nlohmann::json{{"type", "bool"}, {"value", true}},
+         "/values/save_stage/type: \"bool\", but save_stage is an int in the game's save data"},
+        {"a fraction in the story", "/values/save_story/value", nlohmann::json{2, 0.5, 1},
+         "/values/save_story/value: element 1 is not a 32-bit integer"},
+        {"a position of two numbers", "/values/menuStoryTargetPos/value", nlohmann::json{0, 15},
+         "/values/menuStoryTargetPos/value: expected exactly three numbers"},
+    };
+    const fs::path untouched = root / "untouched";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto doc = original;
+        doc[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        const fs::path file = root / "tampered.json";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << doc.dump(2);
+        const Result r = in(untouched, {"import", file.string()});
+        EXPECT_EQ(r.code, savetool::kExitError);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("nothing was imported"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(untouched / "device.sqlite")) << "no store was even made";
+        const auto before = in(fresh, {"export"}).out;
+        EXPECT_EQ(in(fresh, {"import", file.string()}).code, savetool::kExitError);
+        EXPECT_EQ(in(fresh, {"export"}).out, before) << "a store with values keeps them all";
+    }
+}
+
 TEST_F(SaveToolTest, ABrokenImportFileChangesNothingAndNamesWhereItBreaks) {
     WriteFixture();
     const auto before = Records();

@@ -1,4 +1,4 @@
-#include "tools/save/SaveValues.h"
+#include "engine/app/SaveValues.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-namespace savetool {
+namespace engine::savevalues {
 
 namespace {
 
@@ -185,4 +185,4 @@ std::string Show(Kind kind, const nlohmann::json& value) {
     return value.dump();
 }
 
-}  // namespace savetool
+}  // namespace engine::savevalues
