@@ -72,6 +72,7 @@ constexpr double kTitleCardOpening = 6.6;  // a chapter's first stage: the 5.5 s
 constexpr double kPanelSettle = 0.5;       // after a tutorial panel appears, before it is tapped
 constexpr double kButtonsFade = 0.7;       // the success buttons' fade-in of 0.5 s
 constexpr double kReaderFade = 0.4;        // the reader's mode fade of 0.2 s
+constexpr double kReaction = 0.2;          // after a scene has opened, before the first touch
 constexpr double kDragSeconds = 0.4;
 constexpr double kDragHold = 0.05;
 constexpr double kSuccessSequence = 30;  // from the goal to the success buttons, at most
@@ -209,6 +210,9 @@ private:
     void Open(const std::string& scene) {
         Step({{"do", "waitScene"}, {"scene", scene}, {"timeout", kTransitionTimeout}});
         Step({{"do", "waitTransition"}, {"timeout", kTransitionTimeout}});
+        // The scene's controller opens its touches when it sees the transition end, on its next
+        // frame; a player takes longer than that to reach for a control.
+        Wait(kReaction);
         Shot(scene);
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Script.h"
 #include "tools/playthrough/Playthrough.h"
 
 namespace {
@@ -213,6 +214,22 @@ TEST(PlaythroughScript, AdsStopAtTheFiftiethFragmentAndTheLastStageEndsAtTheTitl
     const Json twenty = playthrough::MakeScript(playthrough::Route(Stages(20), 0), {});
     EXPECT_EQ(Count(Field(twenty, "waitScene", "scene"), "1 Logo"), 1) << "no ending before the last stage";
     EXPECT_EQ(Count(Field(twenty, "expectSave", "key"), "adsSwitch"), 1) << "only the final check";
+}
+
+TEST(PlaythroughScript, ReadsAsAScriptFileForEveryRoute) {
+    for (int stages : {0, 3, 5, 20, 60}) {
+        SCOPED_TRACE(std::to_string(stages) + " stages");
+        playthrough::ScriptOptions options;
+        options.screenshots = "shots";
+        const Json script = playthrough::MakeScript(playthrough::Route(Stages(stages), 0), options);
+        engine::Script read;
+        EXPECT_NO_THROW(read = engine::ParseScript(script.dump(), "playthrough.json"));
+        EXPECT_EQ(read.steps.size(), script["steps"].size());
+        const auto shots = Field(script, "screenshot", "file");
+        ASSERT_FALSE(shots.empty());
+        EXPECT_EQ(shots.front(), "shots/001-title.png");
+        EXPECT_EQ(Count(shots, shots.back()), 1) << "every picture in a file of its own";
+    }
 }
 
 TEST(PlaythroughAssets, EveryStageFileIsOnTheRouteWithItsSolution) {
