@@ -47,6 +47,8 @@ constexpr const char* kReaderPictureMode = "Button Picture";
 constexpr const char* kReaderPicture = "Picture";
 constexpr const char* kReaderBack = "Button Back";
 constexpr const char* kTengu = "Stage/Tengu";
+constexpr const char* kLeverStop = "Canvas Menu/Lever/Rod A";
+constexpr const char* kLeverPlay = "Canvas Menu/Lever/Rod C";
 constexpr const char* kSuccessNext = "Canvas Success/SuccessNext";
 constexpr const char* kEndingPicture = "Canvas Success/ImageEndGame";
 constexpr const char* kAdClose = "House Ad/Panel/Close";
@@ -72,6 +74,7 @@ constexpr double kTitleCardOpening = 6.6;  // a chapter's first stage: the 5.5 s
 constexpr double kPanelSettle = 0.5;       // after a tutorial panel appears, before it is tapped
 constexpr double kButtonsFade = 0.7;       // the success buttons' fade-in of 0.5 s
 constexpr double kReaderFade = 0.4;        // the reader's mode fade of 0.2 s
+constexpr double kLever = 1.0;             // the pause and resume animations (0.3 s, in real time)
 constexpr double kReaction = 0.2;          // after a scene has opened, before the first touch
 constexpr double kDragSeconds = 0.4;
 constexpr double kDragHold = 0.05;
@@ -291,6 +294,7 @@ private:
             for (const auto& p : s.solution.props) Drag(p);
         }
         Shot(s.scene + " set");
+        Lever();
         Tap(kTengu);
         WaitActive(kSuccessNext, s.solution.timeLimit + kSuccessSequence);
         save_.Win(s);
@@ -352,6 +356,15 @@ private:
         }
         TapPanel("S5", 5);
         Wait(0.2);
+    }
+
+    // The lever to Stop (the pause panel comes down, time stands still) and back to Play: the stage
+    // must give the props and the Tengu back as they were.
+    void Lever() {
+        Tap(kLeverStop);
+        Wait(kLever);
+        Tap(kLeverPlay);
+        Wait(kLever);
     }
 
     void Drag(const stagecheck::PropPlacement& p) {

@@ -9,11 +9,11 @@
 // The route: the title's start button; the main menu's first-visit tour (waited out, then both
 // arrows); the settings panel's language switch once round its four languages; then for each
 // chapter its card in the carousel, its level select and its stages in order, each stage with its
-// tutorial (waited for and tapped through), its reference solution (each prop dragged to its place,
-// then a touch on the Tengu) and "Next" on the success screen (an interstitial ad closed where the
-// game shows one). After a chapter's fifth stage the story browser and the reader of that chapter
-// are opened from the next chapter's level select, paged through and left; after the sixtieth the
-// ending is waited out back to the title. The stages come from the assets: a chapter added later
+// tutorial (waited for and tapped through), its reference solution (each prop dragged to its place),
+// the lever pulled to Stop and back to Play, a touch on the Tengu, and "Next" on the success screen (an
+// interstitial ad closed where the game shows one). After a chapter's fifth stage the story browser and the
+// reader of that chapter are opened from the next chapter's level select, paged through and left; after the
+// sixtieth the ending is waited out back to the title. The stages come from the assets: a chapter added later
 // joins the route by itself.
 #include <filesystem>
 #include <string>
