@@ -7,6 +7,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/app/Harness.h"
+#include "engine/app/Script.h"
+#include "engine/app/ScriptRunner.h"
+#include "game/GameTypes.h"
+#include "game/flow/ScriptHooks.h"
 #include "game/state/SaveKeys.h"
 #include "game/state/Tutorials.h"
 
@@ -16,6 +21,9 @@ namespace fs = std::filesystem;
 using engine::Json;
 
 namespace {
+
+// Real seconds a whole run may take before it counts as stuck.
+constexpr double kRunLimitSeconds = 3 * 3600;
 
 constexpr int kChapters = 12;
 constexpr int kStagesPerChapter = 5;
@@ -573,6 +581,31 @@ Json ExpectedSave(const std::vector<StagePlay>& route) {
     ScriptWriter writer(ScriptOptions{});
     writer.Play(route);
     return ScriptWriter::ExpectedSaveOf(writer.Save());
+}
+
+RunResult Play(const Json& script, const RunOptions& options, std::ostream& progress) {
+    game::RegisterGameTypes();
+    game::ResetForFreshRun();
+    engine::HarnessOptions h;
+    h.seed = options.seed;
+    h.dataDir = options.dataDir;
+    h.render = options.render;
+    h.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
+    engine::Harness game(h);
+    engine::ScriptRunner runner(engine::ParseScript(script.dump(), "playthrough"), game::GameScriptHooks(),
+                                &progress);
+    game.GetWorld().LoadSceneAsync(game::kFirstScene);
+    RunResult result;
+    try {
+        result.passed = game.RunScript(runner, kRunLimitSeconds);
+        result.failure = runner.Failure();
+    } catch (const std::exception& e) {
+        // The harness stops at the first error the game logs or raises.
+        result.passed = false;
+        result.failure =
+            fmt::format("script playthrough: step {}: the game failed: {}", runner.StepNumber(), e.what());
+    }
+    return result;
 }
 
 }  // namespace playthrough

@@ -15,7 +15,9 @@
 // reader of that chapter are opened from the next chapter's level select, paged through and left; after the
 // sixtieth the ending is waited out back to the title. The stages come from the assets: a chapter added later
 // joins the route by itself.
+#include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,5 +58,21 @@ engine::Json MakeScript(const std::vector<StagePlay>& route, const ScriptOptions
 /// The save data the route leaves behind, key by key as `expectSave` compares it (the checks at the
 /// end of the script).
 engine::Json ExpectedSave(const std::vector<StagePlay>& route);
+
+struct RunOptions {
+    std::uint64_t seed = 1;
+    std::filesystem::path dataDir;  ///< empty: a fresh temporary folder
+    bool render = false;            ///< draw every frame (screenshot steps need it)
+};
+
+struct RunResult {
+    bool passed = false;
+    /// The failing step: `script playthrough: step N ("kind"): what`.
+    std::string failure;
+};
+
+/// Plays a script in a fresh headless game from its first scene, one progress line per step on
+/// `progress`. An error the game logs or raises fails the run at the step it happened in.
+RunResult Play(const engine::Json& script, const RunOptions& options, std::ostream& progress);
 
 }  // namespace playthrough

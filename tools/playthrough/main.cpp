@@ -13,43 +13,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "engine/app/Harness.h"
-#include "engine/app/Script.h"
-#include "engine/app/ScriptRunner.h"
-#include "game/GameTypes.h"
-#include "game/flow/ScriptHooks.h"
 #include "tools/playthrough/Playthrough.h"
-
-namespace {
-
-// Real seconds the whole run may take before it counts as stuck.
-constexpr double kRunLimitSeconds = 3 * 3600;
-
-// Plays the script in a headless game from its first scene; 0 when every step passed, 4 otherwise.
-int Play(const engine::Json& script, std::uint64_t seed, const std::string& dataDir, bool render) {
-    game::RegisterGameTypes();
-    game::ResetForFreshRun();
-    engine::HarnessOptions options;
-    options.seed = seed;
-    options.dataDir = dataDir;
-    options.render = render;
-    options.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
-    engine::Harness game(options);
-    engine::ScriptRunner runner(engine::ParseScript(script.dump(), "playthrough"), game::GameScriptHooks(),
-                                &std::cout);
-    game.GetWorld().LoadSceneAsync(game::kFirstScene);
-    try {
-        if (game.RunScript(runner, kRunLimitSeconds)) return 0;
-        std::cerr << runner.Failure() << "\n";
-    } catch (const std::exception& e) {
-        // An error the game logged or raised (the harness stops at the first).
-        std::cerr << fmt::format("script playthrough: step {}: the game failed: {}\n", runner.StepNumber(),
-                                 e.what());
-    }
-    return 4;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::string assets = YAMAKAZE_ASSETS_DIR;
@@ -86,7 +50,13 @@ int main(int argc, char** argv) {
             return 0;
         }
         std::printf("playing %zu steps over %zu stages\n", script["steps"].size(), route.size());
-        return Play(script, seed, dataDir, !screenshots.empty());
+        playthrough::RunOptions run;
+        run.seed = seed;
+        run.dataDir = dataDir;
+        run.render = !screenshots.empty();
+        const playthrough::RunResult result = playthrough::Play(script, run, std::cout);
+        if (!result.passed) std::cerr << result.failure << "\n";
+        return result.passed ? 0 : 4;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "yamakaze-playthrough: %s\n", e.what());
         return 1;

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,33 @@ TEST(PlaythroughAssets, EveryStageFileIsOnTheRouteWithItsSolution) {
                                         [](const StagePlay& s) { return s.scene == "Chapter 01 2"; });
     ASSERT_NE(ringStage, route.end());
     EXPECT_EQ(ringStage->firstRings.size(), 3u) << "the guide line's three rings";
+}
+
+// Played in a headless game: the route without stages (title, tour, languages, checks) passes; the
+// same with one save value the game does not write fails at that step, naming it.
+TEST(PlaythroughRun, PassesWhenTheGameDoesWhatItMustAndNamesTheStepWhereItDoesNot) {
+    const Json script = playthrough::MakeScript({}, {});
+    std::ostringstream progress;
+    const playthrough::RunResult passed = playthrough::Play(script, {}, progress);
+    EXPECT_TRUE(passed.passed) << passed.failure << "\n" << progress.str();
+    EXPECT_NE(progress.str().find("expectSave language: ok (game "), std::string::npos) << progress.str();
+
+    Json wrong = script;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < wrong["steps"].size() && !changed; ++i) {
+        Json& step = wrong["steps"][i];
+        if (step["do"] == "expectSave" && step["key"] == "language") {
+            step["equals"] = "English";  // the first step of the switch gives "ChineseSimplified"
+            changed = i + 1;
+        }
+    }
+    ASSERT_NE(changed, 0u);
+    std::ostringstream ignored;
+    const playthrough::RunResult failed = playthrough::Play(wrong, {}, ignored);
+    EXPECT_FALSE(failed.passed);
+    EXPECT_NE(failed.failure.find(fmt::format("step {} (\"expectSave\")", changed)), std::string::npos)
+        << failed.failure;
+    EXPECT_NE(failed.failure.find("ChineseSimplified"), std::string::npos) << failed.failure;
 }
 
 }  // namespace
