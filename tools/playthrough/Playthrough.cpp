@@ -171,7 +171,7 @@ public:
                 PlayStage(route[i]);
                 if (route[i].stage == kStagesPerChapter && chapter == kChapters) {
                     Ending();
-                    ReadStoryFromMenu(chapter);
+                    ReadStoryFromMenu(chapter, menuChapter);
                     Checks();
                     return;
                 }
@@ -219,7 +219,9 @@ private:
     }
     // After a control that changes the scene: the new scene there and its transition finished.
     void Open(const std::string& scene) {
-        Step({{"do", "waitScene"}, {"scene", scene}, {"timeout", kTransitionTimeout}});
+        Step({{"do", "waitScene"},
+              {"scene", scene},
+              {"timeout", scene == kTitle ? kEnding : kTransitionTimeout}});
         Step({{"do", "waitTransition"}, {"timeout", kTransitionTimeout}});
         // The scene's controller opens its touches when it sees the transition end, on its next
         // frame; a player takes longer than that to reach for a control.
@@ -304,7 +306,9 @@ private:
         Shot(s.scene + " set");
         Lever();
         Tap(kTengu);
-        WaitActive(kSuccessNext, s.solution.timeLimit + kSuccessSequence);
+        // The success buttons; after the last stage of all there are none, the ending picture instead.
+        const bool last = s.chapter == kChapters && s.stage == kStagesPerChapter;
+        WaitActive(last ? kEndingPicture : kSuccessNext, s.solution.timeLimit + kSuccessSequence);
         save_.Win(s);
         Expect(game::save::kSaveStage, save_.saveStage);
         Expect(game::save::kSaveStory, save_.StoryJson());
@@ -413,12 +417,16 @@ private:
     }
 
     // After the ending: the title's start, the story card of the carousel, then as above.
-    void ReadStoryFromMenu(int chapter) {
+    // After the ending: the title's start, the carousel brought back to the story card (it opens on
+    // the chapter last shown), the story card, then as above.
+    void ReadStoryFromMenu(int chapter, int shown) {
         Tap(kStartButton);
         Open(kMenu);
         Wait(kSlide);
-        Tap(kStoryCard);  // centres the story card
-        Wait(kSlide);
+        for (; shown > 0; --shown) {
+            Tap(kMenuLeft);
+            Wait(kSlide);
+        }
         save_.menuTarget = {0, 0, 0};
         Tap(kStoryCard);
         const int opensOn = static_cast<int>(std::lround(-save_.storyTarget[0] / 160.0f)) + 1;
@@ -474,13 +482,11 @@ private:
     }
 
     // After the last stage the ending picture, then the title.
+    // After the last stage: the ending picture (already shown), then the way back to the title.
     void Ending() {
         Log("the ending");
-        Step({{"do", "waitActive"}, {"object", kEndingPicture}, {"timeout", kSuccessSequence}});
         Shot("ending");
-        Step({{"do", "waitScene"}, {"scene", kTitle}, {"timeout", kEnding}});
-        Step({{"do", "waitTransition"}, {"timeout", kTransitionTimeout}});
-        Shot("title again");
+        Open(kTitle);
     }
 
     void Checks() {

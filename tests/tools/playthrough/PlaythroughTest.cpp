@@ -211,6 +211,13 @@ TEST(PlaythroughScript, AdsStopAtTheFiftiethFragmentAndTheLastStageEndsAtTheTitl
     EXPECT_EQ(Count(scenes, "1 Logo"), 2) << "the ending returns to the title";
     EXPECT_EQ(Count(scenes, "3 Story CG"), 12) << "every chapter's story read";
     EXPECT_EQ(Count(taps, "Canvas Success/SuccessNext"), 59) << "no \"Next\" after the last stage";
+    const auto waits = Field(script, "waitActive", "object");
+    EXPECT_EQ(Count(waits, "Canvas Success/SuccessNext"), 59);
+    EXPECT_EQ(Count(waits, "Canvas Success/ImageEndGame"), 1) << "the last stage ends in the ending picture";
+    // Back at the menu, which opens on chapter 12: twelve steps back to the story card, then the card.
+    const auto title = std::find(taps.rbegin(), taps.rend(), "Canvas Main/Button Start");
+    EXPECT_EQ(std::count(taps.rbegin(), title, "Canvas Menu/Button Left"), 12);
+    EXPECT_EQ(Count(taps, "Canvas Menu/Carousel/Slider/Card Story"), 1);
 
     const Json twenty = playthrough::MakeScript(playthrough::Route(Stages(20), 0), {});
     EXPECT_EQ(Count(Field(twenty, "waitScene", "scene"), "1 Logo"), 1) << "no ending before the last stage";
