@@ -510,7 +510,7 @@ public:
     }
 
 private:
-    const ScriptOptions& options_;
+    const ScriptOptions options_;
     Json steps_ = Json::array();
     SaveModel save_;
     int shots_ = 0;
