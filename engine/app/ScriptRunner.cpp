@@ -43,6 +43,12 @@ std::string Names(const std::vector<std::string>& names) {
     return out;
 }
 
+// "an int", "a bool": a save type for a sentence.
+std::string WithArticle(SaveStore::Kind kind) {
+    const bool an = kind == SaveStore::Kind::Int || kind == SaveStore::Kind::IntArray;
+    return std::string(an ? "an " : "a ") + savevalues::TypeName(kind);
+}
+
 bool IsSelfOrAncestor(const Object& ancestor, const Object* o) {
     for (; o; o = o->transform.Parent() ? &o->transform.Parent()->GetObject() : nullptr) {
         if (o == &ancestor) return true;
@@ -280,7 +286,11 @@ ScriptRunner::Progress ScriptRunner::Poll(World& world, const ScriptStep& step) 
         case Kind::WaitScene:
             return world.IsSceneLoaded(step.scene) ? Progress::Done : Progress::Pending;
         case Kind::WaitTransition:
-            if (Transitions() <= seenTransitions_) return Progress::Pending;
+            // Ends a frame after the raise was seen: by then the shown scene's controller has taken
+            // the flag in its per-frame tick and opened its touches.
+            if (raiseSeenAt_ == 0 && Transitions() > seenTransitions_) raiseSeenAt_ = world.time.frameCount + 1;
+            if (raiseSeenAt_ == 0 || world.time.frameCount <= raiseSeenAt_ - 1) return Progress::Pending;
+            raiseSeenAt_ = 0;
             seenTransitions_ = Transitions();
             return Progress::Done;
         case Kind::Wait:
@@ -323,24 +333,21 @@ ScriptRunner::Progress ScriptRunner::Poll(World& world, const ScriptStep& step) 
             }
             const SaveStore::Kind kind = table.value_or(stored.kind);
             if (stored.kind != kind) {
-                Fail(step, fmt::format("{} is stored as {} {}, expected the save data's {} {}", step.key,
-                                       stored.kind == SaveStore::Kind::Int || stored.kind == SaveStore::Kind::IntArray
-                                           ? "an"
-                                           : "a",
-                                       savevalues::TypeName(stored.kind), savevalues::TypeName(kind), expected));
+                Fail(step, fmt::format("{} is stored as {}, expected the save data's {} {}", step.key,
+                                       WithArticle(stored.kind), savevalues::TypeName(kind), expected));
                 return Progress::Done;
             }
             const auto value = savevalues::Decode(kind, stored.payload);
             if (!value) {
-                Fail(step, step.key + " does not have the layout of " + savevalues::TypeName(kind) +
+                Fail(step, step.key + " does not have the layout of " + WithArticle(kind) +
                                ", expected " + expected);
                 return Progress::Done;
             }
             std::string why;
             const auto want = savevalues::Encode(kind, step.equals, why);
             if (!want) {
-                Fail(step, fmt::format("field \"equals\": {} is not a value of {}, a {} ({})", expected, step.key,
-                                       savevalues::TypeName(kind), why));
+                Fail(step, fmt::format("field \"equals\": {} is not a value of {}, {} ({})", expected, step.key,
+                                       WithArticle(kind), why));
                 return Progress::Done;
             }
             // Compared as stored (floats by their value: 0 and -0 are the same position).

@@ -579,14 +579,13 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
     get->add_option("KEY", key, "The key")->required();
     auto* set = cli.add_subcommand(
         "set", "Store a typed value: set KEY [TYPE] VALUE (TYPE defaults to the key's in the game's save data)");
-    std::vector<std::string> typeAndValue;
+    std::string second, third;
     set->add_option("KEY", key, "The key")->required();
-    set->add_option("[TYPE] VALUE", typeAndValue,
-                    std::string("The type (") + TypeNames() +
-                        "; default: the key's type in the game's save data) and the value: 3, true, text, "
-                        "[1,2], [x,y,z]")
-        ->required()
-        ->expected(1, 2);
+    set->add_option("TYPE", second,
+                    std::string("The type: ") + TypeNames() +
+                        " (may be left out: the key's type in the game's save data)")
+        ->required();
+    auto* valueOption = set->add_option("VALUE", third, "The value: 3, true, text, [1,2], [x,y,z]");
     auto* exportCommand = cli.add_subcommand("export", "Write every verified value as JSON");
     exportCommand->add_option("FILE", file, "Where to write (default: standard output)");
     auto* import = cli.add_subcommand(
@@ -613,8 +612,9 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
     if (list->parsed()) return List(c);
     if (get->parsed()) return Get(c, key);
     if (set->parsed()) {
-        if (typeAndValue.size() == 2) type = typeAndValue.front();
-        return Set(c, key, type, typeAndValue.back());
+        // set KEY VALUE, or set KEY TYPE VALUE.
+        if (valueOption->count() == 0) return Set(c, key, "", second);
+        return Set(c, key, second, third);
     }
     if (exportCommand->parsed()) return Export(c, file);
     if (import->parsed()) {

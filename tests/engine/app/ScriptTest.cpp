@@ -19,7 +19,7 @@ std::string Steps(const std::string& steps) {
 }
 
 TEST(ScriptFile, EveryKindOfStepReadsWithItsDefaults) {
-    const engine::Script script = ParseScript(R"({
+    const engine::Script script = ParseScript(R"J({
       // comments as in the stage files
       "format": 1,
       "steps": [
@@ -38,7 +38,7 @@ TEST(ScriptFile, EveryKindOfStepReadsWithItsDefaults) {
         /* a last one */
         { "do": "log", "text": "chapter 1 done" }
       ]
-    })",
+    })J",
                                                 "play.json");
     EXPECT_EQ(script.file, "play.json");
     ASSERT_EQ(script.steps.size(), 13u);
@@ -115,7 +115,7 @@ TEST(ScriptFile, ABrokenFileIsRefusedWithOneLineNamingWhereAndWhat) {
         {"a point of one number", Steps(R"({ "do": "tap", "at": { "world": [1] } })"),
          "script s.json: step 1 (\"tap\"): field \"at\": \"world\" needs two numbers [x, y], got [1]"},
         {"a point off the screen", Steps(R"({ "do": "tap", "at": { "screen": [540, 2000] } })"),
-         "script s.json: step 1 (\"tap\"): field \"at\": screen point [540,2000] is outside the 1080 x 1920 screen"},
+         "script s.json: step 1 (\"tap\"): field \"at\": screen point [540, 2000] is outside the 1080 x 1920 screen"},
         {"a finger's bad point", Steps(R"({ "do": "press", "fingers": { "a": { "object": "" } } })"),
          "script s.json: step 1 (\"press\"): field \"fingers/a\": \"object\" needs an object's name or path, got \"\""},
         {"no fingers", Steps(R"({ "do": "move", "fingers": {} })"),

@@ -201,9 +201,9 @@ TEST(ScriptRun, ATouchOnAButtonUnderTheTransitionCoverIsRefusedNamingTheCover) {
         { "do": "wait", "seconds": 0.2 },
         { "do": "tap", "at": { "object": "Canvas Main/Button Start" } })"));
     EXPECT_FALSE(p.passed);
-    EXPECT_EQ(p.failure.substr(0, p.failure.find(" (at its middle")),
-              "script t.json: step 4 (\"tap\"): no point of \"Button Start\" is reached by a touch");
-    EXPECT_NE(p.failure.find("a touch reaches"), std::string::npos) << p.failure;
+    EXPECT_EQ(p.failure,
+              "script t.json: step 4 (\"tap\"): no point of \"Button Start\" is reached by a touch (at its middle a "
+              "touch reaches \"Image Transitions\")");
 }
 
 }  // namespace
