@@ -107,8 +107,9 @@ TEST(ScriptRun, TwoFingersDragTwoBodiesAtOnce) {
         }
     });
     game.Load("Two Bodies");
+    // b's screen point is world (3, 2) on the 1080 x 1920 reference, counted from the top-left.
     const Played p = Play(game, Script(R"(
-        { "do": "press", "fingers": { "a": { "object": "Left" }, "b": { "world": [3, 2] } } },
+        { "do": "press", "fingers": { "a": { "object": "Left" }, "b": { "screen": [828, 768] } } },
         { "do": "move", "fingers": { "a": { "world": [-1, -2] }, "b": { "world": [1.5, -3] } }, "seconds": 0.5 },
         { "do": "release", "fingers": ["a", "b"] })"));
     ASSERT_TRUE(p.passed) << p.failure;
