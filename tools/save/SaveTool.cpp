@@ -252,7 +252,8 @@ std::optional<Kind> KindToWrite(const Context& c, const std::string& key, const 
     const auto table = game::save::KindOf(key);
     if (type.empty()) {
         if (!table)
-            c.Say("not set: \"" + key + "\" is not a key of the game's save data, so its type is not known: " +
+            c.Say("not set: \"" + key +
+                  "\" is not a key of the game's save data, so its type is not known: " +
                   "give it (set KEY TYPE VALUE, TYPE one of " + TypeNames() + ")");
         return table;
     }
@@ -280,8 +281,8 @@ int Set(const Context& c, const std::string& key, const std::string& type, const
     auto value = ParseText(*kind, text, error);
     auto payload = value ? Encode(*kind, *value, error) : std::nullopt;
     if (!payload) {
-        c.Say("not set: " + (type.empty() ? key + " is " + WithArticle(*kind) + " in the game's save data: " : "") +
-              error);
+        c.Say("not set: " +
+              (type.empty() ? key + " is " + WithArticle(*kind) + " in the game's save data: " : "") + error);
         return kExitError;
     }
     const ScratchDir scratch(c.data);
@@ -578,7 +579,8 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
     auto* get = cli.add_subcommand("get", "Print a verified value");
     get->add_option("KEY", key, "The key")->required();
     auto* set = cli.add_subcommand(
-        "set", "Store a typed value: set KEY [TYPE] VALUE (TYPE defaults to the key's in the game's save data)");
+        "set",
+        "Store a typed value: set KEY [TYPE] VALUE (TYPE defaults to the key's in the game's save data)");
     std::string second, third;
     set->add_option("KEY", key, "The key")->required();
     set->add_option("TYPE", second,
