@@ -124,6 +124,8 @@ TEST(GameProgram, AScriptEndsTheRunWithItsOutcome) {
          "script " + (dir / "fail.json").string() + ": step 3 (\"expectSave\"): save_stage is 0, expected 5"},
         {"time runs out", write("slow.json", opening + R"({ "do": "wait", "seconds": 30 })"), "--seconds 1",
          4, "script " + (dir / "slow.json").string() + ": time ran out at step 3 (\"wait\")"},
+        {"a file that is not there", (dir / "none.json").string(), "", 1,
+         "script " + (dir / "none.json").string() + ": cannot be read"},
         {"a broken file", write("broken.json", R"({ "do": "tap" })"), "", 1,
          "script " + (dir / "broken.json").string() + ": step 1 (\"tap\"): field \"at\": missing"},
     };
