@@ -585,7 +585,8 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
     set->add_option("KEY", key, "The key")->required();
     set->add_option("TYPE", second,
                     std::string("The type: ") + TypeNames() +
-                        " (may be left out: the key's type in the game's save data)")
+                        "; or the VALUE, when the type is left out (then it is the key's type in the game's "
+                        "save data)")
         ->required();
     auto* valueOption = set->add_option("VALUE", third, "The value: 3, true, text, [1,2], [x,y,z]");
     auto* exportCommand = cli.add_subcommand("export", "Write every verified value as JSON");
