@@ -225,7 +225,8 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
     std::unique_ptr<ScriptRunner> runner;
     if (!options_.script.empty()) {
         try {
-            runner = std::make_unique<ScriptRunner>(ReadScript(options_.script), options_.scriptHooks, &std::cout);
+            runner =
+                std::make_unique<ScriptRunner>(ReadScript(options_.script), options_.scriptHooks, &std::cout);
         } catch (const ScriptError& e) {
             std::cerr << e.what() << '\n';
             return kExitCannotShow;
@@ -344,8 +345,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
                 if (runner) runner->Interrupt("time ran out");
             }
             if (!running && runner) runner->Interrupt("the game was closed");
-            if (!running && runner && runner->GetState() == ScriptRunner::State::Failed &&
-                exitCode == 0) {
+            if (!running && runner && runner->GetState() == ScriptRunner::State::Failed && exitCode == 0) {
                 std::cerr << runner->Failure() << '\n';
                 exitCode = kExitScriptFailed;
             }

@@ -81,16 +81,16 @@ public:
         if (!j_.contains("do")) Fail("do", "missing (one of " + AllKindNames() + ")");
         if (!j_["do"].is_string()) Fail("do", "expected a step name (one of " + AllKindNames() + ")");
         name_ = j_["do"].get<std::string>();
-        const auto info = std::find_if(kKinds.begin(), kKinds.end(),
-                                       [&](const KindInfo& k) { return name_ == k.name; });
+        const auto info =
+            std::find_if(kKinds.begin(), kKinds.end(), [&](const KindInfo& k) { return name_ == k.name; });
         if (info == kKinds.end()) Fail("do", "unknown step (one of " + AllKindNames() + ")");
         for (auto it = j_.begin(); it != j_.end(); ++it) {
             if (it.key() == "do") continue;
-            if (std::find_if(info->fields.begin(), info->fields.end(), [&](const char* f) {
-                    return it.key() == f;
-                }) == info->fields.end()) {
+            if (std::find_if(info->fields.begin(), info->fields.end(),
+                             [&](const char* f) { return it.key() == f; }) == info->fields.end()) {
                 std::vector<std::string> fields(info->fields.begin(), info->fields.end());
-                Fail(it.key(), "unknown field (the fields of \"" + name_ + "\" are " + OneOf(fields, " and ") + ")");
+                Fail(it.key(),
+                     "unknown field (the fields of \"" + name_ + "\" are " + OneOf(fields, " and ") + ")");
             }
         }
         ScriptStep step;
@@ -236,7 +236,8 @@ private:
 
     std::vector<std::string> FingerNames() const {
         const Json& v = Required("fingers");
-        if (!v.is_array() || v.empty()) Fail("fingers", "expected an array of finger names, such as [\"a\", \"b\"]");
+        if (!v.is_array() || v.empty())
+            Fail("fingers", "expected an array of finger names, such as [\"a\", \"b\"]");
         std::vector<std::string> out;
         std::set<std::string> seen;
         for (const Json& name : v) {
@@ -289,14 +290,16 @@ Script ParseScript(std::string_view text, const std::string& file) {
         throw ScriptError(e.what());
     }
     const auto fail = [&](const std::string& what) { throw ScriptError(prefix + what); };
-    if (!doc.is_object()) fail("expected an object {\"format\": 1, \"steps\": […]}, got " + JsonTypeName(doc));
+    if (!doc.is_object())
+        fail("expected an object {\"format\": 1, \"steps\": […]}, got " + JsonTypeName(doc));
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() != "format" && it.key() != "steps")
             fail("field " + Quoted(it.key()) + ": unknown field (the fields are \"format\" and \"steps\")");
     }
     if (!doc.contains("format")) fail("field \"format\": missing (expected 1)");
     if (doc["format"] != kFormat)
-        fail("field \"format\": " + Excerpt(doc["format"]) + " is not a script format this game reads (expected 1)");
+        fail("field \"format\": " + Excerpt(doc["format"]) +
+             " is not a script format this game reads (expected 1)");
     if (!doc.contains("steps") || !doc["steps"].is_array())
         fail("field \"steps\": expected an array of steps");
     Script script;

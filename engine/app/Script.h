@@ -59,18 +59,18 @@ struct ScriptStep {
         Log,
     };
     Kind kind = Kind::Wait;
-    int number = 0;          ///< 1-based, as messages name it
-    std::string scene;       ///< waitScene
-    std::string object;      ///< waitActive
-    std::string file;        ///< screenshot
-    std::string key;         ///< expectSave
-    nlohmann::json equals;   ///< expectSave
-    std::string text;        ///< log
-    double timeout = 30;     ///< every waiting step: seconds of game time
-    double seconds = 0;      ///< wait; drag and move (default 0.3)
-    double hold = 0;         ///< drag: seconds held still before the release
-    ScriptPoint at;          ///< tap
-    ScriptPoint from, to;    ///< drag
+    int number = 0;         ///< 1-based, as messages name it
+    std::string scene;      ///< waitScene
+    std::string object;     ///< waitActive
+    std::string file;       ///< screenshot
+    std::string key;        ///< expectSave
+    nlohmann::json equals;  ///< expectSave
+    std::string text;       ///< log
+    double timeout = 30;    ///< every waiting step: seconds of game time
+    double seconds = 0;     ///< wait; drag and move (default 0.3)
+    double hold = 0;        ///< drag: seconds held still before the release
+    ScriptPoint at;         ///< tap
+    ScriptPoint from, to;   ///< drag
     std::vector<std::pair<std::string, ScriptPoint>> fingers;  ///< press, move: by finger name
     std::vector<std::string> release;                          ///< release: finger names
 

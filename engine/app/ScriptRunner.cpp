@@ -43,6 +43,12 @@ std::string Names(const std::vector<std::string>& names) {
     return out;
 }
 
+// "an int", "a bool": a save type for a sentence.
+std::string WithArticle(SaveStore::Kind kind) {
+    const bool an = kind == SaveStore::Kind::Int || kind == SaveStore::Kind::IntArray;
+    return std::string(an ? "an " : "a ") + savevalues::TypeName(kind);
+}
+
 bool IsSelfOrAncestor(const Object& ancestor, const Object* o) {
     for (; o; o = o->transform.Parent() ? &o->transform.Parent()->GetObject() : nullptr) {
         if (o == &ancestor) return true;
@@ -54,7 +60,8 @@ bool IsSelfOrAncestor(const Object& ancestor, const Object* o) {
 // of a loaded scene ("2 Menu/Canvas Menu/Start"), which looks in that scene only.
 Object* FindObject(const World& world, std::string_view path) {
     if (const auto slash = path.find('/'); slash != std::string_view::npos) {
-        if (const Scene* scene = world.GetScene(path.substr(0, slash)); scene && world.IsSceneLoaded(scene->Name())) {
+        if (const Scene* scene = world.GetScene(path.substr(0, slash));
+            scene && world.IsSceneLoaded(scene->Name())) {
             Object* o = scene->FindPath(path.substr(slash + 1));
             if (o && o->ActiveInHierarchy()) return o;
         }
@@ -99,15 +106,15 @@ void ScriptRunner::Fail(const ScriptStep& step, const std::string& what) {
 
 void ScriptRunner::Interrupt(std::string_view why) {
     if (state_ != State::Running) return;
-    failure_ = "script " + script_.file + ": " + std::string(why) + " at step " + std::to_string(StepNumber());
+    failure_ =
+        "script " + script_.file + ": " + std::string(why) + " at step " + std::to_string(StepNumber());
     if (index_ < script_.steps.size()) failure_ += " (" + Quoted(script_.steps[index_].Name()) + ")";
     state_ = State::Failed;
 }
 
 void ScriptRunner::Report(World& world, const ScriptStep& step) {
     if (!progress_) return;
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     *progress_ << fmt::format("step {} {}{}: ok (game {:.2f} s, wall {:.2f} s)\n", step.number, step.Name(),
                               detail_.empty() ? "" : " " + detail_, world.time.unscaledTime, wall);
     progress_->flush();
@@ -137,7 +144,8 @@ ScriptRunner::State ScriptRunner::Frame(World& world) {
                     case Kind::WaitScene: {
                         std::vector<std::string> loaded;
                         for (const Scene* s : world.LoadedScenes()) loaded.push_back(s->Name());
-                        Fail(step, "scene " + Quoted(step.scene) + " is not loaded after " + Seconds(step.timeout) +
+                        Fail(step, "scene " + Quoted(step.scene) + " is not loaded after " +
+                                       Seconds(step.timeout) +
                                        " (loaded: " + (loaded.empty() ? "none" : Names(loaded)) + ")");
                         break;
                     }
@@ -280,12 +288,17 @@ ScriptRunner::Progress ScriptRunner::Poll(World& world, const ScriptStep& step) 
         case Kind::WaitScene:
             return world.IsSceneLoaded(step.scene) ? Progress::Done : Progress::Pending;
         case Kind::WaitTransition:
-            if (Transitions() <= seenTransitions_) return Progress::Pending;
+            // Ends a frame after the raise was seen: by then the shown scene's controller has taken
+            // the flag in its per-frame tick and opened its touches.
+            if (raiseSeenAt_ == 0 && Transitions() > seenTransitions_)
+                raiseSeenAt_ = world.time.frameCount + 1;
+            if (raiseSeenAt_ == 0 || world.time.frameCount <= raiseSeenAt_ - 1) return Progress::Pending;
+            raiseSeenAt_ = 0;
             seenTransitions_ = Transitions();
             return Progress::Done;
         case Kind::Wait:
             return world.time.unscaledTime - stepStart_ + 1e-9 >= step.seconds ? Progress::Done
-                                                                                : Progress::Pending;
+                                                                               : Progress::Pending;
         case Kind::WaitActive:
             return FindObject(world, step.object) ? Progress::Done : Progress::Pending;
         case Kind::Log:
@@ -311,7 +324,8 @@ ScriptRunner::Progress ScriptRunner::Poll(World& world, const ScriptStep& step) 
                 return Progress::Done;
             }
             const SaveStore::StoredValue stored = store->Read(step.key);
-            const std::optional<SaveStore::Kind> table = hooks_.saveKind ? hooks_.saveKind(step.key) : std::nullopt;
+            const std::optional<SaveStore::Kind> table =
+                hooks_.saveKind ? hooks_.saveKind(step.key) : std::nullopt;
             const std::string expected = step.equals.dump();
             if (stored.state == SaveStore::ValueState::Missing) {
                 Fail(step, step.key + " is missing, expected " + expected);
@@ -323,24 +337,21 @@ ScriptRunner::Progress ScriptRunner::Poll(World& world, const ScriptStep& step) 
             }
             const SaveStore::Kind kind = table.value_or(stored.kind);
             if (stored.kind != kind) {
-                Fail(step, fmt::format("{} is stored as {} {}, expected the save data's {} {}", step.key,
-                                       stored.kind == SaveStore::Kind::Int || stored.kind == SaveStore::Kind::IntArray
-                                           ? "an"
-                                           : "a",
-                                       savevalues::TypeName(stored.kind), savevalues::TypeName(kind), expected));
+                Fail(step, fmt::format("{} is stored as {}, expected the save data's {} {}", step.key,
+                                       WithArticle(stored.kind), savevalues::TypeName(kind), expected));
                 return Progress::Done;
             }
             const auto value = savevalues::Decode(kind, stored.payload);
             if (!value) {
-                Fail(step, step.key + " does not have the layout of " + savevalues::TypeName(kind) +
-                               ", expected " + expected);
+                Fail(step, step.key + " does not have the layout of " + WithArticle(kind) + ", expected " +
+                               expected);
                 return Progress::Done;
             }
             std::string why;
             const auto want = savevalues::Encode(kind, step.equals, why);
             if (!want) {
-                Fail(step, fmt::format("field \"equals\": {} is not a value of {}, a {} ({})", expected, step.key,
-                                       savevalues::TypeName(kind), why));
+                Fail(step, fmt::format("field \"equals\": {} is not a value of {}, {} ({})", expected,
+                                       step.key, WithArticle(kind), why));
                 return Progress::Done;
             }
             // Compared as stored (floats by their value: 0 and -0 are the same position).
@@ -415,7 +426,8 @@ std::optional<Vec2> ScriptRunner::ObjectPoint(World& world, const ScriptStep& st
     std::vector<Vec2> candidates;
     const Canvas* canvas = nullptr;
 #ifdef YAMAKAZE_HAS_UI
-    for (const Object* o = &target; o; o = o->transform.Parent() ? &o->transform.Parent()->GetObject() : nullptr) {
+    for (const Object* o = &target; o;
+         o = o->transform.Parent() ? &o->transform.Parent()->GetObject() : nullptr) {
         if (const auto* c = o->GetComponent<Canvas>()) canvas = c;  // the outermost one draws
     }
     if (canvas) {
@@ -459,8 +471,8 @@ std::optional<Vec2> ScriptRunner::ObjectPoint(World& world, const ScriptStep& st
     for (const Vec2 p : candidates) {
         if (onScreen(p) && IsSelfOrAncestor(target, events->RaycastAt(world, p).GetObject())) return p;
     }
-    const Object* over = onScreen(candidates.front()) ? events->RaycastAt(world, candidates.front()).GetObject()
-                                                      : nullptr;
+    const Object* over =
+        onScreen(candidates.front()) ? events->RaycastAt(world, candidates.front()).GetObject() : nullptr;
     Fail(step, "no point of " + name + " is reached by a touch (" +
                    (!onScreen(candidates.front()) ? std::string("it is off the screen")
                     : over                        ? "at its middle a touch reaches " + Quoted(over->name)

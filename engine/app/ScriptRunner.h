@@ -81,11 +81,12 @@ private:
     std::size_t index_ = 0;
     bool begun_ = false;
     bool started_ = false;
-    double stepStart_ = 0;       // game clock (unscaled) when the current step began
+    double stepStart_ = 0;               // game clock (unscaled) when the current step began
     std::uint64_t seenTransitions_ = 0;  // raises already accounted for
+    std::uint64_t raiseSeenAt_ = 0;      // 1 + the frame count when waitTransition saw a new raise
     std::chrono::steady_clock::time_point wallStart_;
     std::map<std::string, int> fingers_;  // finger name -> InputScript finger, while down
-    std::string detail_;  // what the progress line says about the current step
+    std::string detail_;                  // what the progress line says about the current step
 };
 
 }  // namespace engine

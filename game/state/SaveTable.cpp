@@ -8,9 +8,9 @@ const std::vector<KeyType>& KeyTypes() {
     using Kind = engine::SaveStore::Kind;
     static const std::vector<KeyType> table = [] {
         std::vector<KeyType> t = {
-            {kVersion, Kind::String},           {kLanguage, Kind::String},
-            {kSaveStage, Kind::Int},            {kSaveStory, Kind::IntArray},
-            {kMenuTargetPos, Kind::Vector3},    {kMenuStoryTargetPos, Kind::Vector3},
+            {kVersion, Kind::String},        {kLanguage, Kind::String},
+            {kSaveStage, Kind::Int},         {kSaveStory, Kind::IntArray},
+            {kMenuTargetPos, Kind::Vector3}, {kMenuStoryTargetPos, Kind::Vector3},
         };
         for (const char* flag : kTrueByDefault) t.push_back({flag, Kind::Bool});
         t.push_back({kAdsSwitch, Kind::String});

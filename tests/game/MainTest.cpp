@@ -108,27 +108,31 @@ TEST(GameProgram, AScriptEndsTheRunWithItsOutcome) {
     struct Case {
         const char* what;
         std::string script;
-        std::string more;     // other arguments
+        std::string more;  // other arguments
         int exitCode;
         std::string message;  // in the output
     };
     const std::vector<Case> cases = {
         {"every step passes",
-         write("pass.json", opening + R"({ "do": "wait", "seconds": 0.5 }, { "do": "screenshot", "file": ")" + shot +
+         write("pass.json", opening + R"({ "do": "wait", "seconds": 0.5 }, { "do": "screenshot", "file": ")" +
+                                shot +
                                 R"(" }, { "do": "expectSave", "key": "save_stage", "equals": 0 },
                                 { "do": "log", "text": "all done" })"),
          "", 0, "step 6 log all done: ok (game "},
-        {"a failing check", write("fail.json", opening + R"({ "do": "expectSave", "key": "save_stage", "equals": 5 })"),
-         "", 4, "script " + (dir / "fail.json").string() + ": step 3 (\"expectSave\"): save_stage is 0, expected 5"},
-        {"time runs out", write("slow.json", opening + R"({ "do": "wait", "seconds": 30 })"), "--seconds 1", 4,
-         "script " + (dir / "slow.json").string() + ": time ran out at step 3 (\"wait\")"},
+        {"a failing check",
+         write("fail.json", opening + R"({ "do": "expectSave", "key": "save_stage", "equals": 5 })"), "", 4,
+         "script " + (dir / "fail.json").string() + ": step 3 (\"expectSave\"): save_stage is 0, expected 5"},
+        {"time runs out", write("slow.json", opening + R"({ "do": "wait", "seconds": 30 })"), "--seconds 1",
+         4, "script " + (dir / "slow.json").string() + ": time ran out at step 3 (\"wait\")"},
+        {"a file that is not there", (dir / "none.json").string(), "", 1,
+         "script " + (dir / "none.json").string() + ": cannot be read"},
         {"a broken file", write("broken.json", R"({ "do": "tap" })"), "", 1,
          "script " + (dir / "broken.json").string() + ": step 1 (\"tap\"): field \"at\": missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ProgramRun run =
-            RunGame("--script \"" + c.script + "\" " + c.more + " --data-dir \"" + (dir / "data").string() + "\"");
+        const ProgramRun run = RunGame("--script \"" + c.script + "\" " + c.more + " --data-dir \"" +
+                                       (dir / "data").string() + "\"");
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }

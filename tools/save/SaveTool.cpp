@@ -252,7 +252,8 @@ std::optional<Kind> KindToWrite(const Context& c, const std::string& key, const 
     const auto table = game::save::KindOf(key);
     if (type.empty()) {
         if (!table)
-            c.Say("not set: \"" + key + "\" is not a key of the game's save data, so its type is not known: " +
+            c.Say("not set: \"" + key +
+                  "\" is not a key of the game's save data, so its type is not known: " +
                   "give it (set KEY TYPE VALUE, TYPE one of " + TypeNames() + ")");
         return table;
     }
@@ -280,8 +281,8 @@ int Set(const Context& c, const std::string& key, const std::string& type, const
     auto value = ParseText(*kind, text, error);
     auto payload = value ? Encode(*kind, *value, error) : std::nullopt;
     if (!payload) {
-        c.Say("not set: " + (type.empty() ? key + " is " + WithArticle(*kind) + " in the game's save data: " : "") +
-              error);
+        c.Say("not set: " +
+              (type.empty() ? key + " is " + WithArticle(*kind) + " in the game's save data: " : "") + error);
         return kExitError;
     }
     const ScratchDir scratch(c.data);
@@ -578,15 +579,16 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
     auto* get = cli.add_subcommand("get", "Print a verified value");
     get->add_option("KEY", key, "The key")->required();
     auto* set = cli.add_subcommand(
-        "set", "Store a typed value: set KEY [TYPE] VALUE (TYPE defaults to the key's in the game's save data)");
-    std::vector<std::string> typeAndValue;
+        "set",
+        "Store a typed value: set KEY [TYPE] VALUE (TYPE defaults to the key's in the game's save data)");
+    std::string second, third;
     set->add_option("KEY", key, "The key")->required();
-    set->add_option("[TYPE] VALUE", typeAndValue,
-                    std::string("The type (") + TypeNames() +
-                        "; default: the key's type in the game's save data) and the value: 3, true, text, "
-                        "[1,2], [x,y,z]")
-        ->required()
-        ->expected(1, 2);
+    set->add_option("TYPE", second,
+                    std::string("The type: ") + TypeNames() +
+                        "; or the VALUE, when the type is left out (then it is the key's type in the game's "
+                        "save data)")
+        ->required();
+    auto* valueOption = set->add_option("VALUE", third, "The value: 3, true, text, [1,2], [x,y,z]");
     auto* exportCommand = cli.add_subcommand("export", "Write every verified value as JSON");
     exportCommand->add_option("FILE", file, "Where to write (default: standard output)");
     auto* import = cli.add_subcommand(
@@ -613,8 +615,9 @@ int RunSaveTool(const std::vector<std::string>& args, std::ostream& out, std::os
     if (list->parsed()) return List(c);
     if (get->parsed()) return Get(c, key);
     if (set->parsed()) {
-        if (typeAndValue.size() == 2) type = typeAndValue.front();
-        return Set(c, key, type, typeAndValue.back());
+        // set KEY VALUE, or set KEY TYPE VALUE.
+        if (valueOption->count() == 0) return Set(c, key, "", second);
+        return Set(c, key, second, third);
     }
     if (exportCommand->parsed()) return Export(c, file);
     if (import->parsed()) {

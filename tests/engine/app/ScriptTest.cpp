@@ -19,7 +19,7 @@ std::string Steps(const std::string& steps) {
 }
 
 TEST(ScriptFile, EveryKindOfStepReadsWithItsDefaults) {
-    const engine::Script script = ParseScript(R"({
+    const engine::Script script = ParseScript(R"J({
       // comments as in the stage files
       "format": 1,
       "steps": [
@@ -38,8 +38,8 @@ TEST(ScriptFile, EveryKindOfStepReadsWithItsDefaults) {
         /* a last one */
         { "do": "log", "text": "chapter 1 done" }
       ]
-    })",
-                                                "play.json");
+    })J",
+                                              "play.json");
     EXPECT_EQ(script.file, "play.json");
     ASSERT_EQ(script.steps.size(), 13u);
     const auto& s = script.steps;
@@ -80,7 +80,8 @@ TEST(ScriptFile, ABrokenFileIsRefusedWithOneLineNamingWhereAndWhat) {
     const std::vector<Case> cases = {
         {"not JSON", R"({ "format": 1, "steps": [ { "do": "tap", )",
          "script s.json: /steps/0: not valid JSON: parse error at line 1…"},
-        {"not an object", "[1, 2]", "script s.json: expected an object {\"format\": 1, \"steps\": […]}, got an array"},
+        {"not an object", "[1, 2]",
+         "script s.json: expected an object {\"format\": 1, \"steps\": […]}, got an array"},
         {"an unknown top-level key", R"({ "format": 1, "steps": [], "step": [] })",
          "script s.json: field \"step\": unknown field (the fields are \"format\" and \"steps\")"},
         {"no format", R"({ "steps": [] })", "script s.json: field \"format\": missing (expected 1)"},
@@ -89,41 +90,51 @@ TEST(ScriptFile, ABrokenFileIsRefusedWithOneLineNamingWhereAndWhat) {
         {"no steps", R"({ "format": 1 })", "script s.json: field \"steps\": expected an array of steps"},
         {"a step that is not an object", Steps(tap + ", 7"),
          "script s.json: step 2: expected an object {\"do\": …}, got a number"},
-        {"no do", Steps(R"({ "at": { "screen": [1, 2] } })"), "script s.json: step 1: field \"do\": missing (one of …"},
+        {"no do", Steps(R"({ "at": { "screen": [1, 2] } })"),
+         "script s.json: step 1: field \"do\": missing (one of …"},
         {"an unknown step", Steps(tap + R"(, { "do": "jump" })"),
          "script s.json: step 2 (\"jump\"): field \"do\": unknown step (one of \"waitScene\", …"},
         {"an unknown field", Steps(R"({ "do": "tap", "at": { "screen": [1, 2] }, "seconds": 1 })"),
-         "script s.json: step 1 (\"tap\"): field \"seconds\": unknown field (the fields of \"tap\" are \"at\")"},
-        {"a missing field", Steps(R"({ "do": "waitScene" })"), "script s.json: step 1 (\"waitScene\"): field \"scene\": missing"},
+         "script s.json: step 1 (\"tap\"): field \"seconds\": unknown field (the fields of \"tap\" are "
+         "\"at\")"},
+        {"a missing field", Steps(R"({ "do": "waitScene" })"),
+         "script s.json: step 1 (\"waitScene\"): field \"scene\": missing"},
         {"a missing point", Steps(R"({ "do": "drag", "from": { "world": [0, 0] } })"),
          "script s.json: step 1 (\"drag\"): field \"to\": missing"},
         {"a wrong type", Steps(R"({ "do": "wait", "seconds": "1" })"),
          "script s.json: step 1 (\"wait\"): field \"seconds\": expected a number of seconds >= 0, got \"1\""},
-        {"a negative time", Steps(R"({ "do": "drag", "from": { "world": [0, 0] }, "to": { "world": [1, 0] }, "hold": -1 })"),
+        {"a negative time",
+         Steps(R"({ "do": "drag", "from": { "world": [0, 0] }, "to": { "world": [1, 0] }, "hold": -1 })"),
          "script s.json: step 1 (\"drag\"): field \"hold\": expected a number of seconds >= 0, got -1"},
         {"a timeout of 0", Steps(R"({ "do": "waitTransition", "timeout": 0 })"),
-         "script s.json: step 1 (\"waitTransition\"): field \"timeout\": expected a number of seconds > 0, got 0"},
+         "script s.json: step 1 (\"waitTransition\"): field \"timeout\": expected a number of seconds > 0, "
+         "got 0"},
         {"an empty scene", Steps(R"({ "do": "waitScene", "scene": "" })"),
          "script s.json: step 1 (\"waitScene\"): field \"scene\": an empty name names nothing"},
         {"a point of no kind", Steps(R"({ "do": "tap", "at": {} })"),
          "script s.json: step 1 (\"tap\"): field \"at\": needs one of \"screen\", \"world\", \"object\""},
         {"a point of an unknown kind", Steps(R"({ "do": "tap", "at": { "pixel": [1, 2] } })"),
-         "script s.json: step 1 (\"tap\"): field \"at\": needs one of \"screen\", \"world\", \"object\", got \"pixel\""},
+         "script s.json: step 1 (\"tap\"): field \"at\": needs one of \"screen\", \"world\", \"object\", got "
+         "\"pixel\""},
         {"a point of two kinds", Steps(R"({ "do": "tap", "at": { "screen": [1, 2], "world": [0, 0] } })"),
-         "script s.json: step 1 (\"tap\"): field \"at\": needs one of \"screen\", \"world\", \"object\", only one (got "
+         "script s.json: step 1 (\"tap\"): field \"at\": needs one of \"screen\", \"world\", \"object\", "
+         "only one (got "
          "\"screen\" and \"world\")"},
         {"a point of one number", Steps(R"({ "do": "tap", "at": { "world": [1] } })"),
          "script s.json: step 1 (\"tap\"): field \"at\": \"world\" needs two numbers [x, y], got [1]"},
         {"a point off the screen", Steps(R"({ "do": "tap", "at": { "screen": [540, 2000] } })"),
-         "script s.json: step 1 (\"tap\"): field \"at\": screen point [540,2000] is outside the 1080 x 1920 screen"},
+         "script s.json: step 1 (\"tap\"): field \"at\": screen point [540, 2000] is outside the 1080 x 1920 "
+         "screen"},
         {"a finger's bad point", Steps(R"({ "do": "press", "fingers": { "a": { "object": "" } } })"),
-         "script s.json: step 1 (\"press\"): field \"fingers/a\": \"object\" needs an object's name or path, got \"\""},
+         "script s.json: step 1 (\"press\"): field \"fingers/a\": \"object\" needs an object's name or path, "
+         "got \"\""},
         {"no fingers", Steps(R"({ "do": "move", "fingers": {} })"),
          "script s.json: step 1 (\"move\"): field \"fingers\": expected an object of finger name: point…"},
         {"a finger released twice", Steps(R"({ "do": "release", "fingers": ["a", "a"] })"),
          "script s.json: step 1 (\"release\"): field \"fingers\": finger \"a\" is named twice"},
         {"a save value of no kind", Steps(R"({ "do": "expectSave", "key": "save_stage", "equals": null })"),
-         "script s.json: step 1 (\"expectSave\"): field \"equals\": expected a number, true or false, a string or an "
+         "script s.json: step 1 (\"expectSave\"): field \"equals\": expected a number, true or false, a "
+         "string or an "
          "array, got null"},
         {"a log of a number", Steps(R"({ "do": "log", "text": 3 })"),
          "script s.json: step 1 (\"log\"): field \"text\": expected a string, got a number"},

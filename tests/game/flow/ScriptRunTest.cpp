@@ -81,11 +81,13 @@ TEST(ScriptRun, TheTitlesStartButtonIsTappedByItsPathAndTheMenuOpens) {
     EXPECT_FALSE(game.GetWorld().IsSceneLoaded(game::kFirstScene));
     std::istringstream lines(p.progress);
     std::vector<std::string> got;
-    for (std::string line; std::getline(lines, line);) got.push_back(line.substr(0, line.find(": ok (game ")));
+    for (std::string line; std::getline(lines, line);)
+        got.push_back(line.substr(0, line.find(": ok (game ")));
     EXPECT_EQ(got, (std::vector<std::string>{"step 1 waitScene 1 Logo", "step 2 waitTransition",
-                                             "step 3 tap 1 Logo/Canvas Main/Button Start", "step 4 waitScene 2 Menu",
-                                             "step 5 waitTransition", "step 6 expectSave save_stage",
-                                             "step 7 expectSave language", "step 8 expectSave menuStoryTargetPos",
+                                             "step 3 tap 1 Logo/Canvas Main/Button Start",
+                                             "step 4 waitScene 2 Menu", "step 5 waitTransition",
+                                             "step 6 expectSave save_stage", "step 7 expectSave language",
+                                             "step 8 expectSave menuStoryTargetPos",
                                              "step 9 expectSave music", "step 10 log menu reached"}));
     EXPECT_NE(p.progress.find(" s, wall "), std::string::npos) << p.progress;
 }
@@ -107,8 +109,9 @@ TEST(ScriptRun, TwoFingersDragTwoBodiesAtOnce) {
         }
     });
     game.Load("Two Bodies");
+    // b's screen point is world (3, 2) on the 1080 x 1920 reference, counted from the top-left.
     const Played p = Play(game, Script(R"(
-        { "do": "press", "fingers": { "a": { "object": "Left" }, "b": { "world": [3, 2] } } },
+        { "do": "press", "fingers": { "a": { "object": "Left" }, "b": { "screen": [828, 768] } } },
         { "do": "move", "fingers": { "a": { "world": [-1, -2] }, "b": { "world": [1.5, -3] } }, "seconds": 0.5 },
         { "do": "release", "fingers": ["a", "b"] })"));
     ASSERT_TRUE(p.passed) << p.failure;
@@ -148,7 +151,8 @@ TEST(ScriptRun, AStepThatCannotBeDoneFailsWithOneLine) {
         {R"({ "do": "expectSave", "key": "save_stage", "equals": 5 })",
          head + "(\"expectSave\"): save_stage is 3, expected 5"},
         {R"({ "do": "expectSave", "key": "save_stage", "equals": "3" })",
-         head + "(\"expectSave\"): field \"equals\": \"3\" is not a value of save_stage, an int (expected an integer "
+         head + "(\"expectSave\"): field \"equals\": \"3\" is not a value of save_stage, an int (expected an "
+                "integer "
                 "from -2147483648 to 2147483647)"},
         {R"({ "do": "expectSave", "key": "teaching_Game[1-2]", "equals": false })", ""},
         {R"({ "do": "expectSave", "key": "teaching_Game[1-2]", "equals": true })",
@@ -158,14 +162,17 @@ TEST(ScriptRun, AStepThatCannotBeDoneFailsWithOneLine) {
         {R"({ "do": "expectSave", "key": "adsSwitch", "equals": "true" })",
          head + "(\"expectSave\"): adsSwitch does not verify (tampered), expected \"true\""},
         {R"({ "do": "expectSave", "key": "menuTargetPos", "equals": [0, 0, 0] })",
-         head + "(\"expectSave\"): menuTargetPos is stored as a bool, expected the save data's vector3 [0,0,0]"},
+         head +
+             "(\"expectSave\"): menuTargetPos is stored as a bool, expected the save data's vector3 [0,0,0]"},
         {R"({ "do": "expectSave", "key": "save_story", "equals": [0, 0] })",
          head + "(\"expectSave\"): save_story is "
-                "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+                "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
+                "0,0,0,0,0,0,"
                 "0,0,0,0,0,0,0,0,0], expected [0,0]"},
         {R"({ "do": "tap", "at": { "object": "Canvas Main/No Such Button" } })",
          head + "(\"tap\"): no active object \"Canvas Main/No Such Button\""},
-        {R"({ "do": "waitScene", "scene": "Nowhere" })", head + "(\"waitScene\"): no scene named \"Nowhere\""},
+        {R"({ "do": "waitScene", "scene": "Nowhere" })",
+         head + "(\"waitScene\"): no scene named \"Nowhere\""},
         {R"({ "do": "waitScene", "scene": "2 Menu", "timeout": 0.5 })",
          head + "(\"waitScene\"): scene \"2 Menu\" is not loaded after 0.5 s (loaded: …"},
         {R"({ "do": "waitActive", "object": "Canvas Main/Develop Buttons", "timeout": 0.25 })",
@@ -187,7 +194,8 @@ TEST(ScriptRun, AStepThatCannotBeDoneFailsWithOneLine) {
             EXPECT_EQ(p.failure, c.failure);
     }
     // The time a harness gives a script runs out like --seconds.
-    const Played slow = Play(game, Script(R"({ "do": "log", "text": "x" }, { "do": "wait", "seconds": 5 })"), 1);
+    const Played slow =
+        Play(game, Script(R"({ "do": "log", "text": "x" }, { "do": "wait", "seconds": 5 })"), 1);
     EXPECT_FALSE(slow.passed);
     EXPECT_EQ(slow.failure, "script t.json: time ran out at step 2 (\"wait\")");
 }
@@ -201,9 +209,10 @@ TEST(ScriptRun, ATouchOnAButtonUnderTheTransitionCoverIsRefusedNamingTheCover) {
         { "do": "wait", "seconds": 0.2 },
         { "do": "tap", "at": { "object": "Canvas Main/Button Start" } })"));
     EXPECT_FALSE(p.passed);
-    EXPECT_EQ(p.failure.substr(0, p.failure.find(" (at its middle")),
-              "script t.json: step 4 (\"tap\"): no point of \"Button Start\" is reached by a touch");
-    EXPECT_NE(p.failure.find("a touch reaches"), std::string::npos) << p.failure;
+    EXPECT_EQ(p.failure,
+              "script t.json: step 4 (\"tap\"): no point of \"Button Start\" is reached by a touch (at its "
+              "middle a "
+              "touch reaches \"Image Transitions\")");
 }
 
 }  // namespace

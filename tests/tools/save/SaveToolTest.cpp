@@ -220,12 +220,21 @@ TEST_F(SaveToolTest, SetTakesTheTypeFromTheSaveDataTable) {
         {{"set", "save_story", "[2,0,1]"}, 0, "save_story = [2,0,1] (int-array)", ""},
         {{"set", "menuTargetPos", "[-3000,0,0]"}, 0, "menuTargetPos = [-3000,0,0] (vector3)", ""},
         {{"set", "teaching_Game[1-3]", "false"}, 0, "teaching_Game[1-3] = false (bool)", ""},
-        {{"set", "save_stage", "true"}, 1, "",
+        {{"set", "save_stage", "true"},
+         1,
+         "",
          "not set: save_stage is an int in the game's save data: expected an integer from -2147483648"},
-        {{"set", "music", "yes"}, 1, "", "not set: music is a bool in the game's save data: \"yes\" is not a bool value"},
-        {{"set", "menuTargetPos", "[1,2]"}, 1, "",
+        {{"set", "music", "yes"},
+         1,
+         "",
+         "not set: music is a bool in the game's save data: \"yes\" is not a bool value"},
+        {{"set", "menuTargetPos", "[1,2]"},
+         1,
+         "",
          "not set: menuTargetPos is a vector3 in the game's save data: expected exactly three numbers"},
-        {{"set", "save_story", "[1,true]"}, 1, "",
+        {{"set", "save_story", "[1,true]"},
+         1,
+         "",
          "not set: save_story is an int-array in the game's save data: element 1 is not a 32-bit integer"},
         {{"set", "music", "int", "1"}, 1, "", "not set: music is a bool in the game's save data, not an int"},
         {{"set", "high_score", "10"}, 1, "", "not set: \"high_score\" is not a key of the game's save data"},
@@ -255,7 +264,8 @@ TEST_F(SaveToolTest, SetTakesTheTypeFromTheSaveDataTable) {
 TEST_F(SaveToolTest, AnExportRoundTripsIntoAFreshFolderAndATamperedOneIsRefusedWhole) {
     WriteFixture();
     const fs::path exported = root / "export.json";
-    ASSERT_EQ(Run({"export", exported.string()}).code, savetool::kExitUnverified) << "the tampered value is left out";
+    ASSERT_EQ(Run({"export", exported.string()}).code, savetool::kExitUnverified)
+        << "the tampered value is left out";
     const fs::path fresh = root / "fresh";
     const auto in = [&](const fs::path& dir, std::vector<std::string> args) {
         args.insert(args.begin(), {"--data-dir", dir.string()});
@@ -293,8 +303,7 @@ TEST_F(SaveToolTest, AnExportRoundTripsIntoAFreshFolderAndATamperedOneIsRefusedW
     };
     const std::vector<Case> cases = {
         {"a count as text", "/values/save_stage/value", "8", "/values/save_stage/value: expected an integer"},
-        {"a count of another type", "/values/save_stage",
-         nlohmann::json{{"type", "bool"}, {"value", true}},
+        {"a count of another type", "/values/save_stage", nlohmann::json{{"type", "bool"}, {"value", true}},
          "/values/save_stage/type: \"bool\", but save_stage is an int in the game's save data"},
         {"a fraction in the story", "/values/save_story/value", nlohmann::json{2, 0.5, 1},
          "/values/save_story/value: element 1 is not a 32-bit integer"},
