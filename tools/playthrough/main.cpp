@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -30,11 +31,21 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", seed, "Seed of the game's random numbers");
     cli.add_option("--screenshots", screenshots, "Add a screenshot step at each scene, into this folder");
-    cli.add_option("--data-dir", dataDir, "The game's data folder (default: a fresh temporary one)");
+    cli.add_option("--data-dir", dataDir,
+                   "The game's data folder, new or empty (default: a fresh temporary one), kept afterwards");
     cli.add_option("--assets", assets, "The assets folder");
     CLI11_PARSE(cli, argc, argv);
 
     try {
+        std::error_code error;
+        if (!dataDir.empty() && std::filesystem::exists(dataDir, error) &&
+            !std::filesystem::is_empty(dataDir, error)) {
+            std::fprintf(stderr,
+                         "yamakaze-playthrough: %s is not empty: the route starts on a first run, from a "
+                         "fresh data folder\n",
+                         dataDir.c_str());
+            return 1;
+        }
         const auto route = playthrough::Route(playthrough::StagesFromAssets(assets), chapters);
         playthrough::ScriptOptions options;
         options.screenshots = screenshots;
