@@ -603,7 +603,24 @@ RunResult Play(const Json& script, const RunOptions& options, std::ostream& prog
     game.GetWorld().LoadSceneAsync(game::kFirstScene);
     RunResult result;
     try {
-        result.passed = game.RunScript(runner, kRunLimitSeconds);
+        if (options.stutterEvery > 0) {
+            // Every stutterEvery-th frame lasts stutterSeconds, as on a phone that drops frames.
+            const double end = game.GetWorld().time.unscaledTime + kRunLimitSeconds;
+            for (long frame = 1; runner.Frame(game.GetWorld()) == engine::ScriptRunner::State::Running;
+                 ++frame) {
+                if (game.GetWorld().time.unscaledTime >= end) {
+                    runner.Interrupt("time ran out");
+                    break;
+                }
+                if (frame % options.stutterEvery == 0)
+                    game.GetWorld().Tick(options.stutterSeconds);
+                else
+                    game.Step();
+            }
+            result.passed = runner.GetState() == engine::ScriptRunner::State::Passed;
+        } else {
+            result.passed = game.RunScript(runner, kRunLimitSeconds);
+        }
         result.failure = runner.Failure();
     } catch (const std::exception& e) {
         // The harness stops at the first error the game logs or raises.

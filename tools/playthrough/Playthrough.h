@@ -63,6 +63,9 @@ struct RunOptions {
     std::uint64_t seed = 1;
     std::filesystem::path dataDir;  ///< empty: a fresh temporary folder
     bool render = false;            ///< draw every frame (screenshot steps need it)
+    /// When positive, every stutterEvery-th frame lasts stutterSeconds instead of 1/60 s.
+    int stutterEvery = 0;
+    float stutterSeconds = 0.1f;
 };
 
 struct RunResult {

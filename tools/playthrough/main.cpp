@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     std::string dataDir;
     int chapters = 0;
     std::uint64_t seed = 1;
+    int stutter = 0;
+    float stutterSeconds = 0.1f;
 
     CLI::App cli{"Plays the whole game from the title through its controls and checks the save data"};
     cli.add_option("--write", write, "Only write the script to this file (for yamakaze --script)");
@@ -34,6 +36,11 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir,
                    "The game's data folder, new or empty (default: a fresh temporary one), kept afterwards");
     cli.add_option("--assets", assets, "The assets folder");
+    cli.add_option("--stutter", stutter,
+                   "Make every Nth frame a long one (--stutter-seconds), as on a phone that drops frames")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--stutter-seconds", stutterSeconds, "How long a long frame lasts (default 0.1)")
+        ->check(CLI::Range(0.0f, 1.0f));
     CLI11_PARSE(cli, argc, argv);
 
     try {
@@ -65,6 +72,8 @@ int main(int argc, char** argv) {
         run.seed = seed;
         run.dataDir = dataDir;
         run.render = !screenshots.empty();
+        run.stutterEvery = stutter;
+        run.stutterSeconds = stutterSeconds;
         const playthrough::RunResult result = playthrough::Play(script, run, std::cout);
         if (!result.passed) std::cerr << result.failure << "\n";
         return result.passed ? 0 : 4;

@@ -267,6 +267,14 @@ TEST(PlaythroughRun, PassesWhenTheGameDoesWhatItMustAndNamesTheStepWhereItDoesNo
     EXPECT_TRUE(passed.passed) << passed.failure << "\n" << progress.str();
     EXPECT_NE(progress.str().find("expectSave language: ok (game "), std::string::npos) << progress.str();
 
+    // The same with a long frame now and then, as on a phone that drops frames: the menus keep up.
+    playthrough::RunOptions stutter;
+    stutter.stutterEvery = 13;
+    stutter.stutterSeconds = 0.25f;
+    std::ostringstream stuttered;
+    const playthrough::RunResult slow = playthrough::Play(script, stutter, stuttered);
+    EXPECT_TRUE(slow.passed) << slow.failure << "\n" << stuttered.str();
+
     Json wrong = script;
     std::size_t changed = 0;
     for (std::size_t i = 0; i < wrong["steps"].size() && !changed; ++i) {
