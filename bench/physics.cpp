@@ -466,6 +466,8 @@ void PrintInterleaved(const char* title, const char* figure) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the game does at start: the physics components are known to the type registry.
+    engine::RegisterPhysicsTypes();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
