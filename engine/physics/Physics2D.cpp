@@ -21,6 +21,10 @@ constexpr int kPositionIterations = 3;
 constexpr float kFrozenMass = 1e9f;
 constexpr std::int8_t kStaticList = 0;
 constexpr std::int8_t kMovingList = 1;
+// How many steps of its motion a moving non-dynamic fixture's bounds in the overlap tree reach
+// ahead (Box2D's broad phase: 1, stretched by b2_aabbMultiplier): one moving steadily is moved
+// in the tree, and looks for new neighbours, about every 16 steps instead of every 4.
+constexpr float kTreeLookAhead = 4;
 
 b2BodyType ToBox2D(RigidbodyType2D type) {
     switch (type) {
@@ -765,7 +769,7 @@ void Physics2D::WriteBack(float dt) {
         }
         if (!dynamic) {
             const b2Vec2 v = b->GetLinearVelocity();
-            MarkMoved(*b, {v.x * dt, v.y * dt});
+            MarkMoved(*b, {v.x * dt * kTreeLookAhead, v.y * dt * kTreeLookAhead});
         }
     }
 }
