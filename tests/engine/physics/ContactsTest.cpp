@@ -213,6 +213,27 @@ TEST_F(Contacts, AMovingTriggerSeesANeighbourThatGrowsAndOneThatGoes) {
     EXPECT_EQ(Take(), Lines{});
 }
 
+TEST_F(Contacts, AnOffCentreColliderOnATurningBodyMeetsWhatItSweepsOver) {
+    // The box sits 3 units from its body's origin, which turns a quarter round per second: after
+    // one second it is over the hole, a quarter round above where it started.
+    Object& arm = Make("Arm", {0, 0}, Body::Kinematic);
+    Box(arm, {0.5f, 0.5f}).SetOffset({3, 0});
+    arm.GetComponent<Rigidbody2D>()->SetAngularVelocity(90);
+    Object& hole = Make("Hole", {0, 3}, Body::None);
+    Circle(hole, 0.3f, true);
+    Record(hole, false);
+    std::vector<std::pair<int, std::string>> heard;
+    for (int step = 1; step <= 100; ++step) {
+        Step();
+        for (std::string& line : Take()) heard.emplace_back(step, std::move(line));
+    }
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].second, "Hole.TriggerEnter(Arm)");
+    EXPECT_EQ(heard[1].second, "Hole.TriggerExit(Arm)");
+    EXPECT_EQ(heard[0].first, 45) << "the box's corner reaches the hole's edge";
+    EXPECT_EQ(heard[1].first, 56);
+}
+
 // A component type known to the type registry: physics calls only the contact hooks its type
 // declares, so a registered type must still hear every one it has (here inherited).
 class RegisteredRecorder : public ContactRecorder {
