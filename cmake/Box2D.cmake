@@ -84,6 +84,11 @@ function(yamakaze_box2d_from_source result)
   # Box2D's own language level; its code is not ours to keep free of our warnings.
   set_target_properties(yamakaze_box2d PROPERTIES CXX_STANDARD 11 CXX_EXTENSIONS OFF)
   target_compile_options(yamakaze_box2d PRIVATE -w)
+  if(YAMAKAZE_SANITIZE)
+    # b2Joint::Destroy reads the joint's type after running its destructor (Box2D 2.4.1 as it
+    # is); the sanitizer's object-type check would stop every program that destroys a joint.
+    target_compile_options(yamakaze_box2d PRIVATE -fno-sanitize=vptr)
+  endif()
   add_library(box2d::box2d ALIAS yamakaze_box2d)
   if(patch)
     message(STATUS "Box2D: ${version} compiled from its source package, patched with ${patch}")
