@@ -78,6 +78,7 @@ private:
     // brought up to date only when one of the two bounds is moved in the tree.
     std::vector<detail::NearCollider> near_;
     float reach_ = 0;  // farthest point of the shape from its body's origin (kinematic bodies' bounds)
+    Vec2 proxyAt_{};   // where a kinematic body was when its proxy's bounds were last given
     bool dirty_ = false;
     std::int32_t childSlot_ = -1;  // in Physics2D's list of colliders on a child of their body
     Vec2 relPosition_{};           // pose in the body's frame at the last build (child colliders)

@@ -655,6 +655,9 @@ void Physics2D::UpdateProxy(Collider2D& c, Vec2 displacement) {
     b2Body* body = c.fixture_->GetBody();
     if (body->GetType() == b2_kinematicBody && c.reach_ > 0) {
         const b2Vec2 p = body->GetPosition();
+        // Turning on the spot: the bounds are what they were.
+        if (c.proxy_ >= 0 && displacement == Vec2{} && p.x == c.proxyAt_.x && p.y == c.proxyAt_.y) return;
+        c.proxyAt_ = {p.x, p.y};
         const b2Vec2 r(c.reach_, c.reach_);
         b2AABB round;
         round.lowerBound = p - r;
