@@ -19,6 +19,7 @@ class Transform;
 class World;
 class Collider2D;
 class Collision2D;
+class Physics2D;
 
 using RoutineId = std::uint64_t;
 
@@ -87,6 +88,7 @@ private:
     friend class Object;
     friend class World;
     friend class RoutineRunner;
+    friend class Physics2D;
     template <class A>
     static Arg ToArg(A&& a) {
         using P = std::decay_t<A>;
@@ -108,6 +110,7 @@ private:
     bool destroyed_ = false;
     int routines_ = 0;             // routines currently running for this component
     unsigned frameHooks_ = 7;      // which of FixedUpdate / Update / LateUpdate the type declares
+    unsigned contactHooks_ = 63;   // which contact hooks it declares (TypeInfo::contactHooks)
     std::size_t slot_ = SIZE_MAX;  // index in the world's behaviour list
 };
 

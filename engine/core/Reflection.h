@@ -31,6 +31,8 @@
 
 namespace engine {
 
+class Collider2D;
+class Collision2D;
 class Component;
 class Object;
 /// One value of a data file being read (defined in engine/core/JsonRead.h, for the readers).
@@ -310,6 +312,9 @@ public:
     /// Which per-frame hooks the type declares (FixedUpdate, Update, LateUpdate bits); the world
     /// calls only those.
     unsigned frameHooks = 7;
+    /// Which contact hooks it declares: OnTriggerEnter2D / Stay2D / Exit2D (bits 0-2), then
+    /// OnCollisionEnter2D / Stay2D / Exit2D (bits 3-5); physics calls only those.
+    unsigned contactHooks = 63;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<RoutineInfo> routines;
@@ -567,6 +572,14 @@ public:
         info->frameHooks = (std::is_same_v<decltype(&T::FixedUpdate), Hook> ? 0u : 1u) |
                            (std::is_same_v<decltype(&T::Update), Hook> ? 0u : 2u) |
                            (std::is_same_v<decltype(&T::LateUpdate), Hook> ? 0u : 4u);
+        using TriggerHook = void (Component::*)(Collider2D&);
+        using CollisionHook = void (Component::*)(Collision2D&);
+        info->contactHooks = (std::is_same_v<decltype(&T::OnTriggerEnter2D), TriggerHook> ? 0u : 1u) |
+                             (std::is_same_v<decltype(&T::OnTriggerStay2D), TriggerHook> ? 0u : 2u) |
+                             (std::is_same_v<decltype(&T::OnTriggerExit2D), TriggerHook> ? 0u : 4u) |
+                             (std::is_same_v<decltype(&T::OnCollisionEnter2D), CollisionHook> ? 0u : 8u) |
+                             (std::is_same_v<decltype(&T::OnCollisionStay2D), CollisionHook> ? 0u : 16u) |
+                             (std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionHook> ? 0u : 32u);
         Reflector<T> r(*info);
         T::Reflect(r);
         return Add(std::move(info));

@@ -101,9 +101,15 @@ void World::RunPendingStarts() {
 void World::AwakeComponent(Component& c) {
     if (!c.awoken_) {
         c.awoken_ = true;
-        if (const TypeInfo* type = TypeRegistry::Instance().Of(c)) c.frameHooks_ = type->frameHooks;
-        c.slot_ = behaviours_.size();
-        behaviours_.push_back(&c);
+        if (const TypeInfo* type = TypeRegistry::Instance().Of(c)) {
+            c.frameHooks_ = type->frameHooks;
+            c.contactHooks_ = type->contactHooks;
+        }
+        // Only components with a per-frame hook are visited every frame.
+        if (c.frameHooks_ != 0) {
+            c.slot_ = behaviours_.size();
+            behaviours_.push_back(&c);
+        }
         c.Awake();
         if (c.destroyed_ || !c.owner_->ActiveInHierarchy()) return;  // Awake may hide its object
     }

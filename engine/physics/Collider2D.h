@@ -70,13 +70,15 @@ private:
     detail::PhysicsBody* host_ = nullptr;  // the body the fixture is on
     detail::PhysicsBody ownBody_;          // used when there is no rigid body to hang on
     std::uint32_t id_ = 0;
-    std::uint32_t movedStamp_ = 0;    // step in which the fixture last moved or changed
-    std::int32_t triggerProxy_ = -1;  // in Physics2D's tree of non-dynamic triggers
-    // The non-dynamic triggers near this solid non-dynamic fixture as of the last tree query:
-    // still right while the fixture stays inside nearBox_ and the trigger tree is unchanged.
-    std::vector<Collider2D*> nearTriggers_;
-    float nearBox_[4] = {};  // lower x, lower y, upper x, upper y
-    std::uint32_t nearGeneration_ = 0;
+    std::uint32_t movedStamp_ = 0;  // step in which the fixture last moved or changed
+    std::uint32_t scanStamp_ = 0;   // step for which it is in Physics2D's list of moved fixtures
+    std::int32_t proxy_ = -1;       // in Physics2D's tree of non-dynamic fixtures
+    // The non-dynamic colliders on other bodies whose enlarged bounds in that tree overlap this
+    // one's, where one of the two is a trigger: the only ones it can overlap. Kept on both sides;
+    // brought up to date only when one of the two bounds is moved in the tree.
+    std::vector<detail::NearCollider> near_;
+    float reach_ = 0;  // farthest point of the shape from its body's origin (kinematic bodies' bounds)
+    Vec2 proxyAt_{};   // where a kinematic body was when its proxy's bounds were last given
     bool dirty_ = false;
     std::int32_t childSlot_ = -1;  // in Physics2D's list of colliders on a child of their body
     Vec2 relPosition_{};           // pose in the body's frame at the last build (child colliders)

@@ -21,6 +21,10 @@ constexpr int kPositionIterations = 3;
 constexpr float kFrozenMass = 1e9f;
 constexpr std::int8_t kStaticList = 0;
 constexpr std::int8_t kMovingList = 1;
+// How many steps of its motion a moving non-dynamic fixture's bounds in the overlap tree reach
+// ahead (Box2D's broad phase: 1, stretched by b2_aabbMultiplier): one moving steadily is moved
+// in the tree, and looks for new neighbours, about every 16 steps instead of every 4.
+constexpr float kTreeLookAhead = 4;
 
 b2BodyType ToBox2D(RigidbodyType2D type) {
     switch (type) {
@@ -115,7 +119,8 @@ Physics2D::~Physics2D() {
         c.fixture_ = nullptr;
         c.host_ = nullptr;
         c.dirty_ = false;
-        c.triggerProxy_ = -1;
+        c.proxy_ = -1;
+        c.near_.clear();
         c.childSlot_ = -1;
         c.ownBody_.body = nullptr;
         c.ownBody_.list = -1;
@@ -186,6 +191,7 @@ void Physics2D::RemoveCollider(Collider2D& c) {
     if (c.dirty_) EraseValue(dirty_, &c);
     c.dirty_ = false;
     EraseValue(moved_, &c);
+    c.scanStamp_ = 0;
     DestroyFixture(c);
     DestroyOwnBody(c);
     c.physics_ = nullptr;
@@ -360,11 +366,7 @@ void Physics2D::ForgetFixture(b2Fixture* fixture) {
     Collider2D* c = ColliderOf(fixture);
     if (!c || c->fixture_ != fixture) return;
     // Only reached when a body goes with fixtures still on it; the shape is rebuilt later.
-    if (c->triggerProxy_ >= 0) {
-        native_->triggerTree.DestroyProxy(c->triggerProxy_);
-        ++native_->treeGeneration;
-    }
-    c->triggerProxy_ = -1;
+    DropProxy(*c);
     if (c->childSlot_ >= 0) EraseValue(childColliders_, c);
     c->childSlot_ = -1;
     if (c->host_ && c->host_->rigidbody) EraseValue(c->host_->rigidbody->colliders_, c);
@@ -464,7 +466,7 @@ void Physics2D::SyncPoses() {
                 Rigidbody2D* rb = r.owner->rigidbody;
                 if (rb && rb->frozenSlot_ >= 0) rb->frozenPosition_ = position;
             } else {
-                MarkMoved(*body);
+                MarkMoved(*body, {});
             }
         }
     }
@@ -535,11 +537,19 @@ void Physics2D::BuildCollider(Collider2D& c) {
     def.isSensor = c.isTrigger_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
     c.fixture_ = c.CreateFixture(*host->body, def, center, angle, scale);
+    c.reach_ = 0;
+    if (const b2Shape* shape = c.fixture_->GetShape(); shape->GetType() == b2Shape::e_circle) {
+        c.reach_ = static_cast<const b2CircleShape*>(shape)->m_p.Length() + shape->m_radius;
+    } else if (shape->GetType() == b2Shape::e_polygon) {
+        const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+        for (int i = 0; i < polygon->m_count; ++i)
+            c.reach_ = std::max(c.reach_, polygon->m_vertices[i].Length());
+        c.reach_ += shape->m_radius;
+    }
     c.host_ = host;
     c.relPosition_ = center;
     c.relRotation_ = angle;
     c.builtScale_ = scale;
-    c.nearGeneration_ = 0;
     if (rb) {
         rb->colliders_.push_back(&c);
         if (!rb->massDirty_) {
@@ -551,17 +561,13 @@ void Physics2D::BuildCollider(Collider2D& c) {
             childColliders_.push_back(&c);
         }
     }
-    UpdateTriggerProxy(c);
+    UpdateProxy(c, {});
     MarkMoved(c);
 }
 
 void Physics2D::DestroyFixture(Collider2D& c) {
     if (!c.fixture_) return;
-    if (c.triggerProxy_ >= 0) {
-        native_->triggerTree.DestroyProxy(c.triggerProxy_);
-        ++native_->treeGeneration;
-    }
-    c.triggerProxy_ = -1;
+    DropProxy(c);
     if (c.childSlot_ >= 0) EraseValue(childColliders_, &c);
     c.childSlot_ = -1;
     if (Rigidbody2D* rb = c.host_ ? c.host_->rigidbody : nullptr) {
@@ -622,38 +628,93 @@ bool Physics2D::BuildJoint(HingeJoint2D& j) {
 }
 
 void Physics2D::MarkMoved(Collider2D& c) {
-    if (c.movedStamp_ == stamp_) return;
     c.movedStamp_ = stamp_;
-    if (c.fixture_ && c.fixture_->GetBody()->GetType() != b2_dynamicBody) moved_.push_back(&c);
+    if (c.scanStamp_ == stamp_ || !c.fixture_ || c.fixture_->GetBody()->GetType() == b2_dynamicBody) return;
+    c.scanStamp_ = stamp_;
+    moved_.push_back(&c);
 }
 
-void Physics2D::MarkMoved(b2Body& body) {
+void Physics2D::MarkMoved(b2Body& body, Vec2 displacement) {
     for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
         Collider2D* c = ColliderOf(f);
-        if (c->triggerProxy_ >= 0) UpdateTriggerProxy(*c);
+        UpdateProxy(*c, displacement);
         MarkMoved(*c);
     }
 }
 
-void Physics2D::UpdateTriggerProxy(Collider2D& c) {
-    const bool wanted = c.fixture_ && c.isTrigger_ && c.fixture_->GetBody()->GetType() != b2_dynamicBody;
-    b2DynamicTree& tree = native_->triggerTree;
-    if (!wanted) {
-        if (c.triggerProxy_ >= 0) {
-            tree.DestroyProxy(c.triggerProxy_);
-            ++native_->treeGeneration;
-        }
-        c.triggerProxy_ = -1;
+void Physics2D::UpdateProxy(Collider2D& c, Vec2 displacement) {
+    if (!c.fixture_ || c.fixture_->GetBody()->GetType() == b2_dynamicBody) {
+        DropProxy(c);
         return;
     }
-    // Box2D's own bounds of the fixture (swept over the last step), kept up to date by Box2D.
-    const b2AABB& aabb = c.fixture_->GetAABB(0);
-    if (c.triggerProxy_ < 0) {
-        c.triggerProxy_ = tree.CreateProxy(aabb, &c);
-        ++native_->treeGeneration;
-    } else if (tree.MoveProxy(c.triggerProxy_, aabb, b2Vec2_zero)) {
-        ++native_->treeGeneration;
+    // Box2D's own bounds of the fixture (swept over the last step), kept up to date by Box2D; the
+    // tree enlarges them as Box2D's broad phase does, ahead in the direction of motion. A kinematic
+    // body may turn: its fixtures' bounds hold them at any angle, so turning on the spot never
+    // moves them in the tree.
+    b2AABB aabb = c.fixture_->GetAABB(0);
+    b2Body* body = c.fixture_->GetBody();
+    if (body->GetType() == b2_kinematicBody && c.reach_ > 0) {
+        const b2Vec2 p = body->GetPosition();
+        // Turning on the spot: the bounds are what they were.
+        if (c.proxy_ >= 0 && displacement == Vec2{} && p.x == c.proxyAt_.x && p.y == c.proxyAt_.y) return;
+        c.proxyAt_ = {p.x, p.y};
+        const b2Vec2 r(c.reach_, c.reach_);
+        b2AABB round;
+        round.lowerBound = p - r;
+        round.upperBound = p + r;
+        aabb.Combine(round);
     }
+    b2DynamicTree& tree = native_->nonDynamicTree;
+    if (c.proxy_ < 0) {
+        c.proxy_ = tree.CreateProxy(aabb, &c);
+        FindNear(c);
+    } else if (tree.MoveProxy(c.proxy_, aabb, {displacement.x, displacement.y})) {
+        FindNear(c);
+    }
+}
+
+void Physics2D::Unlink(Collider2D& c, const Collider2D& gone) {
+    auto it = std::find_if(c.near_.begin(), c.near_.end(),
+                           [&](const detail::NearCollider& n) { return n.other == &gone; });
+    if (it == c.near_.end()) return;
+    *it = c.near_.back();
+    c.near_.pop_back();
+}
+
+void Physics2D::DropProxy(Collider2D& c) {
+    if (c.proxy_ < 0) return;
+    for (const detail::NearCollider& n : c.near_) Unlink(*n.other, c);
+    c.near_.clear();
+    native_->nonDynamicTree.DestroyProxy(c.proxy_);
+    c.proxy_ = -1;
+}
+
+void Physics2D::FindNear(Collider2D& c) {
+    // The proxy was just added or moved: neighbours whose bounds no longer meet its new ones part,
+    // and those that meet them now join (on both sides).
+    b2DynamicTree& tree = native_->nonDynamicTree;
+    const b2AABB& fat = tree.GetFatAABB(c.proxy_);
+    std::erase_if(c.near_, [&](const detail::NearCollider& n) {
+        if (b2TestOverlap(fat, tree.GetFatAABB(n.other->proxy_))) return false;
+        Unlink(*n.other, c);
+        return true;
+    });
+    struct Finder {
+        b2DynamicTree* tree;
+        Collider2D* self;
+        bool QueryCallback(int32 proxyId) {
+            auto* other = static_cast<Collider2D*>(tree->GetUserData(proxyId));
+            if (other == self || (!self->isTrigger_ && !other->isTrigger_)) return true;
+            if (other->fixture_->GetBody() == self->fixture_->GetBody()) return true;
+            for (const detail::NearCollider& n : self->near_) {
+                if (n.other == other) return true;
+            }
+            self->near_.push_back({other});
+            other->near_.push_back({self});
+            return true;
+        }
+    } finder{&tree, &c};
+    tree.Query(&finder, fat);
 }
 
 // --- The step -----------------------------------------------------------------------------------
@@ -663,7 +724,7 @@ void Physics2D::FixedStep(World& world) {
     native_->impacts.clear();
     native_->world.Step(world.time.fixedDeltaTime, kVelocityIterations, kPositionIterations);
     FixFrozen();
-    WriteBack();
+    WriteBack(world.time.fixedDeltaTime);
     syncedChanges_ = world.TransformChangeCount();  // the write-back's own changes are no moves by code
     FindOwnOverlaps();
     ReadBox2DContacts();
@@ -685,7 +746,7 @@ void Physics2D::FixFrozen() {
     }
 }
 
-void Physics2D::WriteBack() {
+void Physics2D::WriteBack(float dt) {
     for (detail::SyncRecord& r : movingBodies_) {
         b2Body* b = r.body;
         if (!b->IsAwake()) continue;
@@ -709,7 +770,10 @@ void Physics2D::WriteBack() {
             r.position = t.Position().XY();
             r.rotation = t.Rotation();
         }
-        if (!dynamic) MarkMoved(*b);
+        if (!dynamic) {
+            const b2Vec2 v = b->GetLinearVelocity();
+            MarkMoved(*b, {v.x * dt * kTreeLookAhead, v.y * dt * kTreeLookAhead});
+        }
     }
 }
 

@@ -95,11 +95,14 @@ private:
     void DestroyOwnBody(Collider2D& c);
     bool BuildJoint(HingeJoint2D& j);
     void ApplyMass(Rigidbody2D& rb);
-    void WriteBack();
+    void WriteBack(float dt);
     void FixFrozen();
-    void MarkMoved(b2Body& body);
+    void MarkMoved(b2Body& body, Vec2 displacement);
     void MarkMoved(Collider2D& c);
-    void UpdateTriggerProxy(Collider2D& c);
+    void UpdateProxy(Collider2D& c, Vec2 displacement);
+    void DropProxy(Collider2D& c);
+    static void Unlink(Collider2D& c, const Collider2D& gone);
+    void FindNear(Collider2D& c);
     void Track(detail::PhysicsBody& pb, Vec2 position, float rotation, Vec2 scale);
     void Untrack(detail::PhysicsBody& pb);
     void ForgetFixture(b2Fixture* fixture);

@@ -1,6 +1,8 @@
 // Contact bookkeeping of Physics2D: pairs of colliders found touching after each step (Box2D's
 // contacts plus our own overlap scan of non-dynamic colliders), turned into Enter / Stay / Exit
 // events and delivered once the step is over.
+#include <box2d/b2_distance.h>
+
 #include <algorithm>
 
 #include "engine/core/Object.h"
@@ -24,77 +26,69 @@ Physics2D::Pair& Physics2D::PairFor(Collider2D& x, Collider2D& y) {
 }
 
 namespace {
-// How far the cached neighbourhood of a moving solid fixture reaches beyond its bounds.
-constexpr float kNearMargin = 0.5f;
+// Box2D takes shapes closer than this for overlapping (b2TestOverlap); the bounds check before
+// the exact test allows for it.
+constexpr float kOverlapSlack = 10 * b2_epsilon;
+
+bool BoundsMeet(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x <= b.upperBound.x + kOverlapSlack &&
+           b.lowerBound.x <= a.upperBound.x + kOverlapSlack &&
+           a.lowerBound.y <= b.upperBound.y + kOverlapSlack &&
+           b.lowerBound.y <= a.upperBound.y + kOverlapSlack;
+}
+
+// b2TestOverlap, with the search state of the pair's last test to start from: a pair that goes on
+// overlapping (or not) is settled in a step or two instead of a full search from nothing.
+bool ShapesOverlap(b2Fixture& a, b2Fixture& b, detail::NearCollider& state) {
+    b2DistanceInput input;
+    input.proxyA.Set(a.GetShape(), 0);
+    input.proxyB.Set(b.GetShape(), 0);
+    input.transformA = a.GetBody()->GetTransform();
+    input.transformB = b.GetBody()->GetTransform();
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.metric = state.metric;
+    cache.count = state.count;
+    std::copy_n(state.indexA, 3, cache.indexA);
+    std::copy_n(state.indexB, 3, cache.indexB);
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    state.metric = cache.metric;
+    state.count = cache.count;
+    std::copy_n(cache.indexA, 3, state.indexA);
+    std::copy_n(cache.indexB, 3, state.indexB);
+    return output.distance < kOverlapSlack;
+}
 }  // namespace
 
 void Physics2D::FindOwnOverlaps() {
-    if (moved_.empty()) return;
-    // Box2D makes no contact between two non-dynamic bodies: test the fixtures that moved or
-    // changed this step against the non-dynamic fixtures around them.
-    struct Finder final : b2QueryCallback {
-        Physics2D* self = nullptr;
-        Collider2D* collider = nullptr;
-        b2Fixture* fixture = nullptr;
-        b2Body* body = nullptr;
-        const b2DynamicTree* tree = nullptr;
-
-        bool ReportFixture(b2Fixture* other) override {
-            Test(other);
-            return true;
-        }
-        bool QueryCallback(int32 proxyId) {  // gathers the triggers near a solid fixture
-            auto* near = static_cast<Collider2D*>(tree->GetUserData(proxyId));
-            if (near->fixture_->GetBody() != body) collider->nearTriggers_.push_back(near);
-            return true;
-        }
-        void Test(b2Fixture* other) {
-            b2Body* otherBody = other->GetBody();
-            if (otherBody == body || otherBody->GetType() == b2_dynamicBody) return;
-            if (!fixture->IsSensor() && !other->IsSensor()) return;
-            if (!b2TestOverlap(fixture->GetShape(), 0, other->GetShape(), 0, body->GetTransform(),
-                               otherBody->GetTransform())) {
-                return;
+    // Box2D makes no contact between two non-dynamic bodies: the fixtures that moved or changed
+    // this step are tested against their near_ colliders (those whose enlarged bounds meet theirs,
+    // one of the two a trigger). A pair where both moved is tested once, from the lower id.
+    for (Collider2D* c : moved_) {
+        b2Fixture* f = c->fixture_;
+        if (!f || c->proxy_ < 0) continue;
+        const b2AABB& box = f->GetAABB(0);
+        for (detail::NearCollider& n : c->near_) {
+            Collider2D* other = n.other;
+            if (other->scanStamp_ == stamp_ && other->id_ < c->id_) continue;
+            b2Fixture* of = other->fixture_;
+            if (!BoundsMeet(box, of->GetAABB(0))) continue;
+            // The search state lives on the lower id's side, which is also Box2D's shape A.
+            bool overlap = false;
+            if (c->id_ < other->id_) {
+                overlap = ShapesOverlap(*f, *of, n);
+            } else {
+                auto mine = std::find_if(other->near_.begin(), other->near_.end(),
+                                         [&](const detail::NearCollider& m) { return m.other == c; });
+                overlap = ShapesOverlap(*of, *f, *mine);
             }
-            Pair& p = self->PairFor(*collider, *ColliderOf(other));
-            p.seen = self->stamp_;
+            if (!overlap) continue;
+            Pair& p = PairFor(*c, *other);
+            p.seen = stamp_;
             p.own = true;
             p.count = 0;
         }
-    } finder;
-    finder.self = this;
-    finder.tree = &native_->triggerTree;
-    const std::uint32_t generation = native_->treeGeneration;
-    for (Collider2D* c : moved_) {
-        b2Fixture* f = c->fixture_;
-        if (!f || f->GetBody()->GetType() == b2_dynamicBody) continue;
-        finder.collider = c;
-        finder.fixture = f;
-        finder.body = f->GetBody();
-        const b2AABB& box = f->GetAABB(0);
-        if (f->IsSensor()) {
-            // A trigger can overlap any non-dynamic collider.
-            native_->world.QueryAABB(&finder, box);
-            continue;
-        }
-        // A solid one only the triggers; a turning bar keeps the same few neighbours for many
-        // steps, so they are looked up again only when it leaves its box or a trigger moved.
-        float* nb = c->nearBox_;
-        const bool inside = box.lowerBound.x >= nb[0] && box.lowerBound.y >= nb[1] &&
-                            box.upperBound.x <= nb[2] && box.upperBound.y <= nb[3];
-        if (c->nearGeneration_ != generation || !inside) {
-            b2AABB wide;
-            wide.lowerBound = box.lowerBound - b2Vec2(kNearMargin, kNearMargin);
-            wide.upperBound = box.upperBound + b2Vec2(kNearMargin, kNearMargin);
-            c->nearTriggers_.clear();
-            native_->triggerTree.Query(&finder, wide);
-            nb[0] = wide.lowerBound.x;
-            nb[1] = wide.lowerBound.y;
-            nb[2] = wide.upperBound.x;
-            nb[3] = wide.upperBound.y;
-            c->nearGeneration_ = generation;
-        }
-        for (Collider2D* near : c->nearTriggers_) finder.Test(near->fixture_);
     }
 }
 
@@ -271,6 +265,11 @@ void Physics2D::Deliver(std::size_t index, bool sideA) {
     Collider2D* other = nullptr;
     if (!live(self, other)) return;
     Object& object = self->GetObject();
+    // Components whose type declares no hook for this event are passed over.
+    const Event& first = native_->events[index];
+    const unsigned hook = 1u << ((first.trigger ? 0 : 3) + static_cast<unsigned>(first.phase));
+    const auto listens = [&](const std::unique_ptr<Component>& c) { return (c->contactHooks_ & hook) != 0; };
+    if (std::none_of(object.Components().begin(), object.Components().end(), listens)) return;
     // An object being hidden or destroyed hears nothing, even from its own colliders' Exit.
     if (object.IsDestroying() || !object.ActiveInHierarchy()) return;
     const Event& e = native_->events[index];
@@ -291,7 +290,7 @@ void Physics2D::Deliver(std::size_t index, bool sideA) {
         const auto components = object.Components();
         if (k >= components.size()) return;
         Component& c = *components[k];
-        if (!c.IsActiveAndEnabled()) continue;
+        if (!(c.contactHooks_ & hook) || !c.IsActiveAndEnabled()) continue;
         if (trigger) {
             switch (phase) {
                 case Phase::Enter:

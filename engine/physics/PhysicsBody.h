@@ -37,6 +37,17 @@ struct SyncRecord {
     Vec2 scale{1, 1};
 };
 
+/// A non-dynamic collider near another one (Collider2D::near_), with Box2D's distance search
+/// state for the pair (a b2SimplexCache), used on the side of the lower id: the next overlap test
+/// starts from the last one's result.
+struct NearCollider {
+    Collider2D* other = nullptr;
+    float metric = 0;
+    std::uint16_t count = 0;
+    std::uint8_t indexA[3] = {};
+    std::uint8_t indexB[3] = {};
+};
+
 /// Logs, once per run, that a physics component was enabled in a world without Physics2D.
 void WarnNoPhysics(const Object& object);
 

@@ -56,10 +56,11 @@ struct Physics2D::Native final : b2DestructionListener, b2ContactListener {
 
     Physics2D& owner;
     b2World world;
-    b2Body* ground = nullptr;          // static, at the origin: the world end of hinges without a body
-    b2DynamicTree triggerTree;         // triggers on static and kinematic bodies
-    std::uint32_t treeGeneration = 1;  // changes whenever a proxy is added, removed or re-inserted
-    bool newContacts = false;          // bodies were moved or retyped: let Box2D look for contacts now
+    b2Body* ground = nullptr;  // static, at the origin: the world end of hinges without a body
+    // Every fixture on a static or kinematic body, with Box2D's enlarged bounds: a proxy is moved
+    // in it only when its fixture leaves them, and only then are its near_ lists looked at again.
+    b2DynamicTree nonDynamicTree;
+    bool newContacts = false;  // bodies were moved or retyped: let Box2D look for contacts now
     std::vector<Pair> pairs;
     std::unordered_map<std::uint64_t, std::uint32_t> pairIndex;
     std::vector<Event> events;

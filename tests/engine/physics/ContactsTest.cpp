@@ -124,6 +124,160 @@ TEST_F(Contacts, KinematicBodiesMovingByVelocityReportTheirOverlaps) {
     EXPECT_EQ(Take(), (Lines{"Hole.TriggerEnter(Bar)"}));
 }
 
+// --- Kinematic bodies moving by velocity through non-dynamic colliders --------------------------
+
+struct SweepCase {
+    const char* name;
+    bool sliderTrigger;
+    Body target;
+    bool targetTrigger;
+    float targetSpeed;  // towards the slider (kinematic targets)
+    int enterStep;      // the step after which the two 1 x 1 boxes first overlap
+    int exitStep;       // the first step after which they are apart again
+};
+
+class KinematicSweeps : public Contacts, public testing::WithParamInterface<SweepCase> {};
+
+TEST_P(KinematicSweeps, EnterOnceStayEachStepThenExitWhileARestingPairStays) {
+    // A kinematic box slides along x at 0.1 per step, over 8 units, through a 1 x 1 box. Above them
+    // a bodiless trigger lies on a static shelf from the start and nothing moves it.
+    const SweepCase& tc = GetParam();
+    Object& slider = Make("Slider", {-3.05f, 0}, Body::Kinematic);
+    Box(slider, {1, 1}, tc.sliderTrigger);
+    slider.GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+    Record(slider);
+    Object& target = Make("Target", {0, 0}, tc.target);
+    Box(target, {1, 1}, tc.targetTrigger);
+    if (tc.target == Body::Kinematic) target.GetComponent<Rigidbody2D>()->SetVelocity({-tc.targetSpeed, 0});
+    Record(target);
+    Object& shelf = Make("Shelf", {0, 3}, Body::Static);
+    Box(shelf, {4, 0.5f});
+    Object& rest = Make("Rest", {0.5f, 3}, Body::None);
+    Circle(rest, 0.4f, true);
+    Record(rest);
+
+    for (int step = 1; step <= 80; ++step) {
+        Step();
+        Lines sweep, resting;
+        for (std::string& line : Take())
+            (line.starts_with("Rest.") ? resting : sweep).push_back(std::move(line));
+        EXPECT_EQ(resting, Lines{step == 1 ? "Rest.TriggerEnter(Shelf)" : "Rest.TriggerStay(Shelf)"})
+            << "step " << step;
+        Lines expected;
+        if (step == tc.enterStep) {
+            expected = {"Slider.TriggerEnter(Target)", "Target.TriggerEnter(Slider)"};
+        } else if (step > tc.enterStep && step < tc.exitStep) {
+            expected = {"Slider.TriggerStay(Target)", "Target.TriggerStay(Slider)"};
+        } else if (step == tc.exitStep) {
+            expected = {"Slider.TriggerExit(Target)", "Target.TriggerExit(Slider)"};
+        }
+        EXPECT_EQ(sweep, expected) << "step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics2D, KinematicSweeps,
+    testing::Values(SweepCase{"TriggerThroughStaticBox", true, Body::Static, false, 0, 21, 41},
+                    SweepCase{"TriggerThroughBodilessTrigger", true, Body::None, true, 0, 21, 41},
+                    SweepCase{"SolidThroughStaticTrigger", false, Body::Static, true, 0, 21, 41},
+                    SweepCase{"TriggersCrossing", true, Body::Kinematic, true, 5, 11, 21},
+                    SweepCase{"TriggerCrossingASolid", true, Body::Kinematic, false, 5, 11, 21}),
+    [](const testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+
+TEST_F(Contacts, AMovingTriggerSeesANeighbourThatGrowsAndOneThatGoes) {
+    // The trigger drifts slowly, so it stays well inside its enlarged bounds; the static box next
+    // to it is rebuilt larger, so that it reaches the trigger, and is then destroyed.
+    Object& drifter = Make("Drifter", {0, 0}, Body::Kinematic);
+    Box(drifter, {1, 1}, true);
+    drifter.GetComponent<Rigidbody2D>()->SetVelocity({0, 0.1f});
+    Record(drifter, false);
+    Object& block = Make("Block", {3, 0}, Body::Static);
+    auto& blockBox = Box(block, {1, 1});
+    Object& far = Make("Far", {-3, 0}, Body::None);
+    Box(far, {1, 1});
+    Step(5);
+    EXPECT_EQ(Take(), Lines{});
+
+    blockBox.SetSize({8, 1});  // now from -1 to 7
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Drifter.TriggerEnter(Block)"}));
+    Step(3);
+    EXPECT_EQ(Take(), Lines{}) << "stays are not logged here";
+
+    world.DestroyImmediate(block);
+    EXPECT_EQ(Take(), (Lines{"Drifter.TriggerExit(Block)"}));
+    far.GetComponent<BoxCollider2D>()->SetSize({6.2f, 1});  // now reaches x = 0.1
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Drifter.TriggerEnter(Far)"}));
+    Step(5);
+    EXPECT_EQ(Take(), Lines{});
+}
+
+TEST_F(Contacts, AnOffCentreColliderOnATurningBodyMeetsWhatItSweepsOver) {
+    // The box sits 3 units from its body's origin, which turns a quarter round per second: after
+    // one second it is over the hole, a quarter round above where it started.
+    Object& arm = Make("Arm", {0, 0}, Body::Kinematic);
+    Box(arm, {0.5f, 0.5f}).SetOffset({3, 0});
+    arm.GetComponent<Rigidbody2D>()->SetAngularVelocity(90);
+    Object& hole = Make("Hole", {0, 3}, Body::None);
+    Circle(hole, 0.3f, true);
+    Record(hole, false);
+    std::vector<std::pair<int, std::string>> heard;
+    for (int step = 1; step <= 100; ++step) {
+        Step();
+        for (std::string& line : Take()) heard.emplace_back(step, std::move(line));
+    }
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].second, "Hole.TriggerEnter(Arm)");
+    EXPECT_EQ(heard[1].second, "Hole.TriggerExit(Arm)");
+    EXPECT_EQ(heard[0].first, 45) << "the box's corner reaches the hole's edge";
+    EXPECT_EQ(heard[1].first, 56);
+}
+
+// A component type known to the type registry: physics calls only the contact hooks its type
+// declares, so a registered type must still hear every one it has (here inherited).
+class RegisteredRecorder : public ContactRecorder {
+public:
+    static void Reflect(Reflector<RegisteredRecorder>&) {}
+};
+
+// Declares two hooks only: a trigger's Enter and a collision's Exit.
+class EnterAndExitOnly : public Component {
+public:
+    static void Reflect(Reflector<EnterAndExitOnly>&) {}
+    Lines* log = nullptr;
+    void OnTriggerEnter2D(Collider2D& other) override {
+        log->push_back("Partial.TriggerEnter(" + other.GetObject().name + ")");
+    }
+    void OnCollisionExit2D(Collision2D& c) override {
+        log->push_back("Partial.CollisionExit(" + c.collider->GetObject().name + ")");
+    }
+};
+
+TEST_F(Contacts, RegisteredComponentsHearTheHooksTheyDeclare) {
+    TypeRegistry::Instance().Register<RegisteredRecorder>("test.RegisteredRecorder");
+    TypeRegistry::Instance().Register<EnterAndExitOnly>("test.EnterAndExitOnly");
+    Object& ball = Make("Ball", {0, 0}, Body::Dynamic);
+    Circle(ball, 0.3f);
+    ball.AddComponent<RegisteredRecorder>().log = &log;
+    ball.AddComponent<EnterAndExitOnly>().log = &log;
+    Object& zone = Make("Zone", {0, 0}, Body::None);
+    Circle(zone, 1, true);
+    Object& wall = Make("Wall", {5, 0}, Body::Static);
+    Box(wall, {1, 1});
+
+    Step(2);
+    EXPECT_EQ(Take(),
+              (Lines{"Ball.TriggerEnter(Zone)", "Partial.TriggerEnter(Zone)", "Ball.TriggerStay(Zone)"}));
+    ball.transform.SetPosition({4.6f, 0, 0});
+    Step(2);
+    EXPECT_EQ(Take(),
+              (Lines{"Ball.TriggerExit(Zone)", "Ball.CollisionEnter(Wall)", "Ball.CollisionStay(Wall)"}));
+    ball.transform.SetPosition({-5, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Lines{"Ball.CollisionExit(Wall)", "Partial.CollisionExit(Wall)"}));
+}
+
 // --- Collisions ---------------------------------------------------------------------------------
 
 class CollisionPairs : public Contacts, public testing::WithParamInterface<Body> {};
