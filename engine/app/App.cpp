@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -86,6 +87,8 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
                  "Draw the SVG files under <assets>/art, rasterised at run time, instead of the atlas");
 #endif
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file before quitting");
+    cli.add_flag("--report-startup", options.reportStartup,
+                 "Print a line when the first frame of the first scene has been presented");
 }
 
 fs::path AtlasDirFor(const AppOptions& options, const Settings& settings) {
@@ -200,6 +203,7 @@ bool App::AskToQuit(Screen& screen) {
 }
 
 int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
+    const Uint64 runStart = SDL_GetPerformanceCounter();
     RegisterEngineTypes();
     std::unique_ptr<AssetDatabase> assets;
     try {
@@ -268,6 +272,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
 
         Uint64 last = SDL_GetPerformanceCounter();
         bool running = true;
+        bool firstShown = false;  // the first scene is loaded: the next frame presented shows it
         while (running) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
@@ -320,6 +325,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
                     running = false;
                 }
                 first.reset();
+                firstShown = true;
             }
             if (options_.seconds >= 0 && world.time.unscaledTime + 1e-9 >= options_.seconds) running = false;
 #ifdef YAMAKAZE_HAS_RENDER
@@ -332,6 +338,13 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
             }
 #endif
             screen.Present();
+            if (options_.reportStartup && (firstShown || options_.scene.empty())) {
+                const double ms = static_cast<double>(SDL_GetPerformanceCounter() - runStart) * 1000.0 /
+                                  static_cast<double>(SDL_GetPerformanceFrequency());
+                std::printf("startup: first frame presented %.1f ms after the run began\n", ms);
+                std::fflush(stdout);
+                options_.reportStartup = false;
+            }
         }
         // However the run ends, what was saved reaches the disk before the stores close.
         services.Save().Flush();
