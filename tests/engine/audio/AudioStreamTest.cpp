@@ -75,13 +75,13 @@ TEST(AudioStream, TheMusicStreamFollowsItsSource) {
     AudioWorld game(Device::Dummy, sounds.dir);
     ASSERT_FALSE(game.audio.IsSilent());
     AudioSource& theme = game.Speaker("theme", /*loop=*/true);
-    AudioSource& chime = game.Speaker("chime");  // a short Ogg clip: decoded, on a channel
+    AudioSource& ping = game.Speaker("ping");  // a short Ogg clip: decoded, on a channel
 
     theme.Play();
-    chime.Play();
+    ping.Play();
     EXPECT_EQ(Mix_PlayingMusic(), 1);
-    EXPECT_EQ(Mix_Playing(-1), 1) << "only the chime is on a channel";
-    ASSERT_NE(chime.Clip()->Chunk(), nullptr);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "only the ping is on a channel";
+    ASSERT_NE(ping.Clip()->Chunk(), nullptr);
 
     const struct {
         const char* step;

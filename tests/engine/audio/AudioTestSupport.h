@@ -114,7 +114,7 @@ inline const char* DriverName(Device d) {
 ///   blip.wav   0.1 s
 ///   broken.wav not a WAV at all
 ///   theme.ogg  0.8 s, 44100 Hz stereo Ogg Vorbis: long enough to stream in an AudioWorld
-///   chime.ogg  0.2 s: short enough to be decoded whole
+///   ping.ogg   0.2 s: short enough to be decoded whole
 class SoundFolder {
 public:
     SoundFolder() {
@@ -126,7 +126,7 @@ public:
         WriteTone(dir / "blip.wav", 0.1);
         std::ofstream(dir / "broken.wav") << "this is no sound";
         WriteOggTone(dir / "theme.ogg", 0.8);
-        WriteOggTone(dir / "chime.ogg", 0.2, 44100, 880);
+        WriteOggTone(dir / "ping.ogg", 0.2, 44100, 880);
     }
     ~SoundFolder() {
         std::error_code ec;
