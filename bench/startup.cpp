@@ -11,7 +11,13 @@
 //   bench_startup [--runs 15] [--window] [--exe path/to/yamakaze]
 //
 // Every run opens the sound device (SDL's dummy driver where there is no sound card), so that the
-// title music is loaded as it is for a player.
+// title music is loaded as it is for a player. Then, in this process, the main thread's cost of
+// loading the title music (BGM00) as the game does, streamed, and decoded whole for comparison:
+//
+//   figure title_music_load_ms: N ms             opening its stream (what the game does)
+//   figure title_music_whole_decode_ms: N ms     decoding it whole into memory
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -27,6 +33,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/audio/AudioClip.h"
 
 extern char** environ;
 
@@ -129,6 +137,33 @@ void Measure(const Options& options, bool window, const fs::path& scratch) {
     }
 }
 
+// The main thread's time to load the title music for an open mixer, as the game loads it and whole.
+void MeasureMusicLoad() {
+    const fs::path clip = fs::path(YAMAKAZE_GENERATED_AUDIO_DIR) / "BGM00.ogg";
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+        Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+            0) {
+        std::printf("music load: no sound device (%s)\n", SDL_GetError());
+        return;
+    }
+    std::vector<double> streamed, whole;
+    for (int i = 0; i < 5; ++i) {
+        for (const bool stream : {true, false}) {
+            const Clock::time_point start = Clock::now();
+            const auto loaded = engine::AudioClip::Load(
+                clip, "BGM00", {.decode = true, .streamSeconds = stream ? 10.0 : 1e9});
+            (stream ? streamed : whole)
+                .push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    std::printf("title music %s: streamed %.2f ms, decoded whole %.1f ms (medians of 5)\n",
+                clip.string().c_str(), Median(streamed), Median(whole));
+    std::printf("figure title_music_load_ms: %.2f ms\n", Median(streamed));
+    std::printf("figure title_music_whole_decode_ms: %.1f ms\n", Median(whole));
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,6 +193,7 @@ int main(int argc, char** argv) {
     std::printf("game: %s\n", options.exe.c_str());
     Measure(options, false, scratch);
     if (options.window) Measure(options, true, scratch);
+    MeasureMusicLoad();
     std::error_code ec;
     fs::remove_all(scratch, ec);
     return 0;
