@@ -7,14 +7,31 @@
 //           that waits until the frame is really drawn.
 //   Frame:  both, as one frame of the app.
 // Printed once before the benchmarks: the time from main() to the end of the first drawn frame of
-// the demo scene ("Engine Sandbox") with a cold sprite raster cache, as on a first start.
+// the demo scene ("Engine Sandbox") with a cold sprite raster cache, as on a first start; then, for
+// the first stage of each chapter (opened with its stage menu, as the level select opens it, at
+// 1080x1920): the main thread's CPU time to draw a frame (the world and the interface canvases, and
+// the hand-over to the driver; the software rasteriser's own threads not counted), the overdraw
+// (pixels the camera's background fill, the drawables and interface graphics cover per viewport
+// pixel) and any drawable or
+// graphic whose removal leaves the frame unchanged while it covers pixels:
+//   figure stage_draw_main_cpu_ms: N ms        the slowest of those stages (median frame)
+//   figure stage_overdraw: N                   the largest of them
+//   figure stage_hidden_drawables: N           hidden drawables that still cover pixels, over all
+// `bench_frame --stages-only` prints only these.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -25,6 +42,9 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/Graphic.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -185,6 +205,119 @@ void PrintFirstFrame(Clock::time_point start) {
     std::printf("first frame of \"Engine Sandbox\" (cold raster cache): %.1f ms after main()\n", drawnAt);
 }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct StageDraw {
+    double cpuMs = 0;  // median over the timed frames
+    double overdraw = 0;
+    bool backgroundFilled = true;
+    std::vector<std::string> hidden;
+    std::vector<std::pair<double, std::string>> largest;  // viewports covered, by the largest coverers
+};
+
+// Draws the open stage, world and interface, without ticking: every frame shows the same picture.
+SurfacePtr DrawStill(RenderSystem& render, World& world) {
+    render.Render(world);
+    if (auto* canvases = world.GetSystem<CanvasSystem>()) canvases->Render(world);
+    return render.ReadPixels();
+}
+
+bool SamePixels(const SDL_Surface* a, const SDL_Surface* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h || a->pitch != b->pitch) return false;
+    return std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->pitch) * a->h) == 0;
+}
+
+StageDraw MeasureStage(const std::string& stage) {
+    HarnessOptions options = testing_support::FreshGameRun();
+    options.render = true;
+    options.failOnError = false;
+    Harness game(options);
+    testing_support::RequestStage(game, stage);
+    StageDraw result;
+    if (!game.RunUntil([&] { return testing_support::StageOpened(game, stage); }, 30)) return result;
+    game.Advance(10);  // past the loader's cover and the stage's title card: the stage as it is played
+    World& world = game.GetWorld();
+    auto* render = world.GetSystem<RenderSystem>();
+    if (!render) return result;
+
+    std::vector<double> cpu;
+    for (int i = 0; i < 60; ++i) {
+        const double before = ThreadCpuMs();
+        render->Render(world);
+        if (auto* canvases = world.GetSystem<CanvasSystem>()) canvases->Render(world);
+        SDL_RenderFlush(render->Renderer());
+        cpu.push_back(ThreadCpuMs() - before);
+        WaitForFrame(render->Renderer());
+    }
+    std::sort(cpu.begin(), cpu.end());
+    result.cpuMs = cpu[cpu.size() / 2];
+
+    render->MeasureOverdraw(true);
+    const SurfacePtr reference = DrawStill(*render, world);
+    const RenderSystem::FrameStats stats = render->LastFrame();
+    result.overdraw = stats.viewportPixels > 0 ? stats.coveredPixels / stats.viewportPixels : 0;
+    result.backgroundFilled = stats.backgroundFilled;
+    render->MeasureOverdraw(false);
+
+    // A drawable is hidden when the frame is the same without it.
+    std::vector<Component*> drawables;
+    world.ForEachActive([&](Object& object) {
+        for (const auto& component : object.Components()) {
+            if (component->IsActiveAndEnabled() &&
+                (dynamic_cast<Drawable*>(component.get()) || dynamic_cast<Graphic*>(component.get())))
+                drawables.push_back(component.get());
+        }
+    });
+    const double covered = stats.coveredPixels;
+    for (Component* c : drawables) {
+        c->SetEnabled(false);
+        render->MeasureOverdraw(true);
+        const SurfacePtr without = DrawStill(*render, world);
+        const double coveredWithout = render->LastFrame().coveredPixels;
+        render->MeasureOverdraw(false);
+        c->SetEnabled(true);
+        std::string what = c->GetObject().Path();
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(c))
+            what += " (sprite " + sprite->sprite.Name() + ")";
+        result.largest.emplace_back((covered - coveredWithout) / stats.viewportPixels, what);
+        // Hidden and still costing: the frame is the same without it, but it covers pixels.
+        if (SamePixels(reference.get(), without.get()) && coveredWithout < covered) {
+            result.hidden.push_back(what + ", " + std::to_string(std::lround(covered - coveredWithout)) +
+                                    " pixels");
+        }
+    }
+    std::sort(result.largest.begin(), result.largest.end(), std::greater<>());
+    if (result.largest.size() > 6) result.largest.resize(6);
+    return result;
+}
+
+void PrintStages() {
+    double slowest = 0, most = 0;
+    std::size_t hidden = 0;
+    for (const char* stage : {"Chapter 01 1", "Chapter 02 1", "Chapter 03 1", "Chapter 04 1"}) {
+        const StageDraw d = MeasureStage(stage);
+        std::printf(
+            "stage \"%s\" at 1080x1920: %.2f ms of main-thread CPU per frame drawn, overdraw %.2f, "
+            "%zu hidden drawable(s); camera background %s\n",
+            stage, d.cpuMs, d.overdraw, d.hidden.size(),
+            d.backgroundFilled ? "filled" : "left out (hidden by the backdrop)");
+        for (const std::string& h : d.hidden) std::printf("  hidden: %s\n", h.c_str());
+        for (const auto& [share, what] : d.largest)
+            std::printf("  covers %.2f viewports: %s\n", share, what.c_str());
+        slowest = std::max(slowest, d.cpuMs);
+        most = std::max(most, d.overdraw);
+        hidden += d.hidden.size();
+    }
+    std::printf("figure stage_draw_main_cpu_ms: %.2f ms\n", slowest);
+    std::printf("figure stage_overdraw: %.2f\n", most);
+    std::printf("figure stage_hidden_drawables: %zu\n", hidden);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FrameUpdate)->Unit(benchmark::kMillisecond);
@@ -193,7 +326,12 @@ BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
+    if (argc > 1 && std::strcmp(argv[1], "--stages-only") == 0) {
+        PrintStages();
+        return 0;
+    }
     PrintFirstFrame(start);
+    PrintStages();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

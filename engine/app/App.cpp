@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -90,6 +91,8 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--script", options.script,
                    "Play the steps of a script file (taps, drags, waits, checks), then quit: exit code 0 "
                    "when every step passed, 4 when one failed");
+    cli.add_flag("--report-startup", options.reportStartup,
+                 "Print a line when the first frame of the first scene has been presented");
 }
 
 fs::path AtlasDirFor(const AppOptions& options, const Settings& settings) {
@@ -204,6 +207,7 @@ bool App::AskToQuit(Screen& screen) {
 }
 
 int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
+    const Uint64 runStart = SDL_GetPerformanceCounter();
     RegisterEngineTypes();
     std::unique_ptr<AssetDatabase> assets;
     try {
@@ -283,6 +287,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
 
         Uint64 last = SDL_GetPerformanceCounter();
         bool running = true;
+        bool firstShown = false;  // the first scene is loaded: the next frame presented shows it
         while (running) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
@@ -339,6 +344,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
                     running = false;
                 }
                 first.reset();
+                firstShown = true;
             }
             if (options_.seconds >= 0 && world.time.unscaledTime + 1e-9 >= options_.seconds) {
                 running = false;
@@ -359,6 +365,13 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
             }
 #endif
             screen.Present();
+            if (options_.reportStartup && (firstShown || options_.scene.empty())) {
+                const double ms = static_cast<double>(SDL_GetPerformanceCounter() - runStart) * 1000.0 /
+                                  static_cast<double>(SDL_GetPerformanceFrequency());
+                std::printf("startup: first frame presented %.1f ms after the run began\n", ms);
+                std::fflush(stdout);
+                options_.reportStartup = false;
+            }
         }
         // However the run ends, what was saved reaches the disk before the stores close.
         services.Save().Flush();

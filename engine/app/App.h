@@ -26,7 +26,10 @@ struct AppOptions {
     std::filesystem::path assetsDir = YAMAKAZE_ASSETS_DIR;
     int windowWidth = 540;  ///< a portrait window, half the reference resolution
     int windowHeight = 960;
-    std::filesystem::path screenshot;                 ///< save the last frame as a PNG here before quitting
+    std::filesystem::path screenshot;  ///< save the last frame as a PNG here before quitting
+    /// Print a line on standard output once the first frame showing the first scene is presented
+    /// (--report-startup: what a start-up timing waits for).
+    bool reportStartup = false;
     std::vector<std::filesystem::path> audioFolders;  ///< where generated music and sounds are
     /// The cooked sprite atlases: --atlas (atlasOverride), else "atlasDir" in the settings, else this.
     std::filesystem::path atlasDir = YAMAKAZE_ATLAS_DIR;

@@ -1,5 +1,7 @@
 #include "engine/app/Harness.h"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
@@ -34,6 +36,8 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     settings.dataDir = dataDir_;
     settings.audioFolders = options_.audioFolders;
     settings.atlasDir = options_.atlasDir;
+    settings.openAudioDevice = options_.openAudioDevice;
+    if (options_.openAudioDevice && !SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (options_.render) {
         screen_ = std::make_unique<Screen>(Screen::Options{
             .headless = true, .width = options_.screenWidth, .height = options_.screenHeight});

@@ -33,6 +33,9 @@ struct HarnessOptions {
     std::filesystem::path dataDir;
     /// Folders searched for audio clips after assets/audio (the generated music and sounds).
     std::vector<std::filesystem::path> audioFolders;
+    /// Open a sound device as the game does (SDL's dummy driver when SDL_AUDIODRIVER is unset);
+    /// off: the run is silent.
+    bool openAudioDevice = false;
     /// The cooked sprite atlases the build writes.
     std::filesystem::path atlasDir = YAMAKAZE_ATLAS_DIR;
     /// Draw every frame on a hidden offscreen screen of this size (for screenshots); off by default.

@@ -42,39 +42,52 @@ std::uint64_t ReadLe(const std::uint8_t* p, int bytes) {
 
 // The length of an Ogg Vorbis (or Opus) stream without decoding it: the sample rate from the
 // identification header on the first page, the sample count from the granule position of the
-// stream's last page.
+// stream's last page. Only the file's head and its tail are read (a page is at most 65307 bytes).
 double OggDuration(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) Fail(file, "cannot open the file");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
     constexpr std::size_t kPageHeader = 27;
-    const auto isPage = [&](std::size_t at) {
+    constexpr std::size_t kHead = 4096;
+    constexpr std::size_t kTail = 65307 + kPageHeader;
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
+    const auto readAt = [&](std::size_t at, std::size_t count) {
+        std::vector<std::uint8_t> bytes(count);
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(at));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        return bytes;
+    };
+    const std::vector<std::uint8_t> head = readAt(0, std::min(size, kHead));
+    const auto isPage = [](const std::vector<std::uint8_t>& bytes, std::size_t at) {
         return at + kPageHeader <= bytes.size() && bytes[at] == 'O' && bytes[at + 1] == 'g' &&
                bytes[at + 2] == 'g' && bytes[at + 3] == 'S' && bytes[at + 4] == 0;
     };
-    if (!isPage(0)) Fail(file, "not an Ogg stream (no page at the start)");
-    const std::uint64_t serial = ReadLe(&bytes[14], 4);
-    const std::size_t packet = kPageHeader + bytes[26];
-    const auto hasPacket = [&](std::size_t size) { return packet + size <= bytes.size(); };
+    if (!isPage(head, 0)) Fail(file, "not an Ogg stream (no page at the start)");
+    const std::uint64_t serial = ReadLe(&head[14], 4);
+    const std::size_t packet = kPageHeader + head[26];
+    const auto hasPacket = [&](std::size_t size) { return packet + size <= head.size(); };
 
     double rate = 0;
     std::uint64_t skipped = 0;  // samples of decoder delay that the granule positions count
     static constexpr std::array<std::uint8_t, 7> kVorbis{1, 'v', 'o', 'r', 'b', 'i', 's'};
     static constexpr std::array<std::uint8_t, 8> kOpus{'O', 'p', 'u', 's', 'H', 'e', 'a', 'd'};
-    if (hasPacket(16) && std::equal(kVorbis.begin(), kVorbis.end(), &bytes[packet])) {
-        rate = static_cast<double>(ReadLe(&bytes[packet + 12], 4));
-    } else if (hasPacket(19) && std::equal(kOpus.begin(), kOpus.end(), &bytes[packet])) {
+    if (hasPacket(16) && std::equal(kVorbis.begin(), kVorbis.end(), &head[packet])) {
+        rate = static_cast<double>(ReadLe(&head[packet + 12], 4));
+    } else if (hasPacket(19) && std::equal(kOpus.begin(), kOpus.end(), &head[packet])) {
         rate = 48000;  // Opus granule positions always count 48 kHz samples
-        skipped = ReadLe(&bytes[packet + 10], 2);
+        skipped = ReadLe(&head[packet + 10], 2);
     } else {
         Fail(file, "an Ogg stream that is neither Vorbis nor Opus");
     }
     if (rate <= 0) Fail(file, "the Ogg stream declares no sample rate");
 
-    for (std::size_t at = bytes.size() - kPageHeader + 1; at-- > 0;) {
-        if (!isPage(at) || ReadLe(&bytes[at + 14], 4) != serial) continue;
-        const std::uint64_t granule = ReadLe(&bytes[at + 6], 8);
+    const std::size_t tailStart = size > kTail ? size - kTail : 0;
+    const std::vector<std::uint8_t> tail = readAt(tailStart, size - tailStart);
+    for (std::size_t at = tail.size() >= kPageHeader ? tail.size() - kPageHeader + 1 : 0; at-- > 0;) {
+        if (!isPage(tail, at) || ReadLe(&tail[at + 14], 4) != serial) continue;
+        const std::uint64_t granule = ReadLe(&tail[at + 6], 8);
         if (granule == ~std::uint64_t{0}) continue;  // a page on which no packet ends
         return static_cast<double>(granule > skipped ? granule - skipped : 0) / rate;
     }
@@ -100,13 +113,27 @@ AudioClip::~AudioClip() {
 
 void AudioClip::ReleaseSamples() {
     if (chunk_) Mix_FreeChunk(chunk_);
+    if (stream_) Mix_FreeMusic(stream_);
     chunk_ = nullptr;
+    stream_ = nullptr;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Load(const fs::path& file, std::string name, bool decode) {
-    if (!decode) {
-        const double seconds = LowerExtension(file) == ".ogg" ? OggDuration(file) : WavDuration(file);
-        return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), seconds, nullptr));
+std::shared_ptr<AudioClip> AudioClip::Load(const fs::path& file, std::string name, Mode mode) {
+    const bool ogg = LowerExtension(file) == ".ogg";
+    if (!mode.decode) {
+        const double seconds = ogg ? OggDuration(file) : WavDuration(file);
+        return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), seconds, nullptr, nullptr));
+    }
+    if (ogg) {
+        const double seconds = OggDuration(file);
+        if (seconds > mode.streamSeconds) {
+            // The mixer reads and decodes the file as it plays it.
+            SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+            if (!rw) Fail(file, std::string("cannot open the file: ") + SDL_GetError());
+            Mix_Music* stream = Mix_LoadMUSType_RW(rw, MUS_OGG, 1);
+            if (!stream) Fail(file, Mix_GetError());
+            return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), seconds, nullptr, stream));
+        }
     }
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
     if (!rw) Fail(file, std::string("cannot open the file: ") + SDL_GetError());
@@ -116,8 +143,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const fs::path& file, std::string nam
     int channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
-    const double seconds = SecondsOf(chunk->alen, frequency, format, channels);
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), seconds, chunk));
+    const double seconds = ogg ? OggDuration(file) : SecondsOf(chunk->alen, frequency, format, channels);
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), seconds, chunk, nullptr));
 }
 
 }  // namespace engine

@@ -22,7 +22,10 @@ bool HasClipExtension(std::string_view name) {
 }  // namespace
 
 AudioLibrary::AudioLibrary(std::vector<fs::path> folders, bool decode)
-    : folders_(std::move(folders)), decode_(decode) {}
+    : AudioLibrary(std::move(folders), AudioClip::Mode{.decode = decode}) {}
+
+AudioLibrary::AudioLibrary(std::vector<fs::path> folders, AudioClip::Mode mode)
+    : folders_(std::move(folders)), mode_(mode) {}
 
 void AudioLibrary::AddFolder(fs::path folder) {
     folders_.push_back(std::move(folder));
@@ -57,7 +60,7 @@ std::shared_ptr<const AudioClip> AudioLibrary::Get(std::string_view name) {
         return nullptr;
     }
     try {
-        auto clip = AudioClip::Load(file, fs::path(name).stem().string(), decode_);
+        auto clip = AudioClip::Load(file, fs::path(name).stem().string(), mode_);
         clips_.emplace(std::string(name), clip);
         return clip;
     } catch (const LoadError& e) {

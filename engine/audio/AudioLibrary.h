@@ -15,9 +15,11 @@ namespace engine {
 
 class AudioLibrary {
 public:
-    /// Clips are looked up in `folders` in order; with `decode` their samples are loaded for an
-    /// open mixer, otherwise only their lengths are measured.
+    /// Clips are looked up in `folders` in order; with `decode` their samples are loaded (or, for
+    /// long Ogg clips, their streams opened) for an open mixer, otherwise only their lengths are
+    /// measured.
     AudioLibrary(std::vector<std::filesystem::path> folders, bool decode);
+    AudioLibrary(std::vector<std::filesystem::path> folders, AudioClip::Mode mode);
 
     /// The clip called `name`: <folder>/<name>.wav or <folder>/<name>.ogg (or <name> itself when it
     /// has one of those extensions) in the first folder that has it; loaded on first use. nullptr
@@ -38,7 +40,7 @@ private:
     std::filesystem::path Locate(std::string_view name) const;
 
     std::vector<std::filesystem::path> folders_;
-    bool decode_ = false;
+    AudioClip::Mode mode_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     std::set<std::string, std::less<>> failed_;  // names already reported missing or broken
 };

@@ -65,7 +65,7 @@ float AudioSource::Volume() const {
 
 void AudioSource::SetVolume(float volume) {
     volume_ = ClampVolume(volume);
-    if (channel_ >= 0) System()->SetChannelVolume(channel_, volume_);
+    if (channel_ != AudioSystem::kNoChannel) System()->SetChannelVolume(channel_, volume_);
 }
 
 void AudioSource::Play() {
@@ -89,9 +89,9 @@ void AudioSource::Play() {
 }
 
 void AudioSource::ReleaseChannel() {
-    if (channel_ < 0) return;
+    if (channel_ == AudioSystem::kNoChannel) return;
     if (AudioSystem* system = System()) system->HaltChannel(channel_);
-    channel_ = -1;
+    channel_ = AudioSystem::kNoChannel;
 }
 
 void AudioSource::Stop() {
@@ -103,14 +103,14 @@ void AudioSource::Pause() {
     if (!IsPlaying()) return;
     state_ = State::Paused;
     pausedAt_ = Now();
-    if (channel_ >= 0) System()->PauseChannel(channel_, true);
+    if (channel_ != AudioSystem::kNoChannel) System()->PauseChannel(channel_, true);
 }
 
 void AudioSource::UnPause() {
     if (state_ != State::Paused) return;
     state_ = State::Playing;
     startedAt_ += Now() - pausedAt_;
-    if (channel_ >= 0) System()->PauseChannel(channel_, false);
+    if (channel_ != AudioSystem::kNoChannel) System()->PauseChannel(channel_, false);
 }
 
 bool AudioSource::IsPlaying() const {

@@ -66,7 +66,7 @@ private:
     bool looping_ = false;  // loop as it was when playback started
     double startedAt_ = 0;  // game time at which the clip's start was (shifted by pauses)
     double pausedAt_ = 0;
-    int channel_ = -1;  // mixer channel while sounding, -1 otherwise
+    int channel_ = -1;  // mixer channel (or the music stream's) while sounding, -1 otherwise
 };
 
 }  // namespace engine

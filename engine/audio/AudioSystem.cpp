@@ -42,7 +42,9 @@ bool AudioSystem::Open(const AudioSettings& settings) {
         return false;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(settings.frequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+    // No frequency change allowed: the mixer runs at the clips' rate and converts none of them.
+    if (Mix_OpenAudioDevice(settings.frequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames, nullptr,
+                            SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
         Log::Warning("audio: cannot open the sound device ({}); running silent", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -54,13 +56,17 @@ bool AudioSystem::Open(const AudioSettings& settings) {
 }
 
 AudioSystem::AudioSystem(AudioSettings settings)
-    : settings_(std::move(settings)), open_(Open(settings_)), library_(settings_.folders, open_) {
+    : settings_(std::move(settings)),
+      open_(Open(settings_)),
+      library_(settings_.folders,
+               AudioClip::Mode{.decode = open_, .streamSeconds = settings_.streamSeconds}) {
     if (open_) owners_.resize(static_cast<std::size_t>(Mix_AllocateChannels(-1)));
 }
 
 AudioSystem::~AudioSystem() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     library_.ReleaseSamples();  // chunks must go while the mixer is still open
     Mix_CloseAudio();
     Mix_Quit();
@@ -80,36 +86,81 @@ int AudioSystem::FreeChannel() {
 }
 
 int AudioSystem::StartChannel(AudioSource& source, const AudioClip& clip, bool loop, float volume) {
-    if (!open_ || !clip.Chunk()) return -1;
+    if (!open_) return kNoChannel;
+    if (clip.Stream()) {
+        AudioSource* previous = streamOwner_.Get();
+        if (previous && previous != &source) {
+            if (!warnedStreamTaken_)
+                Log::Warning(
+                    "audio: \"{}\" on \"{}\" takes the music stream from \"{}\" on \"{}\", which "
+                    "goes on silent (one streamed clip sounds at a time)",
+                    clip.Name(), source.GetObject().Path(), previous->ClipName(),
+                    previous->GetObject().Path());
+            warnedStreamTaken_ = true;
+            previous->channel_ = kNoChannel;
+        }
+        streamOwner_ = nullptr;
+        streamVolume_ = volume;
+        ApplyStreamVolume();
+        if (Mix_PlayMusic(clip.Stream(), loop ? -1 : 1) != 0) {
+            Log::Error("audio: cannot play \"{}\": {}", clip.Name(), Mix_GetError());
+            return kNoChannel;
+        }
+        streamOwner_ = source.Ref<AudioSource>();
+        return kStreamChannel;
+    }
+    if (!clip.Chunk()) return kNoChannel;
     const int channel = FreeChannel();
     if (channel < 0) {
         if (!warnedFull_)
             Log::Warning("audio: all {} channels are busy; \"{}\" on \"{}\" is not heard", owners_.size(),
                          clip.Name(), source.GetObject().Path());
         warnedFull_ = true;
-        return -1;
+        return kNoChannel;
     }
     Mix_Volume(channel, MixVolume(volume));
     if (Mix_PlayChannel(channel, clip.Chunk(), loop ? -1 : 0) < 0) {
         Log::Error("audio: cannot play \"{}\": {}", clip.Name(), Mix_GetError());
-        return -1;
+        return kNoChannel;
     }
     owners_[static_cast<std::size_t>(channel)] = source.Ref<AudioSource>();
     return channel;
 }
 
 void AudioSystem::HaltChannel(int channel) {
+    if (channel == kStreamChannel) {
+        if (open_) Mix_HaltMusic();
+        streamOwner_ = nullptr;
+        return;
+    }
     if (channel < 0 || static_cast<std::size_t>(channel) >= owners_.size()) return;
     Mix_HaltChannel(channel);
     owners_[static_cast<std::size_t>(channel)] = nullptr;
 }
 
 void AudioSystem::SetChannelVolume(int channel, float volume) {
-    if (channel >= 0 && static_cast<std::size_t>(channel) < owners_.size())
+    if (channel == kStreamChannel) {
+        streamVolume_ = volume;
+        ApplyStreamVolume();
+    } else if (channel >= 0 && static_cast<std::size_t>(channel) < owners_.size())
         Mix_Volume(channel, MixVolume(volume));
 }
 
+void AudioSystem::ApplyStreamVolume() {
+    if (!open_) return;
+    streamMaster_ = Mix_MasterVolume(-1);
+    Mix_VolumeMusic(static_cast<int>(std::lround(static_cast<float>(MixVolume(streamVolume_)) *
+                                                 static_cast<float>(streamMaster_) / MIX_MAX_VOLUME)));
+}
+
 void AudioSystem::PauseChannel(int channel, bool paused) {
+    if (channel == kStreamChannel) {
+        if (paused)
+            Mix_PauseMusic();
+        else
+            Mix_ResumeMusic();
+        return;
+    }
     if (channel < 0 || static_cast<std::size_t>(channel) >= owners_.size()) return;
     if (paused)
         Mix_Pause(channel);
@@ -118,6 +169,10 @@ void AudioSystem::PauseChannel(int channel, bool paused) {
 }
 
 void AudioSystem::EndFrame(World&) {
+    // Over on the game clock: whatever is left of the sound plays out on its own.
+    const auto over = [](const AudioSource& source) {
+        return source.state_ == AudioSource::State::Playing && !source.IsPlaying();
+    };
     for (std::size_t i = 0; i < owners_.size(); ++i) {
         if (!owners_[i].RawTarget()) continue;
         AudioSource* source = owners_[i].Get();
@@ -125,10 +180,20 @@ void AudioSystem::EndFrame(World&) {
             // Gone without stopping (it cannot normally): silence what it left behind.
             Mix_HaltChannel(static_cast<int>(i));
             owners_[i] = nullptr;
-        } else if (source->state_ == AudioSource::State::Playing && !source->IsPlaying()) {
-            // Over on the game clock; whatever is left of the sound plays out on its own.
-            source->channel_ = -1;
+        } else if (over(*source)) {
+            source->channel_ = kNoChannel;
             owners_[i] = nullptr;
+        }
+    }
+    if (open_ && Mix_MasterVolume(-1) != streamMaster_) ApplyStreamVolume();
+    if (streamOwner_.RawTarget()) {
+        AudioSource* source = streamOwner_.Get();
+        if (!source) {
+            Mix_HaltMusic();
+            streamOwner_ = nullptr;
+        } else if (over(*source)) {
+            source->channel_ = kNoChannel;
+            streamOwner_ = nullptr;
         }
     }
 }

@@ -38,18 +38,18 @@ Vec2 DrawContext::WorldToTarget(Vec2 world) const {
 void DrawContext::DrawQuad(SDL_Texture* texture, const Quad& quad, const Material* material) {
     std::array<ClipVertex, 4> corners;
     for (std::size_t i = 0; i < 4; ++i) corners[i] = {WorldToTarget(quad.corners[i]), quad.uvs[i]};
-    Submit(texture, corners, quad.color, material);
+    Submit(texture, false, corners, quad.color, material);
 }
 
 void DrawContext::DrawQuad(const TextureRegion& region, const Quad& quad, const Material* material) {
     std::array<ClipVertex, 4> corners;
     for (std::size_t i = 0; i < 4; ++i)
         corners[i] = {WorldToTarget(quad.corners[i]), region.Map(quad.uvs[i])};
-    Submit(region.texture, corners, quad.color, material);
+    Submit(region.texture, region.opaque, corners, quad.color, material);
 }
 
-void DrawContext::Submit(SDL_Texture* texture, const std::array<ClipVertex, 4>& corners, Color color,
-                         const Material* material) {
+void DrawContext::Submit(SDL_Texture* texture, bool opaque, const std::array<ClipVertex, 4>& corners,
+                         Color color, const Material* material) {
     std::span<const ClipVertex> polygon = corners;
     if (material) {
         const Color tint = material->GetColor();
@@ -75,7 +75,7 @@ void DrawContext::Submit(SDL_Texture* texture, const std::array<ClipVertex, 4>& 
     for (const ClipVertex& v : polygon) {
         vertices_.push_back({{v.position.x, v.position.y}, vertexColor, {v.uv.x, v.uv.y}});
     }
-    batch_.AddPolygon(texture, vertices_);
+    batch_.AddPolygon(texture, vertices_, opaque);
 }
 
 TextureRegion DrawContext::SpriteTexture(Sprite& sprite, float scale) {

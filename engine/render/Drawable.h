@@ -27,6 +27,7 @@ struct TextureRegion {
     SDL_Texture* texture = nullptr;  ///< null: plain colour
     Vec2 uvMin{0, 0};
     Vec2 uvMax{1, 1};
+    bool opaque = false;  ///< every texel of the texture has full alpha (a backdrop's own page)
 
     Vec2 Map(Vec2 uv) const {
         return {uvMin.x + uv.x * (uvMax.x - uvMin.x), uvMin.y + uv.y * (uvMax.y - uvMin.y)};
@@ -70,7 +71,7 @@ private:
     DrawContext(RenderSystem& system, GeometryBatch& batch, const Camera& camera, Vec2 targetSize);
 
     // Takes corners already in target pixels.
-    void Submit(SDL_Texture* texture, const std::array<ClipVertex, 4>& corners, Color color,
+    void Submit(SDL_Texture* texture, bool opaque, const std::array<ClipVertex, 4>& corners, Color color,
                 const Material* material);
 
     RenderSystem& system_;

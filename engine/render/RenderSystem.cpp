@@ -21,6 +21,19 @@ void SetDrawColor(SDL_Renderer* renderer, Color color) {
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
 }
 
+// Whether every pixel of an RGBA32 surface has full alpha (a page holding one opaque picture).
+bool AllOpaque(const SDL_Surface& pixels) {
+    if (pixels.format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    for (int y = 0; y < pixels.h; ++y) {
+        const auto* row =
+            static_cast<const Uint8*>(pixels.pixels) + static_cast<std::ptrdiff_t>(y) * pixels.pitch;
+        for (int x = 0; x < pixels.w; ++x) {
+            if (row[x * 4 + 3] != 255) return false;
+        }
+    }
+    return true;
+}
+
 struct DrawItem {
     Drawable* drawable;
     int layer;
@@ -96,8 +109,6 @@ void RenderSystem::Render(World& world) {
     // The viewport in target pixels (y down).
     const ScreenRect view = Camera::LetterboxRect(target);
     const SDL_FRect viewport{view.x, target.y - view.y - view.height, view.width, view.height};
-    SetDrawColor(renderer_, camera->backgroundColor);
-    SDL_RenderFillRectF(renderer_, &viewport);
 
     std::vector<DrawItem> items;
     const auto collect = [&](Drawable& d) {
@@ -119,10 +130,24 @@ void RenderSystem::Render(World& world) {
 
     {
         GeometryBatch batch(renderer_);
+        // The camera's background under everything, left out when the first thing drawn (a
+        // stage's backdrop) hides the whole viewport anyway.
+        batch.SetUnderlay(viewport, [&] {
+            SetDrawColor(renderer_, camera->backgroundColor);
+            SDL_RenderFillRectF(renderer_, &viewport);
+        });
+        if (measureOverdraw_) batch.MeasureCoverage(viewport);
         DrawContext context(*this, batch, *camera, target);
         for (const DrawItem& item : items) item.drawable->Draw(context);
         batch.Flush();
-        lastFrame_ = {static_cast<int>(items.size()), batch.DrawCalls(), batch.Vertices()};
+        lastFrame_ = {static_cast<int>(items.size()),
+                      batch.DrawCalls(),
+                      batch.Vertices(),
+                      batch.CoveredPixels(),
+                      static_cast<double>(viewport.w) * viewport.h,
+                      !batch.UnderlayHidden()};
+        if (measureOverdraw_ && lastFrame_.backgroundFilled)
+            lastFrame_.coveredPixels += lastFrame_.viewportPixels;
     }
 
     // Bars last, so that nothing drawn past the viewport's edges shows in them.
@@ -211,6 +236,7 @@ TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
             if (SurfacePtr pixels = library->PagePixels(set, rect.page)) {
                 entry.width = pixels->w;
                 entry.height = pixels->h;
+                entry.opaque = AllOpaque(*pixels);
                 entry.texture = MakeTexture(pixels.get(), library->PageFile(set, rect.page).string());
             }
             it = pages_.emplace(key, std::move(entry)).first;
@@ -220,7 +246,8 @@ TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
         const float w = static_cast<float>(page.width), h = static_cast<float>(page.height);
         return {page.texture,
                 {static_cast<float>(rect.x) / w, static_cast<float>(rect.y) / h},
-                {static_cast<float>(rect.x + rect.width) / w, static_cast<float>(rect.y + rect.height) / h}};
+                {static_cast<float>(rect.x + rect.width) / w, static_cast<float>(rect.y + rect.height) / h},
+                page.opaque};
     }
 
 #if YAMAKAZE_SVG_AT_RUNTIME

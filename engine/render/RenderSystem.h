@@ -73,14 +73,28 @@ public:
         int drawables = 0;
         int drawCalls = 0;  ///< SDL_RenderGeometry calls
         int vertices = 0;
+        /// With MeasureOverdraw on: the viewport's pixels that the camera's background fill, the
+        /// drawables and the interface canvases drawn after them cover, summed over all of them
+        /// (the clear of the whole target not counted), and the viewport's size.
+        double coveredPixels = 0;
+        double viewportPixels = 0;
+        /// Whether the camera's background was filled: not when the first drawable hid it all.
+        bool backgroundFilled = true;
     };
     const FrameStats& LastFrame() const { return lastFrame_; }
+    /// Measures how many pixels each frame's drawables cover (for the overdraw figure; it costs
+    /// a little per polygon, so it is off unless asked for).
+    void MeasureOverdraw(bool on) { measureOverdraw_ = on; }
+    bool MeasuringOverdraw() const { return measureOverdraw_; }
+    /// Adds pixels covered by what is drawn after the world in the same frame (the interface).
+    void AddCoveredPixels(double pixels) { lastFrame_.coveredPixels += pixels; }
 
 private:
     struct Texture {
         std::shared_ptr<const SpriteAsset> asset;  // keeps a raster's asset alive
         SDL_Texture* texture = nullptr;            // null when the picture could not be made
         int width = 0, height = 0;
+        bool opaque = false;  // every pixel at full alpha
     };
 
     Vec2 TargetSize() const;
@@ -99,6 +113,7 @@ private:
     int framesWithoutCamera_ = 0;
     int maxTextureSize_ = 4096;
     FrameStats lastFrame_;
+    bool measureOverdraw_ = false;
 };
 
 /// Registers the render module's component types (SpriteRenderer, Camera) for scene files.

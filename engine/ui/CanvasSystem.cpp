@@ -89,8 +89,12 @@ void CanvasSystem::Render(World& world) {
                             static_cast<int>(std::lround(view.height))};
         SDL_RenderSetClipRect(renderer, &clip);
 
-        CanvasPainter painter(renderer, target, Camera::Main(world), world.GetSystem<RenderSystem>(),
+        RenderSystem* render = world.GetSystem<RenderSystem>();
+        CanvasPainter painter(renderer, target, Camera::Main(world), render,
                               [this, &world, renderer] { return Texts(world, renderer); });
+        if (render && render->MeasuringOverdraw())
+            painter.MeasureCoverage({static_cast<float>(clip.x), static_cast<float>(clip.y),
+                                     static_cast<float>(clip.w), static_cast<float>(clip.h)});
         const Affine2 toScreen = Canvas::CanvasToScreen(target);
         for (Canvas* canvas : canvases) {
             items_.clear();
@@ -101,6 +105,7 @@ void CanvasSystem::Render(World& world) {
         }
         painter.Flush();
         lastFrame_.drawCalls = painter.DrawCalls();
+        if (render && render->MeasuringOverdraw()) render->AddCoveredPixels(painter.CoveredPixels());
     }
     if (ownTexts_) ownTexts_->EndFrame();
 }

@@ -113,6 +113,39 @@ TEST(SynthMusic, EveryClipRunsOnAcrossItsSeamWithoutAClick) {
     }
 }
 
+// The largest change, over every piece and both channels, that Vorbis at `quality` makes to the
+// step from a loop's last sample to its first (the seam as the player hears it, looping).
+float WorstSeamChange(const std::vector<Audio>& pieces, float quality, const fs::path& scratch) {
+    float worst = 0.0f;
+    for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+        const Audio& made = pieces[piece];
+        const std::vector<std::uint8_t> bytes = EncodeOgg(made, quality);
+        std::ofstream(scratch, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        const Audio heard = DecodeOgg(scratch);
+        EXPECT_EQ(heard.Frames(), made.Frames()) << Moods()[piece].clip;
+        if (heard.Frames() != made.Frames()) continue;
+        const std::size_t last = made.Frames() - 1;
+        const auto step = [&](const std::vector<float>& x) { return x[0] - x[last]; };
+        worst = std::max({worst, std::abs(step(heard.left) - step(made.left)),
+                          std::abs(step(heard.right) - step(made.right))});
+    }
+    return worst;
+}
+
+// The music ships at kOggQuality: its seams step as little as at the old 0.4 (about 0.02 of full
+// scale), while the encoder's lowest quality shows the measure can tell.
+TEST(SynthMusic, TheShippedVorbisQualityKeepsEverySeamSmooth) {
+    TempFolder folder;
+    fs::create_directories(folder.path);
+    std::vector<Audio> pieces;
+    for (std::size_t piece = 0; piece < Moods().size(); ++piece)
+        pieces.push_back(MakeMusic(piece, {kMusicSampleRate, kShortScale, std::nullopt}));
+    constexpr float kMostSeamChange = 0.04f;
+    EXPECT_LT(WorstSeamChange(pieces, kOggQuality, folder.path / "seam.ogg"), kMostSeamChange);
+    EXPECT_GT(WorstSeamChange(pieces, -0.1f, folder.path / "seam.ogg"), kMostSeamChange);
+}
+
 Audio Tone(float hz, float amplitude, double seconds, double silenceAfter = 0.0, int rate = 44100) {
     Audio audio(rate, static_cast<std::size_t>((seconds + silenceAfter) * rate));
     for (std::size_t n = 0; n < static_cast<std::size_t>(seconds * rate); ++n)

@@ -104,7 +104,7 @@ GenerateSummary Generate(const GenerateOptions& options) {
                 MakeMusic(job.index, {options.musicSampleRate, options.secondsScale, std::nullopt});
             const std::filesystem::path path = options.out / MusicFile(job.index, options.musicFormat);
             if (options.musicFormat == MusicFormat::Ogg) {
-                WriteOgg(path, audio);
+                WriteOgg(path, audio, options.musicQuality);
             } else {
                 WriteWav(path, audio);
             }

@@ -11,6 +11,7 @@
 
 #include "tools/synth/Effects.h"
 #include "tools/synth/Music.h"
+#include "tools/synth/Ogg.h"
 
 namespace synth {
 
@@ -37,7 +38,8 @@ struct GenerateOptions {
     int musicSampleRate = kMusicSampleRate;
     int effectSampleRate = kEffectSampleRate;
     MusicFormat musicFormat = MusicFormat::Ogg;
-    int threads = 0;  // workers rendering at once; 0: one per core, at most 8
+    float musicQuality = kOggQuality;  // Vorbis quality of Ogg music (the encoder's -0.1 .. 1)
+    int threads = 0;                   // workers rendering at once; 0: one per core, at most 8
 };
 
 struct GenerateSummary {

@@ -1,6 +1,6 @@
 #pragma once
 // Ogg Vorbis encoding of the music: a 44.1 kHz minute and a half is 16 MB as 16-bit WAV and about
-// 1.5 MB as Vorbis, which the engine's clip loader decodes as it does WAV.
+// 0.8 MB as Vorbis, which the engine streams from the file as it plays.
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -9,9 +9,10 @@
 
 namespace synth {
 
-/// Variable-bit-rate quality of the music (the encoder's −0.1 … 1 scale; 0.4 is about 128 kbit/s
-/// for stereo at 44.1 kHz).
-inline constexpr float kOggQuality = 0.4f;
+/// Variable-bit-rate quality of the music (the encoder's −0.1 … 1 scale; 0.1 is about 80 kbit/s
+/// for stereo at 44.1 kHz, 0.4 about 128). At 0.1 the decoded loops keep their seams as smooth as
+/// at 0.4 (the synthesiser's tests measure it); below 0 the step across the seam grows.
+inline constexpr float kOggQuality = 0.1f;
 
 /// The bytes of an Ogg Vorbis file holding `audio` exactly (its last page's granule position is
 /// the frame count, so a decoder gives back exactly the loop's frames). Deterministic: a fixed

@@ -69,6 +69,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(8000, 192000));
     app.add_option("--threads", options.threads, "Workers rendering at once (0: one per core, at most 8)")
         ->check(CLI::Range(0, 256));
+    app.add_option("--music-quality", options.musicQuality,
+                   "Vorbis quality of the music, from -0.1 (smallest) to 1 (largest)")
+        ->check(CLI::Range(-0.1, 1.0));
     bool wavMusic = false;
     app.add_flag("--music-wav", wavMusic, "Write the music as 16-bit WAV instead of Ogg Vorbis");
     bool report = false;

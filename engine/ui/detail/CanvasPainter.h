@@ -48,6 +48,9 @@ public:
     /// Draws everything pending.
     void Flush() { batch_.Flush(); }
     int DrawCalls() const { return batch_.DrawCalls(); }
+    /// Counts the pixels of `rect` the rectangles cover (the overdraw figure).
+    void MeasureCoverage(const SDL_FRect& rect) { batch_.MeasureCoverage(rect); }
+    double CoveredPixels() const { return batch_.CoveredPixels(); }
 
 private:
     GeometryBatch batch_;

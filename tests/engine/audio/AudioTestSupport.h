@@ -17,6 +17,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "tools/synth/Ogg.h"
 
 namespace audiotest {
 
@@ -48,6 +49,17 @@ inline void WriteTone(const fs::path& file, double seconds, int rate = 22050, in
     out.write("data", 4);
     u32(dataBytes);
     out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+}
+
+/// An Ogg Vorbis file (the synthesiser's encoder) of a stereo sine tone at half of full scale.
+inline void WriteOggTone(const fs::path& file, double seconds, int rate = 44100, double hertz = 440) {
+    synth::Audio audio(rate, static_cast<std::size_t>(std::lround(seconds * rate)));
+    for (std::size_t i = 0; i < audio.Frames(); ++i)
+        audio.left[i] = audio.right[i] =
+            static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * hertz * static_cast<double>(i) / rate));
+    const std::vector<std::uint8_t> bytes = synth::EncodeOgg(audio);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 /// Sets an environment variable for the scope of a test (SDL reads its driver choice from there).
@@ -101,6 +113,8 @@ inline const char* DriverName(Device d) {
 ///   tone.wav   0.5 s, 22050 Hz mono (the mixer converts it when a device is open)
 ///   blip.wav   0.1 s
 ///   broken.wav not a WAV at all
+///   theme.ogg  0.8 s, 44100 Hz stereo Ogg Vorbis: long enough to stream in an AudioWorld
+///   ping.ogg   0.2 s: short enough to be decoded whole
 class SoundFolder {
 public:
     SoundFolder() {
@@ -111,6 +125,8 @@ public:
         WriteTone(dir / "tone.wav", 0.5);
         WriteTone(dir / "blip.wav", 0.1);
         std::ofstream(dir / "broken.wav") << "this is no sound";
+        WriteOggTone(dir / "theme.ogg", 0.8);
+        WriteOggTone(dir / "ping.ogg", 0.2, 44100, 880);
     }
     ~SoundFolder() {
         std::error_code ec;
@@ -144,13 +160,18 @@ public:
     std::vector<std::string> lines;
 };
 
+/// Ogg clips longer than this stream in an AudioWorld (the game's own threshold is for music).
+inline constexpr double kTestStreamSeconds = 0.5;
+
 /// A world with an AudioSystem on the chosen device and a scene to put speakers in.
 class AudioWorld {
 public:
     AudioWorld(Device device, const fs::path& folder)
         : driver_("SDL_AUDIODRIVER", DriverName(device)),
           audio(world.AddSystem<engine::AudioSystem>(
-              engine::AudioSettings{.folders = {folder}, .openDevice = device != Device::None})) {
+              engine::AudioSettings{.folders = {folder},
+                                    .openDevice = device != Device::None,
+                                    .streamSeconds = kTestStreamSeconds})) {
         engine::RegisterAudioTypes();
     }
 

@@ -208,6 +208,65 @@ TEST_F(WideScreenTest, BarsOutsideTheViewportStayInkEvenUnderLargeSprites) {
     EXPECT_TRUE(Near(PixelAt(*covered, 32, 32), kGreen));
 }
 
+// The camera's background is filled under everything, except when the first thing drawn (a stage's
+// backdrop) hides the whole viewport: the frame is the same either way.
+TEST_F(RenderSystemTest, TheBackgroundIsLeftOutOnlyUnderABackdropThatHidesAllOfIt) {
+    // Drawn at the size of the stages' backdrops: a whole-screen picture on a page of its own.
+    const auto screenSvg = [](const std::string& body) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1125\" height=\"2000\" "
+               "viewBox=\"0 0 1125 2000\">" +
+               body + "</svg>";
+    };
+    AddArt("backdrop", screenSvg("<rect width=\"1125\" height=\"2000\" fill=\"#0000ff\"/>"));
+    // Opaque where the camera looks, clear in its corners.
+    AddArt("moon", screenSvg("<circle cx=\"562\" cy=\"1000\" r=\"900\" fill=\"#0000ff\"/>"));
+    camera->backgroundColor = Color{1, 1, 1, 1};
+    const Rgba white{255, 255, 255, 255};
+    // Moved right until its left edge is just left of the middle: the viewport's left side shows.
+    const float strip = Library().Get("backdrop").Asset()->WorldSize().x / 2 - 0.1f;
+    struct Case {
+        const char* what;
+        const char* sprite;  // nullptr: nothing drawn
+        Vec3 position;
+        float alpha;
+        bool filled;
+        Rgba centre, leftEdge;
+    };
+    const Case cases[] = {
+        {"an opaque backdrop over all of the viewport", "backdrop", {}, 1, false, kBlue, kBlue},
+        {"the same backdrop faded", "backdrop", {}, 0.5f, true, {128, 128, 255, 255}, {128, 128, 255, 255}},
+        {"the backdrop moved to leave a strip", "backdrop", {strip, 0, 0}, 1, true, kBlue, white},
+        {"a picture whose page has clear corners", "moon", {}, 1, true, kBlue, kBlue},
+        {"nothing drawn", nullptr, {}, 1, true, white, white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World local;
+        Scene& scene = local.CreateScene("Backdrop");
+        Object& cam = scene.CreateObject("Main Camera");
+        cam.tag = Camera::kMainCameraTag;
+        cam.transform.SetPosition({0, 0, -10});
+        auto& lens = cam.AddComponent<Camera>();
+        lens.orthographicSize = 1;
+        lens.backgroundColor = camera->backgroundColor;
+        if (c.sprite) {
+            Object& o = scene.CreateObject("Backdrop");
+            o.transform.SetPosition(c.position);
+            auto& r = o.AddComponent<SpriteRenderer>();
+            r.sprite = Library().Get(c.sprite);
+            r.color.a = c.alpha;
+        }
+        System().Render(local);
+        const SurfacePtr frame = System().ReadPixels();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(System().LastFrame().backgroundFilled, c.filled);
+        const Rgba centre = PixelAt(*frame, frame->w / 2, frame->h / 2);
+        const Rgba left = PixelAt(*frame, 0, frame->h / 2);
+        EXPECT_TRUE(Near(centre, c.centre, 4)) << ToString(centre);
+        EXPECT_TRUE(Near(left, c.leftEdge, 4)) << ToString(left);
+    }
+}
+
 // The frames between an unload and the next load have no camera and say nothing; a stretch of
 // them (a scene without a camera) is said once.
 TEST_F(RenderSystemTest, WithoutACameraTheScreenIsInkAndOneWarningIsLogged) {

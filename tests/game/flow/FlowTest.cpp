@@ -1,8 +1,14 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/app/Harness.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/prefs/SaveStore.h"
 #include "engine/ui/Image.h"
 #include "game/GameTypes.h"
@@ -172,6 +178,79 @@ TEST_F(AudioFlowTest, MusicFadesInStepsOfGameTimeAndObeysTheMusicSwitch) {
     store().SetBool(save::kMusic, false);
     Play(-1);
     EXPECT_FALSE(source->IsPlaying()) << "-1 with music off stops at once";
+}
+
+// The loader's music changes with a sound device open, where the music streams from its file: the
+// same volumes at the same game times as in a silent run, and the mixer's music stream at each.
+struct MusicFrame {
+    double time;
+    std::string clip;
+    float volume;
+    bool playing;
+    bool operator==(const MusicFrame&) const = default;
+};
+
+constexpr std::size_t kFramesPerChange = 150;  // 2.5 s: a fade out and in
+
+struct FadeRun {
+    bool silent = true;
+    std::vector<MusicFrame> frames;
+    std::vector<int> mixerVolume;  // per frame: the music stream's volume, -1 when it is not playing
+};
+
+FadeRun RunMusicChanges(bool soundDevice) {
+    engine::HarnessOptions options = testing_support::FreshGameRun();
+    options.openAudioDevice = soundDevice;
+    engine::TypeRegistry::Instance().Register<FlowProbe>("FlowProbe");
+    engine::Harness game(options);
+    game.GetWorld().RegisterScene(
+        "Probe A", [](engine::Scene& s) { s.CreateObject("Controller").AddComponent<FlowProbe>(); });
+    game.Load("Probe A");
+    game.Step(3);
+    FadeRun run;
+    run.silent = game.GetWorld().GetSystem<engine::AudioSystem>()->IsSilent();
+    game.GetWorld().Service<engine::SaveStore>()->SetBool(save::kMusic, true);
+    engine::Component& runner = game.Get("Controller").AddComponent<FlowProbe>();
+    for (int bgm : {13, 0, 3, 3, 5}) {  // in from silence, at once to 0, faded over, the same again
+        runner.StartRoutine(ConAudio::PlayBGM(game.GetWorld(), bgm), "PlayBGM");
+        for (std::size_t i = 0; i < kFramesPerChange; ++i) {
+            game.Step();
+            const engine::AudioSource* source = ConAudio::tmpMusicSource.Get();
+            run.frames.push_back(
+                {game.GetWorld().time.time, source->ClipName(), source->Volume(), source->IsPlaying()});
+            run.mixerVolume.push_back(Mix_PlayingMusic() ? Mix_VolumeMusic(-1) : -1);
+        }
+    }
+    journal.clear();
+    return run;
+}
+
+TEST(StreamedMusicFlow, FadesKeepTheirTimingsAndTheMusicStreamFollowsThem) {
+    const FadeRun silent = RunMusicChanges(false);
+    const FadeRun streamed = RunMusicChanges(true);
+    ASSERT_TRUE(silent.silent);
+    ASSERT_FALSE(streamed.silent) << "SDL's dummy driver opens a device";
+    ASSERT_EQ(streamed.frames.size(), silent.frames.size());
+    for (std::size_t i = 0; i < silent.frames.size(); ++i) {
+        const MusicFrame& f = streamed.frames[i];
+        SCOPED_TRACE("frame " + std::to_string(i) + " at " + std::to_string(f.time) + " s, " + f.clip);
+        EXPECT_EQ(f, silent.frames[i]) << "the same music, volume and timing with the device";
+        EXPECT_EQ(silent.mixerVolume[i], -1) << "a silent run touches no mixer";
+        if (f.playing) {
+            EXPECT_EQ(streamed.mixerVolume[i], std::lround(f.volume * MIX_MAX_VOLUME));
+        }
+    }
+    // The journal went through every change: a fade in, a switch at once, fades over.
+    const auto at = [&](std::size_t change, std::size_t frame) {
+        return streamed.frames[change * kFramesPerChange + frame];
+    };
+    EXPECT_EQ(at(0, 149).clip, "BGM13");
+    EXPECT_FLOAT_EQ(at(0, 149).volume, 1);
+    EXPECT_EQ(at(1, 149).clip, "BGM00");
+    EXPECT_EQ(at(3, 149).clip, "BGM03");
+    EXPECT_EQ(at(4, 149).clip, "BGM05");
+    EXPECT_FLOAT_EQ(at(4, 149).volume, 1);
+    EXPECT_LT(at(4, 30).volume, 1) << "faded out and in again";
 }
 
 TEST_F(AudioFlowTest, SoundEffectsFollowTheNameTable) {
