@@ -396,6 +396,7 @@ bool DeviceStore::Erase(std::string_view key) {
 
 bool DeviceStore::SetAll(const std::vector<std::pair<std::string, std::string>>& values, bool replaceAll) {
     if (!db_ || !put_ || RefuseWrite()) return false;
+    if (values.empty() && replaceAll && !HasPending() && Keys().empty()) return true;  // nothing to erase
     // All or nothing: when the commit fails, what was pending before the call is put back.
     auto before = pending_;
     const bool wipeBefore = pendingWipe_;
@@ -452,16 +453,18 @@ bool DeviceStore::Commit() {
     // Said at the first failure of a run of them and at each tenfold: a frame loop retries every frame.
     ++failedCommits_;
     if (failedCommits_ == 1 || failedCommits_ == 10 || failedCommits_ == 100 || failedCommits_ % 1000 == 0)
-        Log::Error("cannot write the save store {}: {}; {} change(s) are kept and tried again ({} failed "
-                   "attempt(s) so far)",
-                   path_.string(), error, pending_.size() + (pendingWipe_ ? 1 : 0), failedCommits_);
+        Log::Error(
+            "cannot write the save store {}: {}; {} change(s) are kept and tried again ({} failed "
+            "attempt(s) so far)",
+            path_.string(), error, pending_.size() + (pendingWipe_ ? 1 : 0), failedCommits_);
     return false;
 }
 
 fs::path DeviceStore::BackUp(int keep) {
     if (!db_ || inMemory_) return {};
     if (!Commit()) {
-        Log::Error("cannot back up the save data of {}: its latest changes cannot be written", path_.string());
+        Log::Error("cannot back up the save data of {}: its latest changes cannot be written",
+                   path_.string());
         return {};
     }
     std::error_code ec;

@@ -65,7 +65,8 @@ public:
     /// returns true. On false (logged) none of them is, and they are not kept pending either; what
     /// was pending before the call still is.
     bool SetAll(const std::vector<std::pair<std::string, std::string>>& values, bool replaceAll);
-    /// Removes every entry and commits now, as SetAll with no values and `replaceAll`.
+    /// Removes every entry and commits now, as SetAll with no values and `replaceAll` (an empty store
+    /// with nothing pending has nothing to erase: no commit).
     bool EraseAll() { return SetAll({}, true); }
 
     /// Writes every pending change in one transaction. True when it was committed (or nothing was

@@ -481,8 +481,9 @@ CrashLoopResult RunCrashLoop(const CrashLoopOptions& options, std::ostream& log)
                                             fresh ? " or the write under way, " + Describe(fresh) : ""));
             }
             if (heard.inFlight && heard.inFlight->atomic && landed && missed)
-                found.push_back(fmt::format(
-                    "one frame's transaction landed in part: {} of its values written, {} not", landed, missed));
+                found.push_back(
+                    fmt::format("one frame's transaction landed in part: {} of its values written, {} not",
+                                landed, missed));
         } else if (baseline.count(game::save::kVersion)) {
             // Killed during start-up: with save data present the defaults touch only these two keys.
             for (const auto& [key, r] : baseline) {
@@ -497,8 +498,7 @@ CrashLoopResult RunCrashLoop(const CrashLoopOptions& options, std::ostream& log)
 
         if (options.verbose || !found.empty())
             log << fmt::format("round {}: {} {:.1f} ms after its {}, {} frame(s) reported committed, {}{}\n",
-                               round,
-                               killed ? "killed" : "ended", delayUs / 1000.0,
+                               round, killed ? "killed" : "ended", delayUs / 1000.0,
                                fromReady ? "start-up" : "start", heard.committed.size(),
                                heard.inFlight ? "one under way" : "none under way",
                                found.empty() ? "" : fmt::format(", {} failure(s)", found.size()));
