@@ -99,8 +99,9 @@ public:
     /// Moves the database with its -wal and -shm files, as they are, into a new set-aside folder
     /// named with `reason` (with the key folder `keyDir` moved or copied in as "keys/", and a
     /// README.txt that says `what` happened and how to bring it back), then starts a fresh empty
-    /// store. Returns the folder, or empty when nothing could be moved (the store then lives in
-    /// memory and the files stay where they were). Status() says what happened; one log line.
+    /// store; changes still pending are committed into that one. Returns the folder, or empty when
+    /// nothing could be moved (the store then lives in memory and the files stay where they were).
+    /// Status() says what happened; one log line.
     std::filesystem::path SetAside(std::string_view reason, std::string_view what,
                                    const std::filesystem::path& keyDir, KeyFiles keys);
 
