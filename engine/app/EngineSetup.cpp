@@ -142,6 +142,7 @@ void InstallServices(World& world, EngineServices& services, AssetDatabase* asse
     world.SetService<Settings>(&s.settings);
     world.SetService<DeviceStore>(&s.device);
     world.SetService<SaveStore>(&s.save);
+    world.AddSystem<SaveCommitSystem>();  // the frame's writes: one commit at its end
     world.SetService<AssetDatabase>(assets);
     ServiceSet none;
     ServiceSet& readers = assets ? assets->ReaderServices() : none;

@@ -59,7 +59,9 @@ private:
 
 /// The one place a world gets its services: every service of `services` (libraries once
 /// OpenLibraries ran) and the asset database, which also reads names in its files through the
-/// libraries. The world does not own them. Call before InstallEngineSystems.
+/// libraries. The world does not own them. Also the save store's end-of-frame commit
+/// (SaveCommitSystem): the writes of each frame reach the store in one transaction at its end.
+/// Call once per world, before InstallEngineSystems.
 void InstallServices(World& world, EngineServices& services, AssetDatabase* assets);
 
 /// Adds the engine systems to a world in frame order: input, physics, pointer events, tweens,

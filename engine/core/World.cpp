@@ -183,6 +183,7 @@ void World::DestroyTreeHooks(Object& object) {
 }
 
 void World::Attach(Scene& scene) {
+    ++sceneChanges_;
     scene.world_ = this;
     for (auto& root : scene.roots_) root->SetWorldRecursive(this);
     // Index loop: Awake may create more root objects.
@@ -326,6 +327,7 @@ void World::ProcessSceneOperations() {
 }
 
 void World::UnloadNow(Scene& scene) {
+    ++sceneChanges_;
     for (std::size_t i = 0; i < scene.roots_.size(); ++i) DestroyTreeHooks(*scene.roots_[i]);
     if (persistent_ == &scene) persistent_ = nullptr;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });

@@ -187,6 +187,9 @@ public:
     /// Counts every change to the pose of a transform in this world (and every object that joins
     /// it); equal counts mean nothing moved in between, which lets systems skip work.
     std::uint64_t TransformChangeCount() const { return transformChanges_; }
+    /// Counts every scene loaded (or created) and unloaded in this world; systems that act at scene
+    /// changes (the save store's flush) compare it from frame to frame.
+    std::uint64_t SceneChangeCount() const { return sceneChanges_; }
 
     RoutineRunner& Routines() { return routines_; }
     /// Errors raised by routines and hooks so far ("routine \"X\" on Obj: what"); tests check it.
@@ -230,6 +233,7 @@ private:
     ServiceSet locals_;
     std::vector<std::shared_ptr<void>> ownedLocals_;
     std::uint64_t transformChanges_ = 0;
+    std::uint64_t sceneChanges_ = 0;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<std::unique_ptr<Object>> detachedRoots_;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <ctime>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -167,6 +168,9 @@ DeviceStore::DeviceStore(MemoryOnly) : path_(":memory:") {
 }
 
 DeviceStore::~DeviceStore() {
+    if (!leaveUntouched_ && HasPending() && !Commit())
+        Log::Error("the save store {} closes with changes of this run that could not be written",
+                   path_.string());
     Close(leaveUntouched_);
 }
 
@@ -204,7 +208,7 @@ DeviceStore::Outcome DeviceStore::TryOpen(Mode mode, std::string& detail) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
     if (mode == Mode::ReadWrite) {
-        if (!Exec("PRAGMA journal_mode=WAL;") || !Exec("PRAGMA synchronous=FULL;") || !Exec(kSchema))
+        if (!Exec("PRAGMA synchronous=NORMAL;") || !Exec("PRAGMA journal_mode=WAL;") || !Exec(kSchema))
             return classify(sqlite3_extended_errcode(db_));
         if (sqlite3_db_readonly(db_, "main") == 1) return Outcome::CannotWrite;
     }
@@ -365,7 +369,8 @@ bool DeviceStore::RefuseWrite() const {
 }
 
 std::optional<std::string> DeviceStore::Get(std::string_view key) const {
-    if (!get_) return std::nullopt;
+    if (const auto it = pending_.find(key); it != pending_.end()) return it->second;
+    if (!get_ || pendingWipe_) return std::nullopt;
     sqlite3_reset(get_);
     sqlite3_bind_text(get_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     std::optional<std::string> out;
@@ -377,46 +382,91 @@ std::optional<std::string> DeviceStore::Get(std::string_view key) const {
     return out;
 }
 
-bool DeviceStore::Write(const std::vector<std::pair<std::string, std::string>>& values, bool eraseFirst) {
-    if (!db_ || !put_ || RefuseWrite()) return false;
-    const bool batch = values.size() > 1 || eraseFirst;
-    if (batch && !Exec("BEGIN IMMEDIATE;")) {
-        Log::Error("cannot write the save store {}: {}", path_.string(), sqlite3_errmsg(db_));
-        return false;
-    }
-    bool ok = !eraseFirst || Exec("DELETE FROM kv;");
-    for (const auto& [key, value] : values) {
-        if (!ok) break;
-        sqlite3_reset(put_);
-        sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_blob(put_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        ok = sqlite3_step(put_) == SQLITE_DONE;
-        sqlite3_reset(put_);
-    }
-    if (batch) ok = ok ? Exec("COMMIT;") : (Exec("ROLLBACK;"), false);
-    if (!ok) Log::Error("cannot write the save store {}: {}", path_.string(), sqlite3_errmsg(db_));
-    return ok;
-}
-
 bool DeviceStore::Set(std::string_view key, std::string_view value) {
-    return Write({{std::string(key), std::string(value)}}, false);
+    if (!db_ || !put_ || RefuseWrite()) return false;
+    pending_.insert_or_assign(std::string(key), std::string(value));
+    return true;
 }
 
 bool DeviceStore::Erase(std::string_view key) {
-    if (!erase_ || RefuseWrite()) return false;
-    sqlite3_reset(erase_);
-    sqlite3_bind_text(erase_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    const bool ok = sqlite3_step(erase_) == SQLITE_DONE;
-    sqlite3_reset(erase_);
-    return ok;
+    if (!db_ || !erase_ || RefuseWrite()) return false;
+    pending_.insert_or_assign(std::string(key), std::nullopt);
+    return true;
 }
 
-bool DeviceStore::EraseAll() {
-    return Write({}, true);
+bool DeviceStore::SetAll(const std::vector<std::pair<std::string, std::string>>& values, bool replaceAll) {
+    if (!db_ || !put_ || RefuseWrite()) return false;
+    if (values.empty() && replaceAll && !HasPending() && Keys().empty()) return true;  // nothing to erase
+    // All or nothing: when the commit fails, what was pending before the call is put back.
+    auto before = pending_;
+    const bool wipeBefore = pendingWipe_;
+    if (replaceAll) {
+        pending_.clear();
+        pendingWipe_ = true;
+    }
+    for (const auto& [key, value] : values) pending_.insert_or_assign(key, value);
+    if (Commit()) return true;
+    pending_ = std::move(before);
+    pendingWipe_ = wipeBefore;
+    return false;
+}
+
+bool DeviceStore::InTransaction(const std::function<bool()>& body, std::string& error) {
+    if (!Exec("BEGIN IMMEDIATE;")) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    if (body() && Exec("COMMIT;")) return true;
+    error = sqlite3_errmsg(db_);
+    // A failed COMMIT (busy, I/O) may leave the transaction open: end it so the next try starts clean.
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK;");
+    return false;
+}
+
+bool DeviceStore::WritePending() {
+    if (pendingWipe_ && !Exec("DELETE FROM kv;")) return false;
+    for (const auto& [key, value] : pending_) {
+        sqlite3_stmt* s = value ? put_ : erase_;
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (value) sqlite3_bind_blob(s, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+        const bool done = sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_reset(s);
+        if (!done) return false;
+    }
+    return true;
+}
+
+bool DeviceStore::Commit() {
+    if (!HasPending()) return true;
+    std::string error = "the store is not open";
+    if (db_ && put_ && erase_ && InTransaction([this] { return WritePending(); }, error)) {
+        pending_.clear();
+        pendingWipe_ = false;
+        ++commits_;
+        if (failedCommits_ > 0)
+            Log::Warning("the save store {} is written again after {} failed attempt(s)", path_.string(),
+                         failedCommits_);
+        failedCommits_ = 0;
+        return true;
+    }
+    // Said at the first failure of a run of them and at each tenfold: a frame loop retries every frame.
+    ++failedCommits_;
+    if (failedCommits_ == 1 || failedCommits_ == 10 || failedCommits_ == 100 || failedCommits_ % 1000 == 0)
+        Log::Error(
+            "cannot write the save store {}: {}; {} change(s) are kept and tried again ({} failed "
+            "attempt(s) so far)",
+            path_.string(), error, pending_.size() + (pendingWipe_ ? 1 : 0), failedCommits_);
+    return false;
 }
 
 fs::path DeviceStore::BackUp(int keep) {
     if (!db_ || inMemory_) return {};
+    if (!Commit()) {
+        Log::Error("cannot back up the save data of {}: its latest changes cannot be written",
+                   path_.string());
+        return {};
+    }
     std::error_code ec;
     const fs::path folder = path_.parent_path() / "backups";
     fs::create_directories(folder, ec);
@@ -456,20 +506,41 @@ fs::path DeviceStore::BackUp(int keep) {
     return copy;
 }
 
-void DeviceStore::Flush() {
-    if (db_ && !inMemory_ && !readOnly_)
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+bool DeviceStore::Flush() {
+    if (!Commit()) {
+        Log::Error("the save store {} could not be flushed: its latest changes are not written yet",
+                   path_.string());
+        return false;
+    }
+    if (!db_ || inMemory_ || readOnly_) return true;
+    // The checkpoint syncs the -wal file, copies it into the database file and syncs that: from here
+    // on a power loss cannot take the commits back. It does nothing (and syncs nothing) when every
+    // commit was already copied.
+    const int checkpoint = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    if (checkpoint != SQLITE_OK)
+        Log::Warning(
+            "the save store {}: the checkpoint did not run to its end ({}); what was committed is kept in "
+            "its -wal file and the next flush tries again",
+            path_.string(), sqlite3_errmsg(db_));
+    return true;
 }
 
 std::vector<std::string> DeviceStore::Keys() const {
-    std::vector<std::string> keys;
+    std::set<std::string, std::less<>> keys;
     sqlite3_stmt* s = nullptr;
-    if (!db_ || sqlite3_prepare_v2(db_, "SELECT key FROM kv ORDER BY key", -1, &s, nullptr) != SQLITE_OK)
-        return keys;
-    while (sqlite3_step(s) == SQLITE_ROW)
-        keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    if (db_ && !pendingWipe_ &&
+        sqlite3_prepare_v2(db_, "SELECT key FROM kv ORDER BY key", -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW)
+            keys.emplace(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    }
     sqlite3_finalize(s);
-    return keys;
+    for (const auto& [key, value] : pending_) {
+        if (value)
+            keys.insert(key);
+        else
+            keys.erase(key);
+    }
+    return {keys.begin(), keys.end()};
 }
 
 }  // namespace engine

@@ -1,7 +1,14 @@
 #pragma once
-// The device store: one SQLite database of key -> bytes. Each write is its own transaction in WAL
-// mode with full sync, so a write that has returned survives a crash and no value is ever half
-// written.
+// The device store: one SQLite database of key -> bytes in WAL mode with synchronous=NORMAL.
+//
+// Writes are kept pending in memory and reach the database together, in one transaction, when
+// Commit() runs: the game commits once at the end of each frame (SaveCommitSystem), so a frame
+// that writes ten values costs one commit and none per value. Reads see the pending writes. A
+// committed transaction survives a crash of the game (SIGKILL included): it is in the -wal file.
+// Flush() commits and then checkpoints with a sync of the -wal and database files, so what was
+// written also survives a power loss; between flushes a power loss may take the last commits
+// back, never half of one, and never leaves a damaged store. A commit that fails is logged as an
+// error and its values stay pending for the next one.
 //
 // Opening never destroys anything. A store that another program has locked is tried a few times
 // and then left alone (the run keeps its values in memory); only a file that SQLite itself reports
@@ -9,6 +16,8 @@
 // and -shm files, in "<folder>/set-aside/<UTC yyyymmdd-hhmmss>-<reason>[-n]/" (see SaveStatus.h);
 // a read-only folder or file is opened read-only. Status() says which.
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,24 +53,45 @@ public:
     DeviceStore(const DeviceStore&) = delete;
     DeviceStore& operator=(const DeviceStore&) = delete;
 
+    /// The value under `key`, the pending writes included.
     std::optional<std::string> Get(std::string_view key) const;
-    /// Stores the value; durable when the call returns. False (and a log line) if the device failed;
-    /// a read-only store refuses every write, saying so once.
+    /// Keeps the value to be written at the next Commit (a read sees it at once). False when the
+    /// store cannot take writes: a read-only store refuses every write, saying so once.
     bool Set(std::string_view key, std::string_view value);
+    /// Removes the value at the next Commit (reads miss it at once).
     bool Erase(std::string_view key);
-    /// Stores all the values in one transaction (after removing every entry when `replaceAll`): all
-    /// of them are durable when the call returns true, none of them when it returns false.
-    bool SetAll(const std::vector<std::pair<std::string, std::string>>& values, bool replaceAll) {
-        return Write(values, replaceAll);
-    }
-    /// Removes every entry.
-    bool EraseAll();
-    /// Copies the whole database to "<folder>/backups/<name>-<n>.sqlite" (the next free n) and keeps
-    /// the newest `keep` copies there. Returns the copy's path, or empty (and a log line) when it
-    /// could not be made. A store that lives in memory has nothing to copy.
+    /// Stores all the values and commits them now, with whatever is pending, in one transaction
+    /// (after removing every entry when `replaceAll`): all of them are committed when the call
+    /// returns true. On false (logged) none of them is, and they are not kept pending either; what
+    /// was pending before the call still is.
+    bool SetAll(const std::vector<std::pair<std::string, std::string>>& values, bool replaceAll);
+    /// Removes every entry and commits now, as SetAll with no values and `replaceAll` (an empty store
+    /// with nothing pending has nothing to erase: no commit).
+    bool EraseAll() { return SetAll({}, true); }
+
+    /// Writes every pending change in one transaction. True when it was committed (or nothing was
+    /// pending); false when the device failed: the error is logged, the changes stay pending and the
+    /// next Commit tries again. Once committed, the changes survive a crash of the process.
+    bool Commit();
+    /// Commits what is pending, then moves every commit into the main database file (a WAL
+    /// checkpoint: the -wal file synced, copied, the database file synced): once it returns true,
+    /// what was written also survives a power loss. False when the commit failed (logged; the
+    /// changes stay pending). When another program reads the store past the busy timeout the
+    /// checkpoint cannot end: that is logged, the commit stands and the next flush tries again.
+    bool Flush();
+    /// True while changes wait for a Commit.
+    bool HasPending() const { return !pending_.empty() || pendingWipe_; }
+    /// Commits that failed in a row (0 after a successful one).
+    int FailedCommits() const { return failedCommits_; }
+    /// Transactions committed on the database file so far (by Commit, Flush, SetAll, EraseAll).
+    long Commits() const { return commits_; }
+
+    /// Copies the whole database, committed first, to "<folder>/backups/<name>-<n>.sqlite" (the next
+    /// free n) and keeps the newest `keep` copies there. Returns the copy's path, or empty (and a
+    /// log line) when it could not be made or the pending changes could not be committed. A store
+    /// that lives in memory has nothing to copy.
     std::filesystem::path BackUp(int keep = 5);
-    /// Moves everything written into the main database file (a WAL checkpoint).
-    void Flush();
+    /// Every key, the pending writes included, in byte order.
     std::vector<std::string> Keys() const;
 
     /// How to treat the key folder when the store is set aside.
@@ -69,8 +99,9 @@ public:
     /// Moves the database with its -wal and -shm files, as they are, into a new set-aside folder
     /// named with `reason` (with the key folder `keyDir` moved or copied in as "keys/", and a
     /// README.txt that says `what` happened and how to bring it back), then starts a fresh empty
-    /// store. Returns the folder, or empty when nothing could be moved (the store then lives in
-    /// memory and the files stay where they were). Status() says what happened; one log line.
+    /// store; changes still pending are committed into that one. Returns the folder, or empty when
+    /// nothing could be moved (the store then lives in memory and the files stay where they were).
+    /// Status() says what happened; one log line.
     std::filesystem::path SetAside(std::string_view reason, std::string_view what,
                                    const std::filesystem::path& keyDir, KeyFiles keys);
 
@@ -96,8 +127,11 @@ private:
     void Close(bool keepWal = false);
     bool Exec(const char* sql);
     bool Prepare();
-    bool Write(const std::vector<std::pair<std::string, std::string>>& values, bool eraseFirst);
     bool RefuseWrite() const;
+    /// Runs `body` between BEGIN IMMEDIATE and COMMIT; on any failure the transaction is rolled back
+    /// and `error` says why.
+    bool InTransaction(const std::function<bool()>& body, std::string& error);
+    bool WritePending();
 
     std::filesystem::path path_;
     DeviceStoreOptions options_;
@@ -111,6 +145,12 @@ private:
     bool readOnly_ = false;
     bool leaveUntouched_ = false;
     mutable bool refusalSaid_ = false;
+    /// Changes waiting for the next commit: a value, or nullopt for a removal.
+    std::map<std::string, std::optional<std::string>, std::less<>> pending_;
+    /// Every entry of the database goes first at the next commit (EraseAll, SetAll replacing).
+    bool pendingWipe_ = false;
+    int failedCommits_ = 0;
+    long commits_ = 0;
 };
 
 }  // namespace engine

@@ -417,8 +417,16 @@ void SaveStore::DeleteAll() {
     store_->EraseAll();
 }
 
-void SaveStore::Flush() {
-    store_->Flush();
+void SaveCommitSystem::EndFrame(World& world) {
+    SaveStore* save = world.Service<SaveStore>();
+    const std::uint64_t changes = world.SceneChangeCount();
+    const bool sceneChanged = changes != sceneChanges_;
+    sceneChanges_ = changes;
+    if (!save) return;
+    if (sceneChanged)
+        save->Flush();
+    else
+        save->Commit();
 }
 
 void SaveKeyHolder::Awake() {

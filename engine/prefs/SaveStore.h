@@ -9,7 +9,11 @@
 // 32 bytes) or not the one that signed them (not one record verifies) sets the store aside with
 // the old key files (see SaveStatus.h) and a fresh store starts; a key folder that cannot be read
 // leaves the store alone and the run plays on an in-memory store. Status() says what happened.
+//
+// The setters keep their values pending (reads see them at once); the frame's end commits them all
+// in one transaction (SaveCommitSystem, see DeviceStore.h for what each step promises).
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -20,6 +24,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/World.h"
 #include "engine/prefs/DeviceStore.h"
 #include "engine/prefs/SaveStatus.h"
 
@@ -99,7 +104,12 @@ public:
     void DeleteAll();
     /// A copy of everything stored, kept beside the store (see DeviceStore::BackUp); empty on failure.
     std::filesystem::path BackUp() { return store_->BackUp(); }
-    void Flush();
+    /// Writes the changes made since the last commit in one transaction (the end of each frame does:
+    /// SaveCommitSystem); see DeviceStore::Commit. False, logged, when it failed: they stay pending.
+    bool Commit() { return store_->Commit(); }
+    /// Commits and checkpoints with a sync (scene changes, quitting, going to the background); see
+    /// DeviceStore::Flush.
+    bool Flush() { return store_->Flush(); }
 
     /// The store this one reads and writes: the device's, or an in-memory one for this run when the
     /// key folder cannot be read.
@@ -135,6 +145,18 @@ private:
     bool statusTold_ = false;
     mutable bool keylessSaid_ = false;
     mutable std::set<std::string, std::less<>> failedSaid_;
+};
+
+/// The frame's commit point: at the end of every frame the save store of the world commits the
+/// frame's writes as one transaction, and at the end of a frame that loaded or unloaded a scene it
+/// flushes them (a synced commit and checkpoint). A world given a save store gets one
+/// (InstallServices).
+class SaveCommitSystem : public WorldSystem {
+public:
+    void EndFrame(World& world) override;
+
+private:
+    std::uint64_t sceneChanges_ = 0;
 };
 
 /// A name of key material as the key-holder template lists it: a file that leaves one empty does

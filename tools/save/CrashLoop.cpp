@@ -109,6 +109,8 @@ struct Change {
     json value;
 };
 
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
 constexpr const char* kLanguages[] = {"ChineseTraditional", "ChineseSimplified", "English", "Japanese"};
 
 // The next write of progress, as the game makes it: a stage cleared in order, a fragment collected
@@ -180,14 +182,18 @@ void Store(SaveStore& store, const Change& c) {
                       static_cast<std::uint32_t>(round), 0x5a7eu};
     std::mt19937_64 rng(seq);
     {
-        // The game's start: the stores of the data folder, the key-holder step, the save defaults.
+        // The game's start: the stores of the data folder, the key-holder step, the save defaults,
+        // and the end of that frame, which commits them.
         engine::EngineServices services(dataDir);
         engine::World world;
         engine::InstallServices(world, services, nullptr);
         world.CreateScene("Crash Loop");
+        world.RegisterScene("Crash Loop Other", [](engine::Scene&) {});
         game::CellFun::KeyHolderStep(world, &keyHolder);
         game::CellFun::SaveDefaults(world);
+        world.Tick(kFrameSeconds);
         SaveStore& store = services.Save();
+        if (store.Device().HasPending()) ::_exit(6);  // the start-up commit failed
         for (const auto& key : store.Keys()) {
             const auto v = store.Read(key);
             if (v.state == SaveStore::ValueState::Verified)
@@ -195,32 +201,48 @@ void Store(SaveStore& store, const Change& c) {
         }
         report.Line("R");
 
+        const auto draw = [&](int from, int to) {
+            return static_cast<int>(std::uniform_int_distribution<int>(from, to)(rng));
+        };
+        bool otherLoaded = false;
         for (long n = 1; n <= 200000; ++n) {
-            const int what = static_cast<int>(std::uniform_int_distribution<int>(0, 99)(rng));
-            if (what < 3) {  // the game flushes after its resets: a checkpoint may be cut too
-                store.Flush();
-                continue;
-            }
-            std::vector<Change> changes{NextChange(store, rng)};
-            if (what < 10)  // several values in one transaction, as the save tool's import writes them
-                for (int i = static_cast<int>(std::uniform_int_distribution<int>(1, 5)(rng)); i > 0; --i)
-                    changes.push_back(NextChange(store, rng));
-            std::string line = fmt::format("B {} {}", n, changes.size() > 1 ? "all" : "one");
-            std::vector<SaveStore::Entry> entries;
-            for (const auto& c : changes) {
+            // One frame: a few writes with the game's typed calls (each read back by the next change,
+            // as the game reads what it wrote in the same frame), now and then several values with
+            // WriteAll as the save tool's import writes them, then the frame's end. Nothing of the
+            // frame is committed before its line is reported.
+            const int what = draw(0, 99);
+            std::string line = fmt::format("B {} frame", n);
+            const auto note = [&](const Change& c) {
                 std::string error;
                 const auto payload = Encode(c.kind, c.value, error);
                 if (!payload) ::_exit(5);
                 line += fmt::format(" {} {} {}", Hex(c.key), static_cast<char>(c.kind), Hex(*payload));
-                entries.push_back({c.key, c.kind, *payload});
+                return SaveStore::Entry{c.key, c.kind, *payload};
+            };
+            for (int i = draw(what < 5 ? 0 : 1, 4); i > 0; --i) {
+                const Change c = NextChange(store, rng);
+                note(c);
+                if (fault != CrashLoopOptions::Fault::ReportWithoutWriting) Store(store, c);
             }
+            std::vector<SaveStore::Entry> entries;
+            if (what < 10)
+                for (int i = draw(1, 5); i > 0; --i) entries.push_back(note(NextChange(store, rng)));
             report.Line(line);
-            if (changes.size() == 1) {
-                if (fault != CrashLoopOptions::Fault::ReportWithoutWriting)
-                    Store(store, changes.front());  // the game's own typed call
-            } else if (!store.WriteAll(entries, false)) {
-                ::_exit(6);
+            if (!entries.empty() && !store.WriteAll(entries, false)) ::_exit(6);
+            if (what >= 10 && what < 16) {
+                store.Flush();  // going to the background, quitting, a reset
+            } else {
+                if (what >= 16 && what < 22) {  // a scene change: the frame's end flushes
+                    if (otherLoaded)
+                        world.UnloadSceneAsync("Crash Loop Other");
+                    else
+                        world.LoadSceneAsync("Crash Loop Other");
+                    otherLoaded = !otherLoaded;
+                }
+                world.Tick(kFrameSeconds);  // the frame's commit point
             }
+            // A commit that failed is never reported as done: the child stops and the parent says so.
+            if (store.Device().HasPending()) ::_exit(6);
             report.Line(fmt::format("C {}", n));
         }
     }
@@ -231,7 +253,7 @@ void Store(SaveStore& store, const Change& c) {
 
 struct Write {
     long n = 0;
-    bool atomic = false;  // several values in one transaction
+    bool atomic = false;  // a frame's writes: one transaction
     State values;
 };
 
@@ -257,7 +279,7 @@ Heard Parse(const std::string& text) {
             Write w;
             std::string mode;
             if (tag == "B") f >> w.n >> mode;
-            w.atomic = mode == "all";
+            w.atomic = mode == "frame";
             std::string keyHex, kind, payloadHex;
             while (f >> keyHex >> kind >> payloadHex) {
                 const auto key = Unhex(keyHex);
@@ -391,9 +413,9 @@ CrashLoopResult RunCrashLoop(const CrashLoopOptions& options, std::ostream& log)
         if (!exitProblem.empty()) found.push_back(exitProblem);
         if (!heard.problem.empty()) found.push_back(heard.problem);
 
-        // What the store must hold: the start-up state the child read back, then every write it
-        // reported as returned. The write under way at the kill may or may not have landed; one
-        // transaction of several values lands whole or not at all.
+        // What the store must hold: the start-up state the child read back, then every frame it
+        // reported as committed. The frame under way at the kill may or may not have landed; its
+        // writes are one transaction, so they land whole or not at all.
         State expected = heard.ready ? heard.snapshot : baseline;
         for (const auto& w : heard.committed)
             for (const auto& [key, r] : w.values) expected[key] = r;
@@ -407,6 +429,7 @@ CrashLoopResult RunCrashLoop(const CrashLoopOptions& options, std::ostream& log)
                 std::string value = *device.Get(keys.front());
                 value[value.size() / 2] ^= 0x10;
                 device.Set(keys.front(), value);
+                device.Commit();
             }
         }
         State actual;
@@ -458,8 +481,9 @@ CrashLoopResult RunCrashLoop(const CrashLoopOptions& options, std::ostream& log)
                                             fresh ? " or the write under way, " + Describe(fresh) : ""));
             }
             if (heard.inFlight && heard.inFlight->atomic && landed && missed)
-                found.push_back(fmt::format(
-                    "one transaction landed in part: {} of its values written, {} not", landed, missed));
+                found.push_back(
+                    fmt::format("one frame's transaction landed in part: {} of its values written, {} not",
+                                landed, missed));
         } else if (baseline.count(game::save::kVersion)) {
             // Killed during start-up: with save data present the defaults touch only these two keys.
             for (const auto& [key, r] : baseline) {
@@ -473,8 +497,8 @@ CrashLoopResult RunCrashLoop(const CrashLoopOptions& options, std::ostream& log)
         }
 
         if (options.verbose || !found.empty())
-            log << fmt::format("round {}: {} {:.1f} ms after its {}, {} write(s) reported, {}{}\n", round,
-                               killed ? "killed" : "ended", delayUs / 1000.0,
+            log << fmt::format("round {}: {} {:.1f} ms after its {}, {} frame(s) reported committed, {}{}\n",
+                               round, killed ? "killed" : "ended", delayUs / 1000.0,
                                fromReady ? "start-up" : "start", heard.committed.size(),
                                heard.inFlight ? "one under way" : "none under way",
                                found.empty() ? "" : fmt::format(", {} failure(s)", found.size()));

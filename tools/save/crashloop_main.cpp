@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     savetool::CrashLoopOptions options;
     CLI::App cli{
         "Kills a process writing progress through the game's save path with SIGKILL at random "
-        "moments, then checks the store: integrity, verification, nothing reported as written lost"};
+        "moments, then checks the store: integrity, verification, nothing reported as committed lost"};
     cli.name("yamakaze-crashloop");
     cli.add_option("--rounds", options.rounds, "How many kills")->capture_default_str();
     cli.add_option("--seed", options.seed, "Seed of the delays and of the writes")->capture_default_str();
@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
     try {
         const auto r = savetool::RunCrashLoop(options, std::cerr);
         std::cout << "rounds " << r.rounds << ", kills " << r.kills << " (" << r.killedBeforeReady
-                  << " during start-up), committed writes checked " << r.committedChecked
-                  << ", writes under way at a kill " << r.inFlight << ", failures " << r.failures.size()
+                  << " during start-up), committed frames checked " << r.committedChecked
+                  << ", frames under way at a kill " << r.inFlight << ", failures " << r.failures.size()
                   << '\n';
         return r.failures.empty() ? 0 : 1;
     } catch (const std::exception& e) {

@@ -86,7 +86,9 @@ TEST_F(SaveStoreTest, TamperedValuesAndValuesUnderOtherKeysReadEmpty) {
     EXPECT_EQ(otherInstall.GetInt("other"), 0) << "another install's keys do not verify these values";
 }
 
-TEST_F(SaveStoreTest, AWriteThatReturnedSurvivesTheProcessBeingKilled) {
+// Killed at any moment, the store keeps every frame that was committed and no part of the one
+// that was not.
+TEST_F(SaveStoreTest, ACommittedFrameSurvivesTheProcessBeingKilled) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -94,6 +96,10 @@ TEST_F(SaveStoreTest, AWriteThatReturnedSurvivesTheProcessBeingKilled) {
         SaveStore store(device, keys());
         store.ReceiveKeys({"save"});
         store.SetInt("save_stage", 42);
+        store.SetString("language", "Japanese");
+        if (!store.Commit()) ::_exit(1);
+        store.SetInt("save_stage", 43);  // the next frame, killed before its end
+        store.SetBool("music", true);
         ::raise(SIGKILL);  // no destructors, no flush
         ::_exit(0);
     }
@@ -104,6 +110,8 @@ TEST_F(SaveStoreTest, AWriteThatReturnedSurvivesTheProcessBeingKilled) {
     SaveStore store(device, keys());
     store.ReceiveKeys({"save"});
     EXPECT_EQ(store.GetInt("save_stage"), 42);
+    EXPECT_EQ(store.GetString("language"), "Japanese");
+    EXPECT_FALSE(store.Has("music"));
 }
 
 TEST_F(SaveStoreTest, ABrokenDatabaseFileIsMovedAsideAndAFreshStoreStarts) {

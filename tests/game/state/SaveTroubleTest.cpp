@@ -139,6 +139,7 @@ public:  // the table of cases reads the fixture
             store.SetString(save::kLanguage, "Japanese");
             store.SetIntArray(save::kSaveStory, std::vector<int>(60, 2));
             store.SetInt(save::kSaveStage, 23);
+            if (!store.Commit()) ::_exit(1);  // the frame's end: the game's commit point
             ::raise(SIGKILL);
             ::_exit(0);
         }

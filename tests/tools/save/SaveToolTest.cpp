@@ -381,6 +381,7 @@ TEST_F(SaveToolTest, AStoreSetAsideComesBackOnceItsKeysAreBack) {
         auto changed = *device.Get("adsSwitch");
         changed.back() ^= 0x01;
         device.Set("adsSwitch", changed);
+        ASSERT_TRUE(device.Commit());  // the frame's end: committed, and only in the log so far
         fs::create_directories(aside);
         for (const char* f : {"device.sqlite", "device.sqlite-wal", "device.sqlite-shm"})
             fs::copy_file(data / f, aside / f);
