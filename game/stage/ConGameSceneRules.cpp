@@ -265,7 +265,8 @@ void ConGameScene::StepWindPull() {
     }
     ++pull.steps;
     const float t = static_cast<float>(pull.steps) / static_cast<float>(total);
-    ball->transform.SetPosition(engine::math::Lerp(pull.from, pull.to, engine::Evaluate(engine::Ease::OutCirc, t)));
+    ball->transform.SetPosition(
+        engine::math::Lerp(pull.from, pull.to, engine::Evaluate(engine::Ease::OutCirc, t)));
 }
 
 engine::Routine ConGameScene::SettingWaterTimer(float sec) {
