@@ -171,6 +171,7 @@ void ConGameScene::ControlRaycaster(std::string tmpStr) {
 void ConGameScene::Init() {
     ControlRaycaster(input::kAll);
     StopAllRoutines();
+    CancelWindPull();
     tmpBoolWater = false;
     tmpMissing = false;
     CellLib::propsMoveNumber = 0;

@@ -2,6 +2,7 @@
 // The stage controller, on the object "Scripts(GameScene)" of every stage scene: remembers where
 // the ball starts, collects the props by tag, turns the Tengu into the ball, applies the props'
 // rules to the ball, places props under the finger and puts the stage back on every reset.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
 
     // --- Stage set-up and reset ---------------------------------------------------------------
@@ -95,6 +97,8 @@ public:
     void CollisionProps(std::string strProps);
     /// The ball's velocity := the up direction of an object turned by `euler` degrees, times `force`.
     void SettingWindForce(float euler, float force);
+    /// How long a wind draws the ball onto its centre before it pushes it off.
+    static constexpr float kWindPullSeconds = 0.1f;
     /// Ends the water status after `sec` seconds (started by name).
     engine::Routine SettingWaterTimer(float sec);
     /// Moves the ball from the thunder-in hole in CellLib::tmpProps to a random out-hole of its
@@ -152,10 +156,26 @@ private:
     void UseUpProp(engine::Object& prop, int effectChild);
     static void SetPropOrders(engine::Object& prop, const order::PropOrders& orders);
     PropFeedback* Feedback() const;
+    /// The ball is drawn onto the centre of `wind` (held there against gravity and contacts), then
+    /// pushed along the wind's up direction. The draw runs on the physics steps (FixedUpdate), so
+    /// where the ball lies and when the push comes do not hang on how the frames fall.
+    void StartWindPull(engine::Object& wind);
+    /// Another rule took the ball (a thunder hole, the goal, a loss, a reset): no push follows.
+    void CancelWindPull();
+    void StepWindPull();
 
     // Where each held prop was picked up (local position), for a refused drop.
     std::vector<std::pair<engine::Handle<engine::Object>, engine::Vec3>> tmpPickUps;
     engine::Handle<engine::Object> feedback_;  // the lift, shadow and landing marks of held props
+
+    // A wind drawing the ball onto its centre (StartWindPull).
+    struct WindPull {
+        engine::Handle<engine::Object> wind;
+        engine::Vec3 from;  // the ball's position at the contact
+        engine::Vec3 to;    // the wind's centre at the contact
+        int steps = 0;      // physics steps drawn so far
+    };
+    std::optional<WindPull> windPull_;
 };
 
 }  // namespace game

@@ -71,6 +71,7 @@ void Splash(engine::World& world, engine::Scene& scene, engine::Vec3 at) {
 
 engine::Routine ConGameScene::TenguMiss() {
     tmpMissing = true;
+    CancelWindPull();
     // The ball stops where it was lost, under the splash.
     engine::Object* ball = Ball();
     if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {

@@ -1,11 +1,13 @@
 // The stage controller: what each prop does to the ball, the water timer and the thunder transfer.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/prefs/SaveStore.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "game/props/PropTags.h"
 #include "game/props/SettingMineIn.h"
@@ -64,22 +66,12 @@ struct PropRules {
         ConGameScene& stage = c.stage;
         stage.UseUpProp(c.prop, 1);
         const auto* wind = c.prop.GetComponent<SettingWind>();
-        if (wind && wind->ForceValue != 0) {
-            const engine::Handle<engine::Object> touched = c.prop.Ref();
-            engine::Tweens::Move(c.ball.transform, c.prop.transform.Position(), 0.1f)
-                .SetEase(engine::Ease::OutCirc)
-                .SetLoops(1)
-                .SetAutoKill(true)
-                .OnComplete([&stage, touched] {
-                    engine::Object* w = touched.Get();
-                    const auto* setting = w ? w->GetComponent<SettingWind>() : nullptr;
-                    if (setting) stage.SettingWindForce(w->transform.Rotation(), setting->ForceValue);
-                });
-        }
+        if (wind && wind->ForceValue != 0) stage.StartWindPull(c.prop);
         PlayStageSound(*c.stage.GetWorld(), "Tengu風");
     }
 
     static void MineIn(const Contact& c) {
+        c.stage.CancelWindPull();  // the hole takes the ball
         engine::Object* effect = ChildAt(c.prop, 0);
         SetActive(effect, true);
         SetTrigger(effect, "Run");
@@ -236,6 +228,45 @@ void ConGameScene::CollisionProps(std::string strProps) {
 
 void ConGameScene::SettingWindForce(float euler, float force) {
     if (auto* body = Ball()->GetComponent<engine::Rigidbody2D>()) body->SetVelocity(UpOf(euler) * force);
+}
+
+void ConGameScene::StartWindPull(engine::Object& wind) {
+    engine::Object* ball = Ball();
+    windPull_ = WindPull{wind.Ref(), ball->transform.Position(), wind.transform.Position(), 0};
+    if (auto* body = ball->GetComponent<engine::Rigidbody2D>())
+        body->SetConstraints(engine::RigidbodyConstraints2D::FreezePosition);
+}
+
+void ConGameScene::CancelWindPull() {
+    windPull_.reset();
+}
+
+void ConGameScene::FixedUpdate() {
+    if (windPull_) StepWindPull();
+}
+
+// Before each physics step of the draw: the ball moves a step along the ease; the step after it
+// has reached the centre, it is let go with the wind's push (the wind's force at that moment: a
+// water touch may have switched it meanwhile).
+void ConGameScene::StepWindPull() {
+    engine::Object* ball = Ball();
+    auto* body = ball->GetComponent<engine::Rigidbody2D>();
+    const float step = GetWorld()->time.fixedDeltaTime;
+    const int total = std::max(1, static_cast<int>(std::lround(kWindPullSeconds / step)));
+    WindPull& pull = *windPull_;
+    if (pull.steps >= total) {
+        const engine::Handle<engine::Object> touched = pull.wind;
+        windPull_.reset();
+        if (body) body->SetConstraints(engine::RigidbodyConstraints2D::None);
+        const engine::Object* w = touched.Get();
+        const auto* setting = w ? w->GetComponent<SettingWind>() : nullptr;
+        if (setting) SettingWindForce(w->transform.Rotation(), setting->ForceValue);
+        return;
+    }
+    ++pull.steps;
+    const float t = static_cast<float>(pull.steps) / static_cast<float>(total);
+    ball->transform.SetPosition(
+        engine::math::Lerp(pull.from, pull.to, engine::Evaluate(engine::Ease::OutCirc, t)));
 }
 
 engine::Routine ConGameScene::SettingWaterTimer(float sec) {

@@ -71,6 +71,7 @@ void ConGameScene::Success() {
 engine::Routine ConGameScene::SuccessIEnumerator() {
     engine::Object* ball = Ball();
     engine::Object* figure = reveal.Get();
+    CancelWindPull();  // the ball glides onto the figure instead
     if (auto* body = ball->GetComponent<engine::Rigidbody2D>()) {
         body->SetConstraints(engine::RigidbodyConstraints2D::FreezePosition);
     }

@@ -332,7 +332,10 @@ private:
     // Runs frames and, without the stage menu, does what it would with the stage's input codes.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            game_.Step();
+            if (options_.stutterEvery > 0 && ++frames_ % options_.stutterEvery == 0)
+                game_.GetWorld().Tick(options_.stutterSeconds);
+            else
+                game_.Step();
             if (menuLoaded_) continue;
             std::string& mail = game::ConGameSceneMenu::eventStr;
             if (const std::optional<std::string> code = game::ParseControlRaycaster(mail)) {
@@ -517,6 +520,7 @@ private:
     const Solution& solution_;
     const CheckOptions& options_;
     engine::Harness game_;
+    long frames_ = 0;  // frames played by Frames, for CheckOptions::stutterEvery
     bool menuLoaded_ = false;
     bool ballUnderControl_ = false;
     game::ConGameScene* controller_ = nullptr;

@@ -44,6 +44,10 @@ struct CheckOptions {
     bool stageAlone = false;
     /// Keep the ball's path (StageResult::path): for tools that look for placements.
     bool recordPath = false;
+    /// When positive, every stutterEvery-th frame of the attempt lasts stutterSeconds instead of
+    /// 1/60 s, as on a phone that drops frames.
+    int stutterEvery = 0;
+    float stutterSeconds = 0.1f;
 };
 
 /// The narrowest a control of the stage menu may be, in world units (115 px of the 1080x1920

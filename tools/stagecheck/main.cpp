@@ -50,6 +50,11 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshots", screenshots, "Draw the stages and save pictures into this folder");
     cli.add_option("--solution", solutionFile, "Play this solution file instead of the stage's own");
     cli.add_flag("--path", options.recordPath, "With --json: add the ball's path (every 0.05 s)");
+    cli.add_option("--stutter", options.stutterEvery,
+                   "Make every Nth frame a long one (--stutter-seconds), as on a phone that drops frames")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--stutter-seconds", options.stutterSeconds, "How long a long frame lasts (default 0.1)")
+        ->check(CLI::Range(0.0f, 1.0f));
     CLI11_PARSE(cli, argc, argv);
     options.assets = assets;
     options.screenshotDir = screenshots;
