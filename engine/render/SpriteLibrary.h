@@ -99,7 +99,10 @@ private:
         int width = 0, height = 0;
     };
 
-    void ReadIndex();
+    struct AtlasIndex;
+    /// The index of the atlas in `dir`: the one read before in this process while its atlas.json
+    /// is the same file (size and time written), else read now.
+    static std::shared_ptr<const AtlasIndex> SharedIndex(const std::filesystem::path& dir);
     void ReportOnce(std::string_view name, const std::string& line);
 #if YAMAKAZE_SVG_AT_RUNTIME
     void IndexSvgFolder();
