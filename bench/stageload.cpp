@@ -136,10 +136,14 @@ int main(int argc, char** argv) {
     std::string next = "Chapter 01 4";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
-        if (key == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
-        else if (key == "--attempts") attempts = std::max(1, std::atoi(argv[i + 1]));
-        else if (key == "--stage") stage = argv[i + 1];
-        else if (key == "--next") next = argv[i + 1];
+        if (key == "--rounds")
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+        else if (key == "--attempts")
+            attempts = std::max(1, std::atoi(argv[i + 1]));
+        else if (key == "--stage")
+            stage = argv[i + 1];
+        else if (key == "--next")
+            next = argv[i + 1];
     }
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
