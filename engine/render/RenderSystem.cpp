@@ -45,7 +45,17 @@ RenderSystem::~RenderSystem() {
     if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
+void RenderSystem::EndFrame(World& world) {
+    askingForPages_ = true;
+    Render(world);
+    askingForPages_ = false;
+    // The pages asked for are read by now or soon; this pass waits for them and draws the frame
+    // as it should be (the first pass drew placeholders in their place).
+    if (!reading_.empty()) Render(world);
+}
+
 void RenderSystem::ReleaseTextures() {
+    reading_.clear();  // waits for the reads under way
     for (auto& [key, entry] : pages_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
@@ -204,18 +214,15 @@ TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
         }
         const AtlasRect& rect = asset->rects[static_cast<std::size_t>(set)];
         const std::pair key{set, rect.page};
-        auto it = pages_.find(key);
-        if (it == pages_.end()) {
-            // A failure is remembered too: it is reported once, not every frame.
-            Texture entry;
-            if (SurfacePtr pixels = library->PagePixels(set, rect.page)) {
-                entry.width = pixels->w;
-                entry.height = pixels->h;
-                entry.texture = MakeTexture(pixels.get(), library->PageFile(set, rect.page).string());
+        if (askingForPages_ && !pages_.contains(key)) {
+            if (!reading_.contains(key)) {
+                reading_.emplace(key, std::async(std::launch::async, [library, set, page = rect.page] {
+                                     return library->ReadPage(set, page);
+                                 }));
             }
-            it = pages_.emplace(key, std::move(entry)).first;
+            return {PlaceholderTexture()};
         }
-        const Texture& page = it->second;
+        const Texture& page = PageTexture(*library, set, rect.page);
         if (!page.texture) return {PlaceholderTexture()};
         const float w = static_cast<float>(page.width), h = static_cast<float>(page.height);
         return {page.texture,
@@ -239,6 +246,27 @@ TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
 #else
     return {PlaceholderTexture()};
 #endif
+}
+
+const RenderSystem::Texture& RenderSystem::PageTexture(SpriteLibrary& library, int set, int page) {
+    const std::pair key{set, page};
+    if (auto it = pages_.find(key); it != pages_.end()) return it->second;
+    SpriteLibrary::PageRead read;
+    if (auto asked = reading_.find(key); asked != reading_.end()) {
+        read = asked->second.get();
+        reading_.erase(asked);
+    } else {
+        read = library.ReadPage(set, page);
+    }
+    // A failure is remembered too: it is reported once, not every frame.
+    if (!read.error.empty()) Log::Error("{}", read.error);
+    Texture entry;
+    if (read.pixels) {
+        entry.width = read.pixels->w;
+        entry.height = read.pixels->h;
+        entry.texture = MakeTexture(read.pixels.get(), library.PageFile(set, page).string());
+    }
+    return pages_.emplace(key, std::move(entry)).first->second;
 }
 
 SurfacePtr RenderSystem::ReadPixels() const {

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,7 +38,10 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     void Attached(World& world) override { world_ = &world; }
-    void EndFrame(World& world) override { Render(world); }
+    /// Draws the frame (Render). When it meets atlas pages that are not textures yet, it reads
+    /// them side by side off the main thread and draws the frame again once they are in, so a
+    /// frame that shows many new pages waits about as long as for the largest one.
+    void EndFrame(World& world) override;
 
     /// Draws one frame of `world` into the renderer's current target (not presented).
     void Render(World& world);
@@ -86,8 +90,14 @@ private:
     Vec2 TargetSize() const;
     SDL_Texture* MakeTexture(SDL_Surface* pixels, const std::string& what);
 
+    /// The texture of an atlas page, made from its pixels when first needed (read on another
+    /// thread when the first pass of a frame asked for it).
+    const Texture& PageTexture(SpriteLibrary& library, int set, int page);
+
     SDL_Renderer* renderer_;
     SpriteLibrary* sprites_;
+    bool askingForPages_ = false;  // the first pass of EndFrame: missing pages are only asked for
+    std::map<std::pair<int, int>, std::future<SpriteLibrary::PageRead>> reading_;  // (set, page)
     World* world_ = nullptr;
     const SpriteLibrary* pagesOf_ = nullptr;                         // the library pages_ were made from
     std::map<std::pair<int, int>, Texture> pages_;                   // (set, page)

@@ -279,27 +279,35 @@ std::filesystem::path SpriteLibrary::PageFile(int set, int page) const {
 }
 
 SurfacePtr SpriteLibrary::PagePixels(int set, int page) const {
+    PageRead read = ReadPage(set, page);
+    if (!read.error.empty()) Log::Error("{}", read.error);
+    return std::move(read.pixels);
+}
+
+SpriteLibrary::PageRead SpriteLibrary::ReadPage(int set, int page) const {
+    PageRead out;
     if (set < 0 || set >= static_cast<int>(pages_.size()) || page < 0 ||
         page >= static_cast<int>(pages_[set].size())) {
-        return nullptr;
+        return out;
     }
     EnsureImageLoaders();
     const Page& p = pages_[set][page];
     SDL_RWops* rw = SDL_RWFromFile(p.file.string().c_str(), "rb");
     SurfacePtr surface = AsRgba(SurfacePtr(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr));
     if (!surface) {
-        Log::Error("{}: cannot read the atlas page: {}; its sprites draw as placeholders", p.file.string(),
-                   IMG_GetError());
-        return nullptr;
+        out.error = fmt::format("{}: cannot read the atlas page: {}; its sprites draw as placeholders",
+                                p.file.string(), IMG_GetError());
+        return out;
     }
     if (surface->w != p.width || surface->h != p.height) {
-        Log::Error(
+        out.error = fmt::format(
             "{}: the atlas page is {}x{} pixels, its index says {}x{} (cook it again); its sprites draw as "
             "placeholders",
             p.file.string(), surface->w, surface->h, p.width, p.height);
-        return nullptr;
+        return out;
     }
-    return surface;
+    out.pixels = std::move(surface);
+    return out;
 }
 
 #if YAMAKAZE_SVG_AT_RUNTIME

@@ -74,6 +74,13 @@ public:
     /// A page of a set as RGBA pixels (straight alpha) read from its PNG; nullptr (logged, naming
     /// the file) when it cannot be read or is not the size the index says.
     SurfacePtr PagePixels(int set, int page) const;
+    /// What PagePixels reads, without logging: `error` says what went wrong when `pixels` is null.
+    /// Safe to call from any thread (the library's index does not change).
+    struct PageRead {
+        SurfacePtr pixels;
+        std::string error;
+    };
+    PageRead ReadPage(int set, int page) const;
     /// The PNG file of a page (empty when there is no such page).
     std::filesystem::path PageFile(int set, int page) const;
 

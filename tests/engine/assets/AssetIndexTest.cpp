@@ -37,7 +37,8 @@ protected:
         fs::remove_all(dir);
     }
     // Writes a file as if it had been there for a while (`age` before now), so an index may trust it.
-    void Write(const std::string& rel, const std::string& text, std::chrono::seconds age = std::chrono::seconds(60)) {
+    void Write(const std::string& rel, const std::string& text,
+               std::chrono::seconds age = std::chrono::seconds(60)) {
         fs::create_directories((dir / rel).parent_path());
         std::ofstream(dir / rel, std::ios::binary) << text;
         fs::last_write_time(dir / rel, fs::file_time_type::clock::now() - age);
@@ -60,7 +61,8 @@ TEST_F(AssetIndexTest, SceneNamesComeFromTheTopLevelSceneKeyWhereverItStands) {
          R"({ "format": 1, "objects": [ { "name": "A", "scene": "Inner", "children": [ { "scene": "Deeper" } ] } ],
               "scene": "Last" })",
          "Last", false},
-        {"comments", "// a stage\n{ /* the name */ \"scene\": \"Commented\", \"objects\": [] }", "Commented", false},
+        {"comments", "// a stage\n{ /* the name */ \"scene\": \"Commented\", \"objects\": [] }", "Commented",
+         false},
         {"names in other languages", R"({ "scene": "第一章 1" })", "第一章 1", false},
         {"a name that is no string", R"({ "scene": 3 })", "number", true},
         {"a name that is an object", R"({ "scene": { "name": "Nested" } })", "object", true},
