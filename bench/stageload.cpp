@@ -10,6 +10,7 @@
 //   figure stage_load_next_frame_ms  the same for the next stage of the same chapter
 //
 //   bench_stageload [--rounds N] [--attempts N] [--stage "Chapter 01 3"] [--next "Chapter 01 4"]
+//                   [--only setup|attempts|load]
 #include <fmt/format.h>
 
 #include <SDL.h>
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     int attempts = 10;
     std::string stage = "Chapter 01 3";
     std::string next = "Chapter 01 4";
+    std::string only;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--rounds")
@@ -144,6 +146,8 @@ int main(int argc, char** argv) {
             stage = argv[i + 1];
         else if (key == "--next")
             next = argv[i + 1];
+        else if (key == "--only")
+            only = argv[i + 1];
     }
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -153,19 +157,22 @@ int main(int argc, char** argv) {
     try {
         std::vector<double> setup, factor, first, later;
         HarnessSetupMs();  // the process's own first-time costs (libraries, driver) are not a set-up's
+        const auto wanted = [&](const char* part) { return only.empty() || only == part; };
         for (int r = 0; r < rounds; ++r) {
-            setup.push_back(HarnessSetupMs());
-            factor.push_back(AttemptsFactor(stage, attempts));
-            const LoadFrames frames = StageLoadFrames(stage, next);
-            first.push_back(frames.first);
-            later.push_back(frames.next);
-            std::fprintf(stderr, "round %d: set-up %.1f ms, %.0fx, load frame %.1f ms, next %.1f ms\n", r + 1,
-                         setup.back(), factor.back(), first.back(), later.back());
+            if (wanted("setup")) setup.push_back(HarnessSetupMs());
+            if (wanted("attempts")) factor.push_back(AttemptsFactor(stage, attempts));
+            if (wanted("load")) {
+                const LoadFrames frames = StageLoadFrames(stage, next);
+                first.push_back(frames.first);
+                later.push_back(frames.next);
+            }
         }
-        fmt::print("figure harness_setup_ms: {:.1f} ms\n", Median(setup));
-        fmt::print("figure attempts_realtime_factor: {:.0f} x\n", Median(factor));
-        fmt::print("figure stage_load_frame_ms: {:.1f} ms\n", Median(first));
-        fmt::print("figure stage_load_next_frame_ms: {:.1f} ms\n", Median(later));
+        if (wanted("setup")) fmt::print("figure harness_setup_ms: {:.1f} ms\n", Median(setup));
+        if (wanted("attempts")) fmt::print("figure attempts_realtime_factor: {:.0f} x\n", Median(factor));
+        if (wanted("load")) {
+            fmt::print("figure stage_load_frame_ms: {:.1f} ms\n", Median(first));
+            fmt::print("figure stage_load_next_frame_ms: {:.1f} ms\n", Median(later));
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_stageload: %s\n", e.what());
         return 1;
