@@ -482,6 +482,38 @@ void ReadProject(const fs::path& project, AssetIndex& index) {
 // the file system's clock, with the same size: such an index is not reused.
 constexpr auto kSettled = std::chrono::seconds(2);
 
+// The document of a scene or prefab file, parsed once per process while the file stays as it was
+// (size and time written, and written well before it was read): every harness and checker attempt
+// builds the same stages and prefabs, and a document is only read from. Throws LoadError each time
+// a file cannot be read.
+std::shared_ptr<const Json> SharedDocument(const fs::path& path) {
+    struct Entry {
+        std::shared_ptr<const Json> doc;
+        std::uintmax_t size;
+        fs::file_time_type written;
+    };
+    static std::mutex mutex;
+    static std::map<fs::path, Entry> parsed;
+    std::error_code sizeError, timeError;
+    const auto size = fs::file_size(path, sizeError);
+    const auto written = fs::last_write_time(path, timeError);
+    const bool stamped = !sizeError && !timeError;
+    {
+        const std::lock_guard lock(mutex);
+        if (auto it = parsed.find(path);
+            stamped && it != parsed.end() && it->second.size == size && it->second.written == written)
+            return it->second.doc;
+    }
+    const auto readAt = fs::file_time_type::clock::now();
+    auto doc = std::make_shared<const Json>(ReadJsonFile(path));
+    const std::lock_guard lock(mutex);
+    if (stamped && written + kSettled < readAt)
+        parsed[path] = Entry{doc, size, written};
+    else
+        parsed.erase(path);
+    return doc;
+}
+
 }  // namespace
 
 std::shared_ptr<const AssetIndex> AssetIndex::Read(const fs::path& root) {
@@ -593,7 +625,8 @@ fs::path AssetDatabase::ScenePath(std::string_view name) const {
 std::unique_ptr<Scene> AssetDatabase::BuildScene(const std::string& name) {
     const fs::path path = ScenePath(name);
     if (path.empty()) throw LoadError("no scene named " + Quote(name));
-    const Json doc = ReadJsonFile(path);
+    const std::shared_ptr<const Json> read = SharedDocument(path);
+    const Json& doc = *read;
     const std::string file = path.string();
     return ReadingFile(file, [&] { return BuildSceneFrom(doc, file, name); });
 }
@@ -645,7 +678,8 @@ const Object& AssetDatabase::LoadPrefab(std::string_view name) {
         ~Done() { set.erase(key); }
     } done{loadingPrefabs_, std::string(name)};
 
-    const Json doc = ReadJsonFile(path);
+    const std::shared_ptr<const Json> read = SharedDocument(path);
+    const Json& doc = *read;
     const std::string file = path.string();
     auto root = ReadingFile(file, [&] {
         const ReadScope at(file, "", nullptr, nullptr, &readerServices_);

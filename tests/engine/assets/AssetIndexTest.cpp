@@ -154,6 +154,42 @@ TEST_F(AssetIndexTest, AFolderJustWrittenIsReadAgainEachTime) {
     EXPECT_FALSE(db.HasScene("A"));
 }
 
+TEST_F(AssetIndexTest, ScenesAndPrefabsAreBuiltFromTheirFilesAsTheyAreNow) {
+    // Each step rewrites the files with other text (at another time, or now), and the next
+    // database builds what they say now, also for a file once read in full.
+    struct Step {
+        const char* what;
+        const char* inner;  // the prefab's object name
+        const char* outer;  // the scene's own object name
+        std::chrono::seconds age;
+    };
+    const Step steps[] = {{"settled files", "Kite", "Wind", std::chrono::seconds(60)},
+                          {"both rewritten", "Hawk", "Gale", std::chrono::seconds(50)},
+                          {"rewritten just now", "Crow", "Gust", std::chrono::seconds(0)},
+                          {"and again", "Wren", "Calm", std::chrono::seconds(0)}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Write("prefabs/props/p.json",
+              std::string(R"({ "format": 1, "object": { "name": ")") + step.inner + R"(" } })", step.age);
+        Write(
+            "scenes/a.json",
+            std::string(R"({ "format": 1, "scene": "A", "objects": [ { "prefab": "props/p" }, { "name": ")") +
+                step.outer + R"(" } ] })",
+            step.age);
+        AssetDatabase db(dir);
+        const auto scene = db.BuildScene("A");
+        EXPECT_NE(scene->FindPath(step.inner), nullptr);
+        EXPECT_NE(scene->FindPath(step.outer), nullptr);
+    }
+    // A file broken after it was read well is an error again, each time it is asked for.
+    Write("scenes/a.json", R"({ "format": 1, "scene": "A", "objects": [ { "name": )",
+          std::chrono::seconds(40));
+    for (int i = 0; i < 2; ++i) {
+        AssetDatabase db(dir);
+        EXPECT_THROW(db.BuildScene("a"), LoadError);
+    }
+}
+
 TEST_F(AssetIndexTest, AMissingFolderOrABrokenProjectIsAnErrorEachTime) {
     EXPECT_THROW(AssetDatabase(dir / "nowhere"), LoadError);
     Write("project.json", R"({ "tags": 5 })");
