@@ -45,8 +45,16 @@ int PatternInt(FcPattern* p, const char* object, int otherwise) {
 class Fontconfig {
 public:
     Fontconfig() {
-        static FcConfig* const shared = FcInitLoadConfigAndFonts();  // kept until the process ends
-        config_ = shared;
+        // Destroyed when the process ends, as fontconfig asks (its caches are not plain pointers
+        // a leak checker can follow).
+        struct Shared {
+            FcConfig* config = FcInitLoadConfigAndFonts();
+            ~Shared() {
+                if (config) FcConfigDestroy(config);
+            }
+        };
+        static const Shared shared;
+        config_ = shared.config;
     }
     explicit operator bool() const { return config_ != nullptr; }
 
