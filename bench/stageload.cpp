@@ -6,7 +6,8 @@
 //                                    with the stage menu (set-up, loader, play, success screen)
 //   figure stage_load_frame_ms       the longest frame from asking for a stage with its menu to the
 //                                    cover's lift, drawn at 1080 x 1920 (the first stage a process
-//                                    opens: every page it shows is read then)
+//                                    opens: every page it shows is read then), frames paced at 60
+//                                    a second as on a screen (work on other threads gets its time)
 //   figure stage_load_next_frame_ms  the same for the next stage of the same chapter
 //
 //   bench_stageload [--rounds N] [--attempts N] [--stage "Chapter 01 3"] [--next "Chapter 01 4"]
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/Harness.h"
@@ -78,17 +80,22 @@ double AttemptsFactor(const std::string& stage, int attempts) {
     return wall > 0 ? simulated / wall : 0;
 }
 
+// One frame, then a sleep to the frame's 1/60 s; returns the frame's own time in ms.
+double PacedStep(engine::Harness& game) {
+    const auto start = Clock::now();
+    game.Step();
+    const auto took = Clock::now() - start;
+    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+    return Ms(took);
+}
+
 // The longest frame, in ms, while `stage` opens with its stage menu through the loader, until the
 // cover has lifted.
 double LongestLoadFrame(engine::Harness& game, const std::string& stage) {
     game::StageLauncher::Install(game.GetWorld(), stage);
     game::CellLib::animOnComplete = false;
     double longest = 0;
-    const auto step = [&] {
-        const auto start = Clock::now();
-        game.Step();
-        longest = std::max(longest, Ms(Clock::now() - start));
-    };
+    const auto step = [&] { longest = std::max(longest, PacedStep(game)); };
     if (!game.GetWorld().IsSceneLoaded(game::kStageLauncherScene)) {
         auto op = game.GetWorld().LoadSceneAsync(game::kStageLauncherScene);
         while (!op->IsDone()) step();
@@ -118,11 +125,8 @@ LoadFrames StageLoadFrames(const std::string& stage, const std::string& next) {
     game::CellLib::animOnComplete = false;
     game::CellLib::switchScene = true;
     double longest = 0;
-    for (int frame = 0; frame < 60 * 20 && !game::CellLib::animOnComplete; ++frame) {
-        const auto start = Clock::now();
-        game.Step();
-        longest = std::max(longest, Ms(Clock::now() - start));
-    }
+    for (int frame = 0; frame < 60 * 20 && !game::CellLib::animOnComplete; ++frame)
+        longest = std::max(longest, PacedStep(game));
     if (!game.GetWorld().IsSceneLoaded(next)) throw std::runtime_error(next + " did not open");
     out.next = longest;
     return out;

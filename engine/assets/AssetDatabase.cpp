@@ -653,6 +653,38 @@ std::unique_ptr<Scene> AssetDatabase::BuildSceneFrom(const Json& doc, const std:
     return scene;
 }
 
+std::set<std::string> AssetDatabase::StringsIn(const std::string& scene) {
+    std::set<std::string> out;
+    std::set<fs::path> seen;  // each prefab file once, and never into itself
+    std::function<void(const Json&, bool)> walk;
+    const auto walkFile = [&](const fs::path& path, const char* top) {
+        if (path.empty() || !seen.insert(path).second) return;
+        try {
+            const std::shared_ptr<const Json> doc = SharedDocument(path);
+            if (doc->is_object() && doc->contains(top)) walk((*doc)[top], true);
+        } catch (const LoadError&) {
+            // Said when the scene is built.
+        }
+    };
+    // `objects` is true where the value is an object description (or a list of them).
+    walk = [&](const Json& j, bool objects) {
+        if (j.is_string()) {
+            out.insert(j.get<std::string>());
+        } else if (j.is_array()) {
+            for (const Json& item : j) walk(item, objects);
+        } else if (j.is_object()) {
+            if (objects) {
+                if (const auto active = j.find("active"); active != j.end() && *active == false) return;
+                if (const auto prefab = j.find("prefab"); prefab != j.end() && prefab->is_string())
+                    walkFile(PrefabPath(prefab->get<std::string>()), "object");
+            }
+            for (const auto& [key, value] : j.items()) walk(value, objects && key == "children");
+        }
+    };
+    walkFile(ScenePath(scene), "objects");
+    return out;
+}
+
 fs::path AssetDatabase::PrefabPath(std::string_view name) const {
     if (auto it = index_->prefabs.find(name); it != index_->prefabs.end()) return it->second;
     fs::path found;

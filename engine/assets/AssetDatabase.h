@@ -78,6 +78,11 @@ public:
     /// Builds a scene from its file; throws LoadError naming the file and JSON path.
     std::unique_ptr<Scene> BuildScene(const std::string& name) override;
     std::vector<std::string> SceneNames() const;
+    /// Every string value in the scene's file and in the prefab files it instantiates (and
+    /// theirs), leaving out objects the files mark inactive: what the scene may name (sprites,
+    /// clips, ...), read without building it, so that its pictures can be read ahead. Empty for an
+    /// unknown scene or a file that cannot be read.
+    std::set<std::string> StringsIn(const std::string& scene);
     std::filesystem::path ScenePath(std::string_view name) const;
 
     /// The template of a prefab by its path under prefabs/ ("props/wind") or, when unique, by its

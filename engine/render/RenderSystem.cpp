@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <system_error>
 
@@ -45,7 +46,42 @@ RenderSystem::~RenderSystem() {
     if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
+void RenderSystem::ReadAhead(const std::set<std::string>& spriteNames) {
+    SpriteLibrary* library = Sprites();
+    if (!library || !library->IsAtlas() || !renderer_) return;
+    if (pagesOf_ != library) {
+        ReleaseTextures();
+        pagesOf_ = library;
+    }
+    float pixelsPerUnit = atlas::kReferencePixelsPerUnit;
+    if (const Camera* camera = world_ ? Camera::Main(*world_) : nullptr) {
+        const Vec2 target = TargetSize();
+        pixelsPerUnit =
+            Camera::LetterboxRect(target).height / (2 * std::max(camera->orthographicSize, 1e-6f));
+    }
+    for (const std::string& name : spriteNames) {
+        if (!library->Has(name)) continue;
+        const Sprite sprite = library->Get(name);
+        if (!sprite.Asset()) continue;
+        const int set = SpriteLibrary::SetFor(*sprite.Asset(), pixelsPerUnit);
+        const int page = sprite.Asset()->rects[static_cast<std::size_t>(set)].page;
+        const std::pair key{set, page};
+        if (pages_.contains(key) || reading_.contains(key)) continue;
+        reading_.emplace(key, std::async(std::launch::async,
+                                         [library, set, page] { return library->ReadPage(set, page); }));
+    }
+}
+
 void RenderSystem::EndFrame(World& world) {
+    // One page read ahead becomes a texture, if one is in: uploads spread over the frames.
+    if (SpriteLibrary* library = Sprites(); library && pagesOf_ == library) {
+        for (auto& [key, read] : reading_) {
+            if (read.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+            const auto [set, page] = key;
+            PageTexture(*library, set, page);
+            break;
+        }
+    }
     askingForPages_ = true;
     Render(world);
     askingForPages_ = false;

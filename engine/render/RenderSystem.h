@@ -68,6 +68,12 @@ public:
     TextureRegion SpriteTexture(Sprite& sprite, float pixelsPerUnit);
     /// The magenta-and-ink checker drawn for missing pictures.
     SDL_Texture* PlaceholderTexture();
+    /// Starts reading, on other threads, the atlas pages of the sprites named here (names that
+    /// are no sprite are passed over), in the set a sprite at scale 1 of the main camera's view
+    /// is drawn from. Pages already textures or on their way are skipped. A page read ahead
+    /// becomes a texture when first drawn or, once read, at the start of a frame (one a frame), so
+    /// that a scene coming behind a cover finds its pages in place.
+    void ReadAhead(const std::set<std::string>& spriteNames);
     /// Frees every sprite texture (they are made again from the atlas pages when next drawn).
     void ReleaseTextures();
     /// Sprite textures made so far (atlas pages, or rasters of run-time SVG).

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,26 @@ TEST_F(AssetIndexTest, ScenesAndPrefabsAreBuiltFromTheirFilesAsTheyAreNow) {
         AssetDatabase db(dir);
         EXPECT_THROW(db.BuildScene("a"), LoadError);
     }
+}
+
+TEST_F(AssetIndexTest, TheStringsASceneNamesComeFromItsFileAndItsPrefabsButNotFromInactiveObjects) {
+    Write("prefabs/props/wind.json", R"({ "format": 1, "object": { "name": "Wind",
+        "components": [ { "type": "SpriteRenderer", "sprite": "wind_a" } ],
+        "children": [ { "prefab": "props/leaf" }, { "name": "Off", "active": false,
+                        "components": [ { "type": "SpriteRenderer", "sprite": "wind_hidden" } ] } ] } })");
+    Write("prefabs/props/leaf.json", R"({ "format": 1, "object": { "name": "Leaf",
+        "components": [ { "type": "SpriteRenderer", "sprite": "leaf" } ], "children": [ { "prefab": "props/wind" } ] } })");
+    Write("scenes/a.json", R"({ "format": 1, "scene": "A", "objects": [
+        { "prefab": "props/wind", "set": { "SpriteRenderer.sprite": "wind_b" } },
+        { "name": "Backdrop", "components": [ { "type": "SpriteRenderer", "sprite": "sky" } ],
+          "children": [ { "name": "Hidden", "active": false, "children": [ { "name": "deeper" } ] } ] } ] })");
+    AssetDatabase db(dir);
+    const std::set<std::string> expected{"Backdrop",   "SpriteRenderer", "Wind", "Leaf",   "leaf",
+                                         "props/leaf", "props/wind",     "sky",  "wind_a", "wind_b"};
+    EXPECT_EQ(db.StringsIn("A"), expected) << "a prefab that contains itself is read once";
+    EXPECT_TRUE(db.StringsIn("No Such Scene").empty());
+    Write("scenes/a.json", R"({ "format": 1, "scene": "A", "objects": [ )", std::chrono::seconds(30));
+    EXPECT_TRUE(AssetDatabase(dir).StringsIn("a").empty()) << "a broken file names nothing";
 }
 
 TEST_F(AssetIndexTest, AMissingFolderOrABrokenProjectIsAnErrorEachTime) {

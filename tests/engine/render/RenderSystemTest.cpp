@@ -118,6 +118,36 @@ TEST_F(RenderSystemTest, AFrameThatMeetsNewPagesReadsThemTogetherAndShowsEachAsD
     EXPECT_EQ(System().LastFrame().drawables, 4);
 }
 
+TEST_F(RenderSystemTest, PagesReadAheadAreInPlaceWhenTheirSpritesAreFirstDrawn) {
+    const auto band = [](const char* fill) {
+        return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 2400 20\">") +
+               "<rect width=\"2400\" height=\"20\" fill=\"" + fill + "\"/></svg>";
+    };
+    AddArt("red band", band("#ff0000"));
+    AddArt("green band", band("#00ff00"));
+    AddArt("blue band", band("#0000ff"));
+    CapturedLog log;
+    System().Attached(world);  // reads ahead for the world's camera, as when added to it
+    System().ReadAhead({"red band", "green band", "not a sprite", ""});
+    System().ReadAhead({"red band"});  // asked twice: read once
+    // Drawn at once: its page, read ahead, is taken; the frame shows it.
+    AddSprite("red band", {0, 0.2f, 0});
+    System().EndFrame(world);
+    SurfacePtr frame = System().ReadPixels();
+    EXPECT_TRUE(Near(PixelAtWorld(*frame, {-0.3f, 0.2f}), kRed));
+    // Never drawn: its page becomes a texture at the start of a frame once it is read.
+    for (int i = 0; i < 100000 && System().TextureCount() < 2; ++i) System().EndFrame(world);
+    EXPECT_EQ(System().TextureCount(), 2) << "red and green, not blue";
+    AddSprite("blue band", {0, -0.2f, 0});
+    AddSprite("green band", {0, -0.6f, 0});
+    System().EndFrame(world);
+    frame = System().ReadPixels();
+    EXPECT_TRUE(Near(PixelAtWorld(*frame, {-0.3f, -0.2f}), kBlue));
+    EXPECT_TRUE(Near(PixelAtWorld(*frame, {-0.3f, -0.6f}), kGreen));
+    EXPECT_EQ(System().TextureCount(), 3);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
 TEST_F(RenderSystemTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     AddArt("red", SolidSvg("#ff0000"));
     AddArt("green", SolidSvg("#00ff00"));
