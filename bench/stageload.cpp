@@ -8,6 +8,7 @@
 //                                    cover's lift, drawn at 1080 x 1920 (the first stage a process
 //                                    opens: every page it shows is read then), frames paced at 60
 //                                    a second as on a screen (work on other threads gets its time)
+//   figure stage_build_frame_ms      of those, the frame in which the stage and its menu are built
 //   figure stage_load_next_frame_ms  the same for the next stage of the same chapter
 //
 //   bench_stageload [--rounds N] [--attempts N] [--stage "Chapter 01 3"] [--next "Chapter 01 4"]
@@ -91,7 +92,7 @@ double PacedStep(engine::Harness& game) {
 
 // The longest frame, in ms, while `stage` opens with its stage menu through the loader, until the
 // cover has lifted.
-double LongestLoadFrame(engine::Harness& game, const std::string& stage) {
+double LongestLoadFrame(engine::Harness& game, const std::string& stage, double& buildFrame) {
     game::StageLauncher::Install(game.GetWorld(), stage);
     game::CellLib::animOnComplete = false;
     double longest = 0;
@@ -102,7 +103,12 @@ double LongestLoadFrame(engine::Harness& game, const std::string& stage) {
     }
     // Up to the stage being there and the loader's fade-in done, with a bound.
     for (int frame = 0; frame < 60 * 20; ++frame) {
+        const bool there = game.GetWorld().IsSceneLoaded(stage);
+        const double before = longest;
+        longest = 0;
         step();
+        if (!there && game.GetWorld().IsSceneLoaded(stage)) buildFrame = longest;
+        longest = std::max(longest, before);
         if (game.GetWorld().IsSceneLoaded(stage) && game::CellLib::animOnComplete &&
             !game::CellLib::switchScene && game::CellLib::loadSceneName_A.empty())
             return longest;
@@ -111,13 +117,13 @@ double LongestLoadFrame(engine::Harness& game, const std::string& stage) {
 }
 
 struct LoadFrames {
-    double first = 0, next = 0;
+    double first = 0, build = 0, next = 0;
 };
 
 LoadFrames StageLoadFrames(const std::string& stage, const std::string& next) {
     engine::Harness game(GameRun(true));
     LoadFrames out;
-    out.first = LongestLoadFrame(game, stage);
+    out.first = LongestLoadFrame(game, stage, out.build);
     game.Advance(0.5);
     // The next stage, as the stage menu's "next" asks for it: the loader swaps the stage.
     game::CellLib::unLoadSceneName_A = stage;
@@ -159,7 +165,7 @@ int main(int argc, char** argv) {
         if (level >= engine::LogLevel::Error) std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
     });
     try {
-        std::vector<double> setup, factor, first, later;
+        std::vector<double> setup, factor, first, build, later;
         HarnessSetupMs();  // the process's own first-time costs (libraries, driver) are not a set-up's
         const auto wanted = [&](const char* part) { return only.empty() || only == part; };
         for (int r = 0; r < rounds; ++r) {
@@ -168,6 +174,7 @@ int main(int argc, char** argv) {
             if (wanted("load")) {
                 const LoadFrames frames = StageLoadFrames(stage, next);
                 first.push_back(frames.first);
+                build.push_back(frames.build);
                 later.push_back(frames.next);
             }
         }
@@ -175,6 +182,7 @@ int main(int argc, char** argv) {
         if (wanted("attempts")) fmt::print("figure attempts_realtime_factor: {:.0f} x\n", Median(factor));
         if (wanted("load")) {
             fmt::print("figure stage_load_frame_ms: {:.1f} ms\n", Median(first));
+            fmt::print("figure stage_build_frame_ms: {:.1f} ms\n", Median(build));
             fmt::print("figure stage_load_next_frame_ms: {:.1f} ms\n", Median(later));
         }
     } catch (const std::exception& e) {
