@@ -158,6 +158,27 @@ void InstallServices(World& world, EngineServices& services, AssetDatabase* asse
 #endif
 }
 
+void ReadSceneAhead(World& world, const std::string& scene) {
+#ifdef YAMAKAZE_HAS_RENDER
+    RenderSystem* render = world.GetSystem<RenderSystem>();
+    AssetDatabase* assets = world.Service<AssetDatabase>();
+    if (!render || !assets || scene.empty() || !assets->HasScene(scene)) return;
+    render->ReadAhead(assets->StringsIn(scene));
+#else
+    (void)world;
+    (void)scene;
+#endif
+}
+
+void ReadSpritesAhead(World& world, const std::set<std::string>& sprites) {
+#ifdef YAMAKAZE_HAS_RENDER
+    if (RenderSystem* render = world.GetSystem<RenderSystem>()) render->ReadAhead(sprites);
+#else
+    (void)world;
+    (void)sprites;
+#endif
+}
+
 void InstallEngineSystems(World& world, const EngineSettings& settings) {
     // Systems run in the order added within each phase of the frame.
 #ifdef YAMAKAZE_HAS_INPUT

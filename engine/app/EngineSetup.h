@@ -3,6 +3,8 @@
 // settings, libraries) and its per-frame systems.
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -67,5 +69,13 @@ void InstallServices(World& world, EngineServices& services, AssetDatabase* asse
 /// Adds the engine systems to a world in frame order: input, physics, pointer events, tweens,
 /// animators, audio, drawing. The animation and drawing systems use the world's libraries.
 void InstallEngineSystems(World& world, const EngineSettings& settings);
+
+/// Starts reading, on other threads, the atlas pages of the sprites that `scene`'s file names (see
+/// AssetDatabase::StringsIn and RenderSystem::ReadAhead): for a scene change behind a cover, so the
+/// scene finds its pictures in place when it is built. Nothing without a drawing system, an asset
+/// database, or such a scene.
+void ReadSceneAhead(World& world, const std::string& scene);
+/// The same for sprites by name (a picture a scene shows later, such as a cover's).
+void ReadSpritesAhead(World& world, const std::set<std::string>& sprites);
 
 }  // namespace engine

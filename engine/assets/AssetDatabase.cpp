@@ -1,8 +1,11 @@
 #include "engine/assets/AssetDatabase.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/JsonRead.h"
@@ -22,13 +25,21 @@ const std::map<std::string, int, std::less<>> kBuiltInLayers = {
 
 }  // namespace
 
-Json ReadJsonFile(const fs::path& path) {
+namespace {
+
+std::string FileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw LoadError(path.string() + ": cannot open the file");
     std::stringstream text;
     text << in.rdbuf();
     if (in.bad()) throw LoadError(path.string() + ": cannot read the file");
-    return ParseJson(text.str(), path.string());
+    return text.str();
+}
+
+}  // namespace
+
+Json ReadJsonFile(const fs::path& path) {
+    return ParseJson(FileText(path), path.string());
 }
 
 // Builds objects from the JSON of one file. References are queued while reading and resolved once
@@ -336,57 +347,117 @@ private:
 
 // --- AssetDatabase -------------------------------------------------------------------------------
 
-AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {
-    readerServices_.Set<AssetDatabase>(this);
-    for (const char* tag : kBuiltInTags) tags_.insert(tag);
-    layers_ = kBuiltInLayers;
-    if (!fs::is_directory(root_)) throw LoadError(root_.string() + ": the assets folder does not exist");
+namespace {
 
-    const fs::path project = root_ / "project.json";
-    if (fs::exists(project)) ReadingFile(project.string(), [&] { ReadProject(project); });
+// The top-level "scene" name of a scene file's text, read in one pass that builds no document. The
+// pass still reads the whole text, so a file that is not valid JSON is found as before. nullopt when
+// the text is not valid, nests too deep, or has no string "scene" (the full read then says why).
+class SceneNameReader : public nlohmann::json_sax<Json> {
+public:
+    std::optional<std::string> Name() const { return ok_ && topIsObject_ ? name_ : std::nullopt; }
 
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t& value) override {
+        if (depth_ == 1 && sceneKey_) name_ = value;
+        return true;
+    }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool key(string_t& key) override {
+        if (depth_ == 1) sceneKey_ = key == "scene";
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        ok_ = false;
+        return false;
+    }
+
+private:
+    // Under the top-level "scene" key, the last value counts, as in the document.
+    bool Value() {
+        if (depth_ == 1 && sceneKey_) name_.reset();
+        return true;
+    }
+    bool Open(bool object) {
+        if (depth_ == 0) topIsObject_ = object;
+        Value();
+        if (++depth_ > kMaxJsonDepth) {
+            ok_ = false;
+            return false;
+        }
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+
+    int depth_ = 0;
+    bool ok_ = true;
+    bool topIsObject_ = false;
+    bool sceneKey_ = false;
+    std::optional<std::string> name_;
+};
+
+std::optional<std::string> SceneNameIn(const std::string& text) {
+    SceneNameReader reader;
+    try {
+        if (!Json::sax_parse(text, &reader, Json::input_format_t::json, /*strict=*/true,
+                             /*ignore_comments=*/true))
+            return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;  // the full read reports it
+    }
+    return reader.Name();
+}
+
+// The files an index is made of, in a fixed order: project.json, the scene files, the prefabs.
+struct FolderFiles {
+    std::vector<fs::path> scenes;
+    std::vector<fs::path> prefabs;
+    std::vector<AssetIndex::FileStamp> stamps;
+};
+
+FolderFiles ListFolder(const fs::path& root) {
+    FolderFiles out;
+    std::error_code ec;
+    const auto stamp = [&](const fs::path& path) {
+        AssetIndex::FileStamp s{path, fs::file_size(path, ec), fs::last_write_time(path, ec)};
+        out.stamps.push_back(std::move(s));
+    };
+    const fs::path project = root / "project.json";
+    if (fs::exists(project)) stamp(project);
     for (const char* folder : {"scenes", "stages"}) {
-        const fs::path dir = root_ / folder;
+        const fs::path dir = root / folder;
         if (!fs::is_directory(dir)) continue;
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(dir)) {
             if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
         }
         std::sort(files.begin(), files.end());
-        for (const auto& file : files) {
-            try {
-                const Json j = ReadJsonFile(file);
-                if (!j.is_object() || !j.contains("scene") || !j["scene"].is_string()) {
-                    throw LoadError(file.string() + ": /scene: a scene file needs \"scene\": \"Name\"");
-                }
-                const auto name = j["scene"].get<std::string>();
-                if (auto it = scenes_.find(name); it != scenes_.end()) {
-                    throw LoadError(file.string() + ": /scene: the scene " + Quote(name) + " is also in " +
-                                    it->second.string());
-                }
-                scenes_.emplace(name, file);
-            } catch (const LoadError& e) {
-                // A broken file must not stop the game: its scene reports the error when asked for.
-                Log::Error("{}", e.what());
-                scenes_.emplace(file.stem().string(), file);
-            }
-        }
+        for (const auto& file : files) stamp(file);
+        out.scenes.insert(out.scenes.end(), files.begin(), files.end());
     }
-
-    const fs::path prefabs = root_ / "prefabs";
+    const fs::path prefabs = root / "prefabs";
     if (fs::is_directory(prefabs)) {
         for (const auto& entry : fs::recursive_directory_iterator(prefabs)) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-            auto rel = fs::relative(entry.path(), prefabs);
-            rel.replace_extension();
-            prefabs_.emplace(rel.generic_string(), entry.path());
+            if (entry.is_regular_file() && entry.path().extension() == ".json")
+                out.prefabs.push_back(entry.path());
         }
+        std::sort(out.prefabs.begin(), out.prefabs.end());
+        for (const auto& file : out.prefabs) stamp(file);
     }
+    return out;
 }
 
-AssetDatabase::~AssetDatabase() = default;
-
-void AssetDatabase::ReadProject(const fs::path& project) {
+void ReadProject(const fs::path& project, AssetIndex& index) {
     const Json j = ReadJsonFile(project);
     const ReadScope at(project.string(), "", nullptr, nullptr);
     if (!j.is_object()) at.Fail("expected an object");
@@ -394,7 +465,7 @@ void AssetDatabase::ReadProject(const fs::path& project) {
     if (j.contains("tags")) {
         std::vector<std::string> tags;
         FieldCodec<std::vector<std::string>>::Read(j["tags"], tags, at.At("tags"));
-        tags_.insert(tags.begin(), tags.end());
+        index.tags.insert(tags.begin(), tags.end());
     }
     if (j.contains("layers")) {
         if (!j["layers"].is_object()) at.At("layers").Fail("expected { \"name\": number }");
@@ -402,30 +473,160 @@ void AssetDatabase::ReadProject(const fs::path& project) {
             int layer = 0;
             FieldCodec<int>::Read(value, layer, at.At("layers").At(name));
             if (layer < 0 || layer > 31) at.At("layers").At(name).Fail("layer must be 0..31");
-            layers_[name] = layer;
+            index.layers[name] = layer;
         }
     }
 }
 
+// A file written this close to the index's making may be written again within the same tick of
+// the file system's clock, with the same size: such an index is not reused.
+constexpr auto kSettled = std::chrono::seconds(2);
+
+// The document of a scene or prefab file, parsed once per process while the file stays as it was
+// (size and time written, and written well before it was read): every harness and checker attempt
+// builds the same stages and prefabs, and a document is only read from. Throws LoadError each time
+// a file cannot be read.
+std::shared_ptr<const Json> SharedDocument(const fs::path& path) {
+    struct Entry {
+        std::shared_ptr<const Json> doc;
+        std::uintmax_t size;
+        fs::file_time_type written;
+    };
+    static std::mutex mutex;
+    static std::map<fs::path, Entry> parsed;
+    std::error_code sizeError, timeError;
+    const auto size = fs::file_size(path, sizeError);
+    const auto written = fs::last_write_time(path, timeError);
+    const bool stamped = !sizeError && !timeError;
+    {
+        const std::lock_guard lock(mutex);
+        if (auto it = parsed.find(path);
+            stamped && it != parsed.end() && it->second.size == size && it->second.written == written)
+            return it->second.doc;
+    }
+    const auto readAt = fs::file_time_type::clock::now();
+    auto doc = std::make_shared<const Json>(ReadJsonFile(path));
+    const std::lock_guard lock(mutex);
+    if (stamped && written + kSettled < readAt)
+        parsed[path] = Entry{doc, size, written};
+    else
+        parsed.erase(path);
+    return doc;
+}
+
+}  // namespace
+
+std::shared_ptr<const AssetIndex> AssetIndex::Read(const fs::path& root) {
+    if (!fs::is_directory(root)) throw LoadError(root.string() + ": the assets folder does not exist");
+    auto index = std::make_shared<AssetIndex>();
+    index->root = root;
+    index->madeAt = fs::file_time_type::clock::now();
+    for (const char* tag : kBuiltInTags) index->tags.insert(tag);
+    index->layers = kBuiltInLayers;
+    FolderFiles files = ListFolder(root);
+    index->stamps = std::move(files.stamps);
+
+    const fs::path project = root / "project.json";
+    if (fs::exists(project)) ReadingFile(project.string(), [&] { ReadProject(project, *index); });
+
+    for (const auto& file : files.scenes) {
+        try {
+            std::optional<std::string> name;
+            try {
+                name = SceneNameIn(FileText(file));
+            } catch (const LoadError&) {
+            }
+            if (!name) {
+                // Not a plain good file: the full read says what is wrong, as the scene will.
+                const Json j = ReadJsonFile(file);
+                if (!j.is_object() || !j.contains("scene") || !j["scene"].is_string()) {
+                    throw LoadError(file.string() + ": /scene: a scene file needs \"scene\": \"Name\"");
+                }
+                name = j["scene"].get<std::string>();
+            }
+            if (auto it = index->scenes.find(*name); it != index->scenes.end()) {
+                throw LoadError(file.string() + ": /scene: the scene " + Quote(*name) + " is also in " +
+                                it->second.string());
+            }
+            index->scenes.emplace(*name, file);
+        } catch (const LoadError& e) {
+            // A broken file must not stop the game: its scene reports the error when asked for.
+            index->problems.push_back(e.what());
+            index->scenes.emplace(file.stem().string(), file);
+        }
+    }
+
+    const fs::path prefabs = root / "prefabs";
+    for (const auto& file : files.prefabs) {
+        auto rel = file.lexically_relative(prefabs);
+        rel.replace_extension();
+        index->prefabs.emplace(rel.generic_string(), file);
+    }
+    return index;
+}
+
+std::shared_ptr<const AssetIndex> AssetIndex::Of(const fs::path& root) {
+    static std::mutex mutex;
+    static std::map<fs::path, std::shared_ptr<const AssetIndex>> made;
+    std::error_code ec;
+    fs::path key = fs::weakly_canonical(root, ec);
+    if (ec) key = root;
+    {
+        const std::lock_guard lock(mutex);
+        if (auto it = made.find(key); it != made.end() && fs::is_directory(root, ec)) {
+            const AssetIndex& index = *it->second;
+            bool same = false;
+            try {
+                same = ListFolder(root).stamps == index.stamps;
+            } catch (const fs::filesystem_error&) {
+            }
+            if (same && index.root == root) return it->second;
+        }
+    }
+    std::shared_ptr<const AssetIndex> index = Read(root);
+    const bool settled = std::all_of(index->stamps.begin(), index->stamps.end(), [&](const FileStamp& s) {
+        return s.written + kSettled < index->madeAt;
+    });
+    const std::lock_guard lock(mutex);
+    if (settled)
+        made[key] = index;
+    else
+        made.erase(key);
+    return index;
+}
+
+// --- AssetDatabase -------------------------------------------------------------------------------
+
+AssetDatabase::AssetDatabase(fs::path root) : AssetDatabase(AssetIndex::Of(root)) {}
+
+AssetDatabase::AssetDatabase(std::shared_ptr<const AssetIndex> index)
+    : index_(std::move(index)), root_(index_->root) {
+    readerServices_.Set<AssetDatabase>(this);
+    for (const auto& problem : index_->problems) Log::Error("{}", problem);
+}
+
+AssetDatabase::~AssetDatabase() = default;
+
 bool AssetDatabase::HasScene(std::string_view name) const {
-    return scenes_.contains(name);
+    return index_->scenes.contains(name);
 }
 
 std::vector<std::string> AssetDatabase::SceneNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, _] : scenes_) names.push_back(name);
+    for (const auto& [name, _] : index_->scenes) names.push_back(name);
     return names;
 }
 
 fs::path AssetDatabase::ScenePath(std::string_view name) const {
-    auto it = scenes_.find(name);
-    return it == scenes_.end() ? fs::path{} : it->second;
+    auto it = index_->scenes.find(name);
+    return it == index_->scenes.end() ? fs::path{} : it->second;
 }
 
 std::unique_ptr<Scene> AssetDatabase::BuildScene(const std::string& name) {
     const fs::path path = ScenePath(name);
     if (path.empty()) throw LoadError("no scene named " + Quote(name));
-    const Json doc = ReadJsonFile(path);
+    const std::shared_ptr<const Json> read = SharedDocument(path);
+    const Json& doc = *read;
     const std::string file = path.string();
     return ReadingFile(file, [&] { return BuildSceneFrom(doc, file, name); });
 }
@@ -452,10 +653,42 @@ std::unique_ptr<Scene> AssetDatabase::BuildSceneFrom(const Json& doc, const std:
     return scene;
 }
 
+std::set<std::string> AssetDatabase::StringsIn(const std::string& scene) {
+    std::set<std::string> out;
+    std::set<fs::path> seen;  // each prefab file once, and never into itself
+    std::function<void(const Json&, bool)> walk;
+    const auto walkFile = [&](const fs::path& path, const char* top) {
+        if (path.empty() || !seen.insert(path).second) return;
+        try {
+            const std::shared_ptr<const Json> doc = SharedDocument(path);
+            if (doc->is_object() && doc->contains(top)) walk((*doc)[top], true);
+        } catch (const LoadError&) {
+            // Said when the scene is built.
+        }
+    };
+    // `objects` is true where the value is an object description (or a list of them).
+    walk = [&](const Json& j, bool objects) {
+        if (j.is_string()) {
+            out.insert(j.get<std::string>());
+        } else if (j.is_array()) {
+            for (const Json& item : j) walk(item, objects);
+        } else if (j.is_object()) {
+            if (objects) {
+                if (const auto active = j.find("active"); active != j.end() && *active == false) return;
+                if (const auto prefab = j.find("prefab"); prefab != j.end() && prefab->is_string())
+                    walkFile(PrefabPath(prefab->get<std::string>()), "object");
+            }
+            for (const auto& [key, value] : j.items()) walk(value, objects && key == "children");
+        }
+    };
+    walkFile(ScenePath(scene), "objects");
+    return out;
+}
+
 fs::path AssetDatabase::PrefabPath(std::string_view name) const {
-    if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
+    if (auto it = index_->prefabs.find(name); it != index_->prefabs.end()) return it->second;
     fs::path found;
-    for (const auto& [key, path] : prefabs_) {
+    for (const auto& [key, path] : index_->prefabs) {
         if (path.stem() == name) {
             if (!found.empty()) return {};  // ambiguous: the full path is needed
             found = path;
@@ -477,7 +710,8 @@ const Object& AssetDatabase::LoadPrefab(std::string_view name) {
         ~Done() { set.erase(key); }
     } done{loadingPrefabs_, std::string(name)};
 
-    const Json doc = ReadJsonFile(path);
+    const std::shared_ptr<const Json> read = SharedDocument(path);
+    const Json& doc = *read;
     const std::string file = path.string();
     auto root = ReadingFile(file, [&] {
         const ReadScope at(file, "", nullptr, nullptr, &readerServices_);
@@ -506,17 +740,17 @@ const Object* AssetDatabase::TryLoadPrefab(std::string_view name) {
 
 std::vector<std::string> AssetDatabase::PrefabNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, _] : prefabs_) names.push_back(name);
+    for (const auto& [name, _] : index_->prefabs) names.push_back(name);
     return names;
 }
 
 bool AssetDatabase::IsTag(std::string_view tag) const {
-    return tags_.contains(tag);
+    return index_->tags.contains(tag);
 }
 
 int AssetDatabase::LayerNamed(std::string_view name) const {
-    auto it = layers_.find(name);
-    return it == layers_.end() ? -1 : it->second;
+    auto it = index_->layers.find(name);
+    return it == index_->layers.end() ? -1 : it->second;
 }
 
 // --- Resources -----------------------------------------------------------------------------------

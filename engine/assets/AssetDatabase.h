@@ -7,6 +7,7 @@
 //   assets/scenes/*.json        front scenes      { "format": 1, "scene": "2 Menu", "objects": [...] }
 //   assets/stages/*.json        stage scenes      (same shape)
 //   assets/prefabs/<path>.json  templates         { "format": 1, "object": {...} }, named by <path>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,10 +28,48 @@ namespace engine {
 /// generation, never runs short of stack. Deeper files do not load.
 inline constexpr int kMaxChildDepth = 64;
 
+/// What an assets folder holds before any scene or prefab is built: the scene files by scene name,
+/// the prefab files by their path under prefabs/, and the tags and named layers of project.json.
+/// Nothing in it changes once it is made, so every database of one folder in a process shares one:
+/// a harness or a checker attempt does not read every scene file again.
+class AssetIndex {
+public:
+    /// The index of `root`: the one this process already made, while no file it was made from has
+    /// changed, been added or gone (by size and modification time; a file written within a moment
+    /// of the index is never trusted, so a quick rewrite is seen too); otherwise made now. Throws
+    /// LoadError (no folder, a broken project.json).
+    static std::shared_ptr<const AssetIndex> Of(const std::filesystem::path& root);
+    /// Makes a new index of `root`, shared with nothing.
+    static std::shared_ptr<const AssetIndex> Read(const std::filesystem::path& root);
+
+    std::filesystem::path root;
+    std::map<std::string, std::filesystem::path, std::less<>> scenes;
+    std::map<std::string, std::filesystem::path, std::less<>> prefabs;
+    std::set<std::string, std::less<>> tags;
+    std::map<std::string, int, std::less<>> layers;
+    /// Scene files that could not be read for their name (each is listed under its file name, and
+    /// says what is wrong when its scene is asked for); every database logs them when it is made.
+    std::vector<std::string> problems;
+
+    struct FileStamp {
+        std::filesystem::path path;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written;
+        bool operator==(const FileStamp&) const = default;
+    };
+    /// The files the index was made from, as they were then.
+    std::vector<FileStamp> stamps;
+    /// When the index was made, by the file system's clock.
+    std::filesystem::file_time_type madeAt;
+};
+
 class AssetDatabase : public SceneSource {
 public:
-    /// Indexes the folder (reads project.json and every scene file's name); throws LoadError.
+    /// Indexes the folder (reads project.json and every scene file's name; see AssetIndex::Of);
+    /// throws LoadError.
     explicit AssetDatabase(std::filesystem::path root);
+    /// A database over an index already made (it names the folder).
+    explicit AssetDatabase(std::shared_ptr<const AssetIndex> index);
     ~AssetDatabase() override;
 
     const std::filesystem::path& Root() const { return root_; }
@@ -39,6 +78,11 @@ public:
     /// Builds a scene from its file; throws LoadError naming the file and JSON path.
     std::unique_ptr<Scene> BuildScene(const std::string& name) override;
     std::vector<std::string> SceneNames() const;
+    /// Every string value in the scene's file and in the prefab files it instantiates (and
+    /// theirs), leaving out objects the files mark inactive: what the scene may name (sprites,
+    /// clips, ...), read without building it, so that its pictures can be read ahead. Empty for an
+    /// unknown scene or a file that cannot be read.
+    std::set<std::string> StringsIn(const std::string& scene);
     std::filesystem::path ScenePath(std::string_view name) const;
 
     /// The template of a prefab by its path under prefabs/ ("props/wind") or, when unique, by its
@@ -59,15 +103,11 @@ public:
 private:
     friend class SceneBuilder;
     std::filesystem::path PrefabPath(std::string_view name) const;
-    void ReadProject(const std::filesystem::path& project);
     std::unique_ptr<Scene> BuildSceneFrom(const Json& doc, const std::string& file, const std::string& name);
 
+    std::shared_ptr<const AssetIndex> index_;
     std::filesystem::path root_;
     ServiceSet readerServices_;
-    std::map<std::string, std::filesystem::path, std::less<>> scenes_;
-    std::map<std::string, std::filesystem::path, std::less<>> prefabs_;
-    std::set<std::string, std::less<>> tags_;
-    std::map<std::string, int, std::less<>> layers_;
     Scene templates_{"Templates"};  // never loaded into a world: templates get no hooks
     std::map<std::string, Object*, std::less<>> loadedPrefabs_;
     std::set<std::string, std::less<>> loadingPrefabs_;  // catches prefabs that contain themselves

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "engine/core/Log.h"
 
@@ -36,19 +39,50 @@ int PatternInt(FcPattern* p, const char* object, int otherwise) {
     return FcPatternGetInteger(p, object, 0, &value) == FcResultMatch ? value : otherwise;
 }
 
-// A font config of our own, so nothing depends on whether someone else called FcInit.
+// A font config of our own, so nothing depends on whether someone else called FcInit. Loading it
+// reads fontconfig's configuration and caches (several ms), and the fonts installed do not change
+// while the game runs: one config serves the whole process, and each lookup is made once.
 class Fontconfig {
 public:
-    Fontconfig() : config_(FcInitLoadConfigAndFonts()) {}
-    ~Fontconfig() {
-        if (config_) FcConfigDestroy(config_);
+    Fontconfig() {
+        // Destroyed when the process ends, as fontconfig asks (its caches are not plain pointers
+        // a leak checker can follow).
+        struct Shared {
+            FcConfig* config = FcInitLoadConfigAndFonts();
+            ~Shared() {
+                if (config) FcConfigDestroy(config);
+            }
+        };
+        static const Shared shared;
+        config_ = shared.config;
     }
-    Fontconfig(const Fontconfig&) = delete;
-    Fontconfig& operator=(const Fontconfig&) = delete;
     explicit operator bool() const { return config_ != nullptr; }
 
     // The regular face of exactly this family, or an empty face.
     FontFace FindFamily(const char* family) const {
+        return Remembered(std::string("family:") + family, [&] { return LookUpFamily(family); });
+    }
+
+    // The best scalable font SDL_ttf can open for a language, whatever its family.
+    FontFace FindForLanguage(const char* lang) const {
+        return Remembered(std::string("lang:") + lang, [&] { return LookUpLanguage(lang); });
+    }
+
+private:
+    template <class F>
+    static FontFace Remembered(const std::string& key, F&& lookUp) {
+        static std::mutex mutex;
+        static std::map<std::string, FontFace> found;
+        {
+            const std::lock_guard lock(mutex);
+            if (auto it = found.find(key); it != found.end()) return it->second;
+        }
+        FontFace face = lookUp();
+        const std::lock_guard lock(mutex);
+        return found.emplace(key, std::move(face)).first->second;
+    }
+
+    FontFace LookUpFamily(const char* family) const {
         FontFace best;
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -75,8 +109,7 @@ public:
         return best;
     }
 
-    // The best scalable font SDL_ttf can open for a language, whatever its family.
-    FontFace FindForLanguage(const char* lang) const {
+    FontFace LookUpLanguage(const char* lang) const {
         FontFace found;
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
@@ -104,8 +137,40 @@ public:
         return found;
     }
 
+    FcConfig* config_ = nullptr;
+};
+
+// Open fonts by (file, face, pixel size), shared by every library of the process: opening a face
+// costs 0.5-2.6 ms, and an open font is only read from (nothing sets a style or an outline on it).
+// They stay open, with SDL_ttf started, until the process ends.
+class OpenFonts {
+public:
+    static OpenFonts& Instance() {
+        static OpenFonts fonts;
+        return fonts;
+    }
+    ~OpenFonts() {
+        for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+        if (started_) TTF_Quit();
+    }
+    OpenFonts(const OpenFonts&) = delete;
+    OpenFonts& operator=(const OpenFonts&) = delete;
+
+    // nullptr (and SDL_ttf's error set) when it cannot be opened; a failure is not kept.
+    TTF_Font* Open(const FontFace& face, int pixelSize) {
+        if (!started_) return nullptr;
+        const auto key = std::make_tuple(face.file, face.index, pixelSize);
+        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+        // At SDL_ttf's default 72 dpi a point is a pixel.
+        TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+        if (font) fonts_.emplace(key, font);
+        return font;
+    }
+
 private:
-    FcConfig* config_;
+    OpenFonts() : started_(TTF_Init() == 0) {}
+    bool started_;
+    std::map<std::tuple<std::string, long, int>, TTF_Font*> fonts_;
 };
 
 }  // namespace
@@ -136,10 +201,7 @@ FontLibrary::FontLibrary(Options options) : brushFamilies_(options.brushFamilies
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_) {
-        if (font) TTF_CloseFont(font);
-    }
-    fonts_.clear();
+    fonts_.clear();  // the open fonts are the process's (OpenFonts)
     if (ttfStarted_) TTF_Quit();
 }
 
@@ -156,7 +218,7 @@ std::size_t FontLibrary::AddFace(FontFace face) {
 }
 
 void FontLibrary::ResolveCollection(const std::string& file, std::vector<std::string>& problems) {
-    TTF_Font* probe = TTF_OpenFontIndex(file.c_str(), 16, 0);
+    TTF_Font* probe = OpenFonts::Instance().Open(FontFace{file, 0, {}, false}, 16);
     if (!probe) {
         problems.push_back(fmt::format("cannot open \"{}\" ({})", file, TTF_GetError()));
         return;
@@ -164,7 +226,6 @@ void FontLibrary::ResolveCollection(const std::string& file, std::vector<std::st
     const long faceCount = TTF_FontFaces(probe);
     const char* familyName = TTF_FontFaceFamilyName(probe);
     const std::string family = familyName ? familyName : file;
-    TTF_CloseFont(probe);
     const bool isCollection = faceCount > kFaceHongKong;
     if (!isCollection) {
         Log::Warning("fonts: \"{}\" has {} face(s), not the CJK collection's {}: every language uses face 0",
@@ -251,8 +312,7 @@ TTF_Font* FontLibrary::Font(Language language, int pixelSize, TextFace lettering
     const auto key = std::make_pair(face, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const FontFace& f = faces_[face];
-    // At SDL_ttf's default 72 dpi a point is a pixel.
-    TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+    TTF_Font* font = OpenFonts::Instance().Open(f, pixelSize);
     if (!font) {
         Log::Error("fonts: cannot open \"{}\" face {} at {} px ({}); those texts will not show", f.file,
                    f.index, pixelSize, TTF_GetError());

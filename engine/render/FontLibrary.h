@@ -7,7 +7,8 @@
 // A missing collection is reported in one error line and texts fall back to another font
 // fontconfig finds (some characters may then show as boxes); with no font at all, texts draw as
 // nothing and the game goes on. Opening a face is slow (0.5-2.6 ms), so each face stays open per
-// pixel size for the library's lifetime.
+// pixel size, shared by every library of the process, until the process ends; fontconfig's
+// configuration is loaded, and each family looked up, once per process too.
 //
 // Titles and headings may ask for the brush face (TextFace::Brush): a brush-written family per
 // language, found with fontconfig on first use (AR PL UKai for Chinese, a brush kana face for
@@ -73,9 +74,10 @@ public:
     /// True when at least one language has a font to draw with.
     bool HasAnyFont() const;
     /// The open font for `language` at `pixelSize` pixels per em (clamped to 1..kMaxPixelSize),
-    /// opened on first use and kept; nullptr when there is no font. Owned by the library.
+    /// opened on first use and kept; nullptr when there is no font. Owned by the process: it stays
+    /// valid after the library is gone.
     TTF_Font* Font(Language language, int pixelSize, TextFace face = TextFace::Plain);
-    /// How many (face, size) fonts are open.
+    /// How many (face, size) fonts this library has asked for (failures included).
     std::size_t OpenFontCount() const { return fonts_.size(); }
 
 private:

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <system_error>
 
@@ -58,7 +59,52 @@ RenderSystem::~RenderSystem() {
     if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
+void RenderSystem::ReadAhead(const std::set<std::string>& spriteNames) {
+    SpriteLibrary* library = Sprites();
+    if (!library || !library->IsAtlas() || !renderer_) return;
+    if (pagesOf_ != library) {
+        ReleaseTextures();
+        pagesOf_ = library;
+    }
+    float pixelsPerUnit = atlas::kReferencePixelsPerUnit;
+    if (const Camera* camera = world_ ? Camera::Main(*world_) : nullptr) {
+        const Vec2 target = TargetSize();
+        pixelsPerUnit =
+            Camera::LetterboxRect(target).height / (2 * std::max(camera->orthographicSize, 1e-6f));
+    }
+    for (const std::string& name : spriteNames) {
+        if (!library->Has(name)) continue;
+        const Sprite sprite = library->Get(name);
+        if (!sprite.Asset()) continue;
+        const int set = SpriteLibrary::SetFor(*sprite.Asset(), pixelsPerUnit);
+        const int page = sprite.Asset()->rects[static_cast<std::size_t>(set)].page;
+        const std::pair key{set, page};
+        if (pages_.contains(key) || reading_.contains(key)) continue;
+        reading_.emplace(key, std::async(std::launch::async,
+                                         [library, set, page] { return library->ReadPage(set, page); }));
+    }
+}
+
+void RenderSystem::EndFrame(World& world) {
+    // One page read ahead becomes a texture, if one is in: uploads spread over the frames.
+    if (SpriteLibrary* library = Sprites(); library && pagesOf_ == library) {
+        for (auto& [key, read] : reading_) {
+            if (read.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+            const auto [set, page] = key;
+            PageTexture(*library, set, page);
+            break;
+        }
+    }
+    askingForPages_ = true;
+    Render(world);
+    askingForPages_ = false;
+    // The pages asked for are read by now or soon; this pass waits for them and draws the frame
+    // as it should be (the first pass drew placeholders in their place).
+    if (!reading_.empty()) Render(world);
+}
+
 void RenderSystem::ReleaseTextures() {
+    reading_.clear();  // waits for the reads under way
     for (auto& [key, entry] : pages_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
@@ -229,19 +275,15 @@ TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
         }
         const AtlasRect& rect = asset->rects[static_cast<std::size_t>(set)];
         const std::pair key{set, rect.page};
-        auto it = pages_.find(key);
-        if (it == pages_.end()) {
-            // A failure is remembered too: it is reported once, not every frame.
-            Texture entry;
-            if (SurfacePtr pixels = library->PagePixels(set, rect.page)) {
-                entry.width = pixels->w;
-                entry.height = pixels->h;
-                entry.opaque = AllOpaque(*pixels);
-                entry.texture = MakeTexture(pixels.get(), library->PageFile(set, rect.page).string());
+        if (askingForPages_ && !pages_.contains(key)) {
+            if (!reading_.contains(key)) {
+                reading_.emplace(key, std::async(std::launch::async, [library, set, page = rect.page] {
+                                     return library->ReadPage(set, page);
+                                 }));
             }
-            it = pages_.emplace(key, std::move(entry)).first;
+            return {PlaceholderTexture()};
         }
-        const Texture& page = it->second;
+        const Texture& page = PageTexture(*library, set, rect.page);
         if (!page.texture) return {PlaceholderTexture()};
         const float w = static_cast<float>(page.width), h = static_cast<float>(page.height);
         return {page.texture,
@@ -266,6 +308,28 @@ TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
 #else
     return {PlaceholderTexture()};
 #endif
+}
+
+const RenderSystem::Texture& RenderSystem::PageTexture(SpriteLibrary& library, int set, int page) {
+    const std::pair key{set, page};
+    if (auto it = pages_.find(key); it != pages_.end()) return it->second;
+    SpriteLibrary::PageRead read;
+    if (auto asked = reading_.find(key); asked != reading_.end()) {
+        read = asked->second.get();
+        reading_.erase(asked);
+    } else {
+        read = library.ReadPage(set, page);
+    }
+    // A failure is remembered too: it is reported once, not every frame.
+    if (!read.error.empty()) Log::Error("{}", read.error);
+    Texture entry;
+    if (read.pixels) {
+        entry.width = read.pixels->w;
+        entry.height = read.pixels->h;
+        entry.opaque = AllOpaque(*read.pixels);
+        entry.texture = MakeTexture(read.pixels.get(), library.PageFile(set, page).string());
+    }
+    return pages_.emplace(key, std::move(entry)).first->second;
 }
 
 SurfacePtr RenderSystem::ReadPixels() const {

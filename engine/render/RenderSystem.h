@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,7 +38,10 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
 
     void Attached(World& world) override { world_ = &world; }
-    void EndFrame(World& world) override { Render(world); }
+    /// Draws the frame (Render). When it meets atlas pages that are not textures yet, it reads
+    /// them side by side off the main thread and draws the frame again once they are in, so a
+    /// frame that shows many new pages waits about as long as for the largest one.
+    void EndFrame(World& world) override;
 
     /// Draws one frame of `world` into the renderer's current target (not presented).
     void Render(World& world);
@@ -64,6 +68,12 @@ public:
     TextureRegion SpriteTexture(Sprite& sprite, float pixelsPerUnit);
     /// The magenta-and-ink checker drawn for missing pictures.
     SDL_Texture* PlaceholderTexture();
+    /// Starts reading, on other threads, the atlas pages of the sprites named here (names that
+    /// are no sprite are passed over), in the set a sprite at scale 1 of the main camera's view
+    /// is drawn from. Pages already textures or on their way are skipped. A page read ahead
+    /// becomes a texture when first drawn or, once read, at the start of a frame (one a frame), so
+    /// that a scene coming behind a cover finds its pages in place.
+    void ReadAhead(const std::set<std::string>& spriteNames);
     /// Frees every sprite texture (they are made again from the atlas pages when next drawn).
     void ReleaseTextures();
     /// Sprite textures made so far (atlas pages, or rasters of run-time SVG).
@@ -100,8 +110,14 @@ private:
     Vec2 TargetSize() const;
     SDL_Texture* MakeTexture(SDL_Surface* pixels, const std::string& what);
 
+    /// The texture of an atlas page, made from its pixels when first needed (read on another
+    /// thread when the first pass of a frame asked for it).
+    const Texture& PageTexture(SpriteLibrary& library, int set, int page);
+
     SDL_Renderer* renderer_;
     SpriteLibrary* sprites_;
+    bool askingForPages_ = false;  // the first pass of EndFrame: missing pages are only asked for
+    std::map<std::pair<int, int>, std::future<SpriteLibrary::PageRead>> reading_;  // (set, page)
     World* world_ = nullptr;
     const SpriteLibrary* pagesOf_ = nullptr;                         // the library pages_ were made from
     std::map<std::pair<int, int>, Texture> pages_;                   // (set, page)

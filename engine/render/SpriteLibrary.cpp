@@ -4,9 +4,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -64,8 +66,32 @@ void FieldCodec<Sprite>::Read(const JsonValue& in, Sprite& v, const ReadScope& s
     v = library->Get(name);
 }
 
+namespace {
+
+// A file written this close to the index's reading may be written again within the same tick of
+// the file system's clock, with the same size: such an index is not reused.
+constexpr auto kSettled = std::chrono::seconds(2);
+
+}  // namespace
+
+// The index of one atlas folder as read from its atlas.json, with what was wrong in it. Nothing in
+// it changes once read, so the libraries of one folder in a process share it.
+struct SpriteLibrary::AtlasIndex {
+    std::array<std::vector<Page>, 2> pages;
+    std::map<std::string, std::shared_ptr<const SpriteAsset>, std::less<>> sprites;
+    std::vector<std::string> errors;  // logged by every library made from it
+    std::uintmax_t size = 0;
+    fs::file_time_type written;
+    bool settled = false;  // written long enough before it was read to be trusted unchanged
+
+    static std::shared_ptr<const AtlasIndex> Read(const fs::path& dir);
+};
+
 SpriteLibrary::SpriteLibrary(fs::path atlasDir) : dir_(std::move(atlasDir)) {
-    ReadIndex();
+    const std::shared_ptr<const AtlasIndex> index = SharedIndex(dir_);
+    for (const auto& error : index->errors) Log::Error("{}", error);
+    pages_ = index->pages;
+    loaded_ = index->sprites;
 }
 
 SpriteLibrary::~SpriteLibrary() = default;
@@ -74,18 +100,46 @@ std::string SpriteLibrary::Source() const {
     return svgMode_ ? dir_.string() : (dir_ / atlas::kIndexFile).string();
 }
 
-void SpriteLibrary::ReadIndex() {
-    const fs::path path = dir_ / atlas::kIndexFile;
+std::shared_ptr<const SpriteLibrary::AtlasIndex> SpriteLibrary::SharedIndex(const fs::path& dir) {
+    static std::mutex mutex;
+    static std::map<fs::path, std::shared_ptr<const AtlasIndex>> read;
+    const fs::path path = dir / atlas::kIndexFile;
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    const auto written = fs::last_write_time(path, ec);
+    {
+        const std::lock_guard lock(mutex);
+        if (auto it = read.find(dir); !ec && it != read.end() && it->second->settled &&
+                                      it->second->size == size && it->second->written == written)
+            return it->second;
+    }
+    std::shared_ptr<const AtlasIndex> index = AtlasIndex::Read(dir);
+    const std::lock_guard lock(mutex);
+    read[dir] = index;
+    return index;
+}
+
+std::shared_ptr<const SpriteLibrary::AtlasIndex> SpriteLibrary::AtlasIndex::Read(const fs::path& dir) {
+    auto index = std::make_shared<AtlasIndex>();
+    auto& pages_ = index->pages;
+    auto& loaded_ = index->sprites;
+    const fs::path path = dir / atlas::kIndexFile;
+    const auto madeAt = fs::file_time_type::clock::now();
+    std::error_code ec;
+    index->size = fs::file_size(path, ec);
+    index->written = fs::last_write_time(path, ec);
+    index->settled = !ec && index->written + kSettled < madeAt;
     Json json;
     try {
         json = ReadJsonFile(path);
     } catch (const LoadError& e) {
-        Log::Error("{}; every sprite draws as a placeholder (the build cooks the atlas: is it built?)",
-                   e.what());
-        return;
+        index->errors.push_back(fmt::format(
+            "{}; every sprite draws as a placeholder (the build cooks the atlas: is it built?)", e.what()));
+        return index;
     }
     const auto broken = [&](std::string_view what) {
-        Log::Error("{}: {}; every sprite draws as a placeholder", path.string(), what);
+        index->errors.push_back(
+            fmt::format("{}: {}; every sprite draws as a placeholder", path.string(), what));
         pages_ = {};
     };
     // Any value of an unexpected type that the checks below let through is still a broken index,
@@ -94,41 +148,41 @@ void SpriteLibrary::ReadIndex() {
         if (!json.is_object() || !json.contains("format") || !json["format"].is_number_integer() ||
             json["format"].get<long long>() != atlas::kFormat) {
             broken(fmt::format("not an atlas index of format {} (cook it again)", atlas::kFormat));
-            return;
+            return index;
         }
         const Json& sets = json["sets"];
         if (!sets.is_array() || sets.size() != atlas::kSetScales.size()) {
             broken("/sets: expected the full and the half set");
-            return;
+            return index;
         }
         for (std::size_t set = 0; set < sets.size(); ++set) {
             const Json& pages = sets[set].is_object() ? sets[set].value("pages", Json()) : Json();
             if (!pages.is_array()) {
                 broken(fmt::format("/sets/{}/pages: expected a list of pages", set));
-                return;
+                return index;
             }
             for (const Json& page : pages) {
                 if (!page.is_object() || !page.value("file", Json()).is_string() ||
                     !page.value("width", Json()).is_number_integer() ||
                     !page.value("height", Json()).is_number_integer()) {
                     broken(fmt::format("/sets/{}/pages: each page needs a file, a width and a height", set));
-                    return;
+                    return index;
                 }
-                pages_[set].push_back({dir_ / page["file"].get<std::string>(), page["width"].get<int>(),
+                pages_[set].push_back({dir / page["file"].get<std::string>(), page["width"].get<int>(),
                                        page["height"].get<int>()});
             }
         }
         const Json& sprites = json["sprites"];
         if (!sprites.is_object()) {
             broken("/sprites: expected an object of sprite names");
-            return;
+            return index;
         }
         for (const auto& item : sprites.items()) {
             const std::string& name = item.key();  // not bound: clang 14 lambdas cannot capture bindings
             const Json& entry = item.value();
             const auto fail = [&](std::string_view what) {
-                Log::Error("{}: /sprites/{}: {}; the sprite draws as a placeholder", path.string(), name,
-                           what);
+                index->errors.push_back(fmt::format("{}: /sprites/{}: {}; the sprite draws as a placeholder",
+                                                    path.string(), name, what));
             };
             if (!entry.is_object() || !IsPair(entry.value("size", Json())) ||
                 !IsPair(entry.value("pivot", Json())) || !entry.value("drawScale", Json()).is_number() ||
@@ -166,6 +220,7 @@ void SpriteLibrary::ReadIndex() {
     } catch (const nlohmann::json::exception& e) {
         broken(e.what());
     }
+    return index;
 }
 
 bool SpriteLibrary::Has(std::string_view name) const {
@@ -224,27 +279,35 @@ std::filesystem::path SpriteLibrary::PageFile(int set, int page) const {
 }
 
 SurfacePtr SpriteLibrary::PagePixels(int set, int page) const {
+    PageRead read = ReadPage(set, page);
+    if (!read.error.empty()) Log::Error("{}", read.error);
+    return std::move(read.pixels);
+}
+
+SpriteLibrary::PageRead SpriteLibrary::ReadPage(int set, int page) const {
+    PageRead out;
     if (set < 0 || set >= static_cast<int>(pages_.size()) || page < 0 ||
         page >= static_cast<int>(pages_[set].size())) {
-        return nullptr;
+        return out;
     }
     EnsureImageLoaders();
     const Page& p = pages_[set][page];
     SDL_RWops* rw = SDL_RWFromFile(p.file.string().c_str(), "rb");
     SurfacePtr surface = AsRgba(SurfacePtr(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr));
     if (!surface) {
-        Log::Error("{}: cannot read the atlas page: {}; its sprites draw as placeholders", p.file.string(),
-                   IMG_GetError());
-        return nullptr;
+        out.error = fmt::format("{}: cannot read the atlas page: {}; its sprites draw as placeholders",
+                                p.file.string(), IMG_GetError());
+        return out;
     }
     if (surface->w != p.width || surface->h != p.height) {
-        Log::Error(
+        out.error = fmt::format(
             "{}: the atlas page is {}x{} pixels, its index says {}x{} (cook it again); its sprites draw as "
             "placeholders",
             p.file.string(), surface->w, surface->h, p.width, p.height);
-        return nullptr;
+        return out;
     }
-    return surface;
+    out.pixels = std::move(surface);
+    return out;
 }
 
 #if YAMAKAZE_SVG_AT_RUNTIME

@@ -74,6 +74,13 @@ public:
     /// A page of a set as RGBA pixels (straight alpha) read from its PNG; nullptr (logged, naming
     /// the file) when it cannot be read or is not the size the index says.
     SurfacePtr PagePixels(int set, int page) const;
+    /// What PagePixels reads, without logging: `error` says what went wrong when `pixels` is null.
+    /// Safe to call from any thread (the library's index does not change).
+    struct PageRead {
+        SurfacePtr pixels;
+        std::string error;
+    };
+    PageRead ReadPage(int set, int page) const;
     /// The PNG file of a page (empty when there is no such page).
     std::filesystem::path PageFile(int set, int page) const;
 
@@ -99,7 +106,10 @@ private:
         int width = 0, height = 0;
     };
 
-    void ReadIndex();
+    struct AtlasIndex;
+    /// The index of the atlas in `dir`: the one read before in this process while its atlas.json
+    /// is the same file (size and time written), else read now.
+    static std::shared_ptr<const AtlasIndex> SharedIndex(const std::filesystem::path& dir);
     void ReportOnce(std::string_view name, const std::string& line);
 #if YAMAKAZE_SVG_AT_RUNTIME
     void IndexSvgFolder();

@@ -1,5 +1,6 @@
 #include "game/flow/ConLoading.h"
 
+#include "engine/app/EngineSetup.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -39,6 +40,9 @@ void ConLoading::ShowCoverPicture(bool shown) const {
 void ConLoading::Awake() {
     engine::Object* cover = GetWorld()->Find(kTransitionCoverName);
     imageTransitions = cover ? cover->Ref() : engine::Handle<engine::Object>{};
+    // Its picture is read now, on another thread, not in the frame the first transition starts.
+    if (engine::Image* picture = CoverPicture(); picture && picture->sprite.IsSet())
+        engine::ReadSpritesAhead(*GetWorld(), {picture->sprite.Name()});
     ShowCoverPicture(false);
     if (engine::Image* image = Cover()) {
         image->SetColor(CellLib::gradientInColor);
@@ -68,6 +72,9 @@ void ConLoading::OutAnimation() {
     loadB_ = CellLib::loadSceneName_B;
     unloadA_ = CellLib::unLoadSceneName_A;
     unloadB_ = CellLib::unLoadSceneName_B;
+    // The coming scenes' pictures are read during the fade-out and the cover.
+    engine::ReadSceneAhead(*GetWorld(), loadA_);
+    engine::ReadSceneAhead(*GetWorld(), loadB_);
     ShowCoverPicture(true);
     engine::Image* image = Cover();
     if (!image) {

@@ -241,6 +241,7 @@ public:
         result.gameSeconds = world.time.time - tapTime;
         if (result.won && menuLoaded_) CheckSuccessScreen(result);
         Shot("end");
+        result.simulatedSeconds = world.time.unscaledTime;
     }
 
 private:

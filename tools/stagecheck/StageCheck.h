@@ -66,10 +66,11 @@ struct OutHole {
 struct StageResult {
     std::string stage;
     bool won = false;
-    int fragments = 0;       ///< fragments collected on the way to the goal (or when the run ended)
-    int expected = 0;        ///< the stage's fragment count
-    double gameSeconds = 0;  ///< from the tap on the Tengu to the goal (or to the end of the run)
-    double wallMs = 0;       ///< the whole attempt, loading included
+    int fragments = 0;            ///< fragments collected on the way to the goal (or when the run ended)
+    int expected = 0;             ///< the stage's fragment count
+    double gameSeconds = 0;       ///< from the tap on the Tengu to the goal (or to the end of the run)
+    double wallMs = 0;            ///< the whole attempt, loading included
+    double simulatedSeconds = 0;  ///< real time the attempt's frames stood for, loading included
     /// Why the attempt could not be played as written (no such prop, a drag that missed, a stage
     /// that does not load); empty when it was played.
     std::string error;

@@ -74,6 +74,32 @@ TEST(FontLibrary, KeepsOneFontOpenPerFaceAndSize) {
     EXPECT_EQ(fonts.Font(Language::Japanese, 0), fonts.Font(Language::Japanese, 1));  // clamped
 }
 
+TEST(FontLibrary, LibrariesOfOneProcessShareTheirOpenFontsAndEachReportsItsOwnProblems) {
+    FontLibrary first;
+    TTF_Font* font = first.Font(Language::Japanese, 37);
+    ASSERT_NE(font, nullptr);
+    {
+        FontLibrary second;
+        EXPECT_EQ(second.Font(Language::Japanese, 37), font);
+        EXPECT_EQ(second.OpenFontCount(), 1u) << "counts what this library asked for";
+    }
+    // Still open once the other library is gone, and still drawing.
+    EXPECT_EQ(first.Font(Language::Japanese, 37), font);
+    int width = 0, height = 0;
+    EXPECT_EQ(TTF_SizeUTF8(font, "天狗", &width, &height), 0);
+    EXPECT_GT(width, 0);
+    // A missing font or brush family is told by every library that meets it, not only the first.
+    FontLibrary::Options missing{"/nonexistent/NotoSansCJK-Regular.ttc"};
+    missing.brushFamilies[static_cast<std::size_t>(Language::English)] = {"No Such Brush", "fonts-no-such"};
+    for (int i = 0; i < 2; ++i) {
+        CapturedLog log;
+        FontLibrary fonts(missing);
+        fonts.FaceFor(Language::English, TextFace::Brush);
+        EXPECT_EQ(log.errors.size(), 1u) << "library " << i;
+        EXPECT_EQ(log.others.size(), 1u) << "library " << i;
+    }
+}
+
 TEST(FontLibrary, GivenCollectionPathIsUsedWithItsFaces) {
     const std::string collection = FontLibrary().FaceFor(Language::Japanese).file;
     FontLibrary fonts(FontLibrary::Options{collection});

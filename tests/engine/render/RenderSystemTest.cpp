@@ -77,6 +77,77 @@ TEST_F(RenderSystemTest, RunsOfOneAtlasPageShareADrawCall) {
     EXPECT_EQ(System().TextureCount(), 2);
 }
 
+TEST_F(RenderSystemTest, AFrameThatMeetsNewPagesReadsThemTogetherAndShowsEachAsDrawn) {
+    // Bands wider than half a page: each is cooked onto a page of its own.
+    const auto band = [](const char* fill) {
+        return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 2400 20\">") +
+               "<rect width=\"2400\" height=\"20\" fill=\"" + fill + "\"/></svg>";
+    };
+    struct Band {
+        const char* name;
+        const char* fill;
+        float y;
+        Rgba shown;
+    };
+    const Band bands[] = {{"red band", "#ff0000", 0.6f, kRed},
+                          {"green band", "#00ff00", 0.2f, kGreen},
+                          {"blue band", "#0000ff", -0.2f, kBlue},
+                          {"broken band", "#ffffff", -0.6f, {255, 0, 255, 255}}};
+    for (const Band& b : bands) AddArt(b.name, band(b.fill));
+    for (const Band& b : bands) AddSprite(b.name, {0, b.y, 0});
+    // The broken band's pages are not PNG any more: it draws as the placeholder, said once.
+    const auto& broken = *Library().Get("broken band").Asset();
+    for (int set : {atlas::kFullSet, atlas::kHalfSet})
+        WriteFile(Library().PageFile(set, broken.rects[static_cast<std::size_t>(set)].page), "no picture");
+    CapturedLog log;
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        System().EndFrame(world);
+        const SurfacePtr pixels = System().ReadPixels();
+        ASSERT_NE(pixels, nullptr);
+        for (const Band& b : bands) {
+            const Rgba at = PixelAtWorld(*pixels, {-0.3f, b.y});
+            // The placeholder is a checker of magenta and ink.
+            const bool placeholderInk = &b == &bands[3] && Near(at, {17, 16, 19, 255});
+            EXPECT_TRUE(Near(at, b.shown) || placeholderInk) << b.name << ": " << ToString(at);
+        }
+        EXPECT_EQ(System().TextureCount(), 4) << "one per page drawn, the broken one remembered";
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("cannot read the atlas page"), std::string::npos) << log.errors[0];
+    }
+    EXPECT_EQ(System().LastFrame().drawables, 4);
+}
+
+TEST_F(RenderSystemTest, PagesReadAheadAreInPlaceWhenTheirSpritesAreFirstDrawn) {
+    const auto band = [](const char* fill) {
+        return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 2400 20\">") +
+               "<rect width=\"2400\" height=\"20\" fill=\"" + fill + "\"/></svg>";
+    };
+    AddArt("red band", band("#ff0000"));
+    AddArt("green band", band("#00ff00"));
+    AddArt("blue band", band("#0000ff"));
+    CapturedLog log;
+    System().Attached(world);  // reads ahead for the world's camera, as when added to it
+    System().ReadAhead({"red band", "green band", "not a sprite", ""});
+    System().ReadAhead({"red band"});  // asked twice: read once
+    // Drawn at once: its page, read ahead, is taken; the frame shows it.
+    AddSprite("red band", {0, 0.2f, 0});
+    System().EndFrame(world);
+    SurfacePtr frame = System().ReadPixels();
+    EXPECT_TRUE(Near(PixelAtWorld(*frame, {-0.3f, 0.2f}), kRed));
+    // Never drawn: its page becomes a texture at the start of a frame once it is read.
+    for (int i = 0; i < 100000 && System().TextureCount() < 2; ++i) System().EndFrame(world);
+    EXPECT_EQ(System().TextureCount(), 2) << "red and green, not blue";
+    AddSprite("blue band", {0, -0.2f, 0});
+    AddSprite("green band", {0, -0.6f, 0});
+    System().EndFrame(world);
+    frame = System().ReadPixels();
+    EXPECT_TRUE(Near(PixelAtWorld(*frame, {-0.3f, -0.2f}), kBlue));
+    EXPECT_TRUE(Near(PixelAtWorld(*frame, {-0.3f, -0.6f}), kGreen));
+    EXPECT_EQ(System().TextureCount(), 3);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
 TEST_F(RenderSystemTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     AddArt("red", SolidSvg("#ff0000"));
     AddArt("green", SolidSvg("#00ff00"));

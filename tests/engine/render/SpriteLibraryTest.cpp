@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -121,6 +123,42 @@ TEST_F(SpriteLibraryTest, AMissingOrBrokenIndexIsAnEmptyLibraryNamingTheFile) {
     EXPECT_EQ(library.PagePixels(atlas::kFullSet, 0), nullptr);
     ASSERT_EQ(log.errors.size(), 2u);
     EXPECT_NE(log.errors[1].find("full-0.png"), std::string::npos) << log.errors[1];
+}
+
+TEST_F(SpriteLibraryTest, LibrariesOfOneAtlasShareItsIndexUntilItIsCookedAgain) {
+    TempFolder folder;
+    const auto index = [](const char* name) {
+        return std::string(R"({ "format": 1,
+            "sets": [ { "pages": [ { "file": "full-0.png", "width": 100, "height": 100 } ] },
+                      { "pages": [ { "file": "half-0.png", "width": 50, "height": 50 } ] } ],
+            "sprites": {
+              ")") +
+               name +
+               R"(": { "size": [1, 1], "pivot": [0.5, 0.5], "drawScale": 1, "rects": [[0, 2, 2, 96, 96], [0, 2, 2, 48, 46]] },
+              "off": { "size": [1, 1], "pivot": [0.5, 0.5], "drawScale": 1, "rects": [[0, 50, 2, 96, 96], [0, 2, 2, 48, 48]] } } })";
+    };
+    const fs::path file = folder.Path() / "atlas.json";
+    const auto cook = [&](const char* name, std::chrono::seconds age) {
+        WriteFile(file, index(name).c_str());
+        fs::last_write_time(file, fs::file_time_type::clock::now() - age);
+    };
+    cook("aaaa", std::chrono::seconds(60));
+    for (int i = 0; i < 2; ++i) {
+        CapturedLog log;
+        SpriteLibrary library(folder.Path());
+        EXPECT_EQ(library.Names(), (std::vector<std::string>{"aaaa"}));
+        EXPECT_EQ(log.errors.size(), 1u) << "every library tells of the sprite it leaves out";
+    }
+    // Cooked again: the same size, another time.
+    cook("bbbb", std::chrono::seconds(50));
+    EXPECT_EQ(SpriteLibrary(folder.Path()).Names(), (std::vector<std::string>{"bbbb"}));
+    // Cooked just now, and again within the same tick of the file clock: read each time.
+    cook("cccc", std::chrono::seconds(0));
+    EXPECT_EQ(SpriteLibrary(folder.Path()).Names(), (std::vector<std::string>{"cccc"}));
+    const auto written = fs::last_write_time(file);
+    WriteFile(file, index("dddd").c_str());
+    fs::last_write_time(file, written);
+    EXPECT_EQ(SpriteLibrary(folder.Path()).Names(), (std::vector<std::string>{"dddd"}));
 }
 
 #if YAMAKAZE_SVG_AT_RUNTIME
