@@ -126,22 +126,69 @@ struct EngineStage {
 
 // --- The same world on Box2D alone ---------------------------------------------------------------
 
+// Static boxes, spinning kinematic bars and the ball as the engine's colliders and bodies make them.
+void AddRawBoxes(b2World& world, const std::vector<BoxSpec>& boxes) {
+    for (const BoxSpec& b : boxes) {
+        b2BodyDef def;
+        def.position.Set(b.x, b.y);
+        def.angle = b.angle * engine::kDeg2Rad;
+        b2PolygonShape shape;
+        shape.SetAsBox(b.w / 2, b.h / 2);
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.density = 1;
+        fd.friction = 0.4f;
+        fd.restitution = 1;
+        world.CreateBody(&def)->CreateFixture(&fd);
+    }
+}
+
+void AddRawBars(b2World& world, const std::vector<Spot>& bars) {
+    int i = 0;
+    for (const Spot& s : bars) {
+        b2BodyDef def;
+        def.type = b2_kinematicBody;
+        def.allowSleep = false;
+        def.position.Set(s.x, s.y);
+        def.angularVelocity = BarSpeed(i++) * engine::kDeg2Rad;
+        def.angularDamping = 0.05f;
+        b2PolygonShape shape;
+        shape.SetAsBox(0.6f, 0.1f);
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.density = 1;
+        fd.friction = 0.4f;
+        world.CreateBody(&def)->CreateFixture(&fd);
+    }
+}
+
+b2Body* AddRawBall(b2World& world) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.angularDamping = 0.05f;
+    b2CircleShape shape;
+    shape.m_radius = kBallRadius;
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = 1;
+    fd.friction = 0.4f;
+    fd.restitution = 0.8f;
+    b2Body* ball = world.CreateBody(&def);
+    ball->CreateFixture(&fd);
+    return ball;
+}
+
+void LaunchRawBall(b2Body& ball) {
+    ball.SetTransform({kBallX, kBallY}, 0);
+    ball.SetLinearVelocity({kBallVx, kBallVy});
+    ball.SetAngularVelocity(0);
+    ball.SetAwake(true);
+}
+
 struct RawStage {
     b2World world{b2Vec2(0, -9.81f)};
     RawStage() {
-        for (const BoxSpec& b : Boxes()) {
-            b2BodyDef def;
-            def.position.Set(b.x, b.y);
-            def.angle = b.angle * engine::kDeg2Rad;
-            b2PolygonShape shape;
-            shape.SetAsBox(b.w / 2, b.h / 2);
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.density = 1;
-            fd.friction = 0.4f;
-            fd.restitution = 1;
-            world.CreateBody(&def)->CreateFixture(&fd);
-        }
+        AddRawBoxes(world, Boxes());
         for (const Spot& s : Triggers()) {
             b2BodyDef def;
             def.position.Set(s.x, s.y);
@@ -154,42 +201,11 @@ struct RawStage {
             fd.isSensor = true;
             world.CreateBody(&def)->CreateFixture(&fd);
         }
-        int i = 0;
-        for (const Spot& s : Bars()) {
-            b2BodyDef def;
-            def.type = b2_kinematicBody;
-            def.allowSleep = false;
-            def.position.Set(s.x, s.y);
-            def.angularVelocity = BarSpeed(i++) * engine::kDeg2Rad;
-            def.angularDamping = 0.05f;
-            b2PolygonShape shape;
-            shape.SetAsBox(0.6f, 0.1f);
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.density = 1;
-            fd.friction = 0.4f;
-            world.CreateBody(&def)->CreateFixture(&fd);
-        }
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.angularDamping = 0.05f;
-        b2CircleShape shape;
-        shape.m_radius = kBallRadius;
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.density = 1;
-        fd.friction = 0.4f;
-        fd.restitution = 0.8f;
-        ball = world.CreateBody(&def);
-        ball->CreateFixture(&fd);
+        AddRawBars(world, Bars());
+        ball = AddRawBall(world);
         Launch();
     }
-    void Launch() {
-        ball->SetTransform({kBallX, kBallY}, 0);
-        ball->SetLinearVelocity({kBallVx, kBallVy});
-        ball->SetAngularVelocity(0);
-        ball->SetAwake(true);
-    }
+    void Launch() { LaunchRawBall(*ball); }
     void Step() {
         if (++steps % kRelaunchSteps == 0) Launch();
         world.Step(kStep, 8, 3);
@@ -296,19 +312,7 @@ struct EngineSlideStage {
 struct RawSlideStage {
     b2World world{b2Vec2(0, -9.81f)};
     RawSlideStage() {
-        for (const BoxSpec& b : SlideBoxes()) {
-            b2BodyDef def;
-            def.position.Set(b.x, b.y);
-            def.angle = b.angle * engine::kDeg2Rad;
-            b2PolygonShape shape;
-            shape.SetAsBox(b.w / 2, b.h / 2);
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.density = 1;
-            fd.friction = 0.4f;
-            fd.restitution = 1;
-            world.CreateBody(&def)->CreateFixture(&fd);
-        }
+        AddRawBoxes(world, SlideBoxes());
         for (const Slider& s : Sliders()) {
             b2BodyDef def;
             def.type = b2_kinematicBody;
@@ -327,42 +331,11 @@ struct RawSlideStage {
             body->CreateFixture(&fd);
             sliders.push_back(body);
         }
-        int i = 0;
-        for (const Spot& s : SpinBars()) {
-            b2BodyDef def;
-            def.type = b2_kinematicBody;
-            def.allowSleep = false;
-            def.position.Set(s.x, s.y);
-            def.angularVelocity = BarSpeed(i++) * engine::kDeg2Rad;
-            def.angularDamping = 0.05f;
-            b2PolygonShape shape;
-            shape.SetAsBox(0.6f, 0.1f);
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.density = 1;
-            fd.friction = 0.4f;
-            world.CreateBody(&def)->CreateFixture(&fd);
-        }
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.angularDamping = 0.05f;
-        b2CircleShape shape;
-        shape.m_radius = kBallRadius;
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.density = 1;
-        fd.friction = 0.4f;
-        fd.restitution = 0.8f;
-        ball = world.CreateBody(&def);
-        ball->CreateFixture(&fd);
+        AddRawBars(world, SpinBars());
+        ball = AddRawBall(world);
         Launch();
     }
-    void Launch() {
-        ball->SetTransform({kBallX, kBallY}, 0);
-        ball->SetLinearVelocity({kBallVx, kBallVy});
-        ball->SetAngularVelocity(0);
-        ball->SetAwake(true);
-    }
+    void Launch() { LaunchRawBall(*ball); }
     void Step() {
         ++steps;
         if (steps % kRelaunchSteps == 0) Launch();
