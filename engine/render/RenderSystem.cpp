@@ -101,6 +101,7 @@ void RenderSystem::EndFrame(World& world) {
     // The pages asked for are read by now or soon; this pass waits for them and draws the frame
     // as it should be (the first pass drew placeholders in their place).
     if (!reading_.empty()) Render(world);
+    if (++frame_ % 60 == 0) ReleaseIdlePages();
 }
 
 void RenderSystem::ReleaseTextures() {
@@ -312,7 +313,10 @@ TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
 
 const RenderSystem::Texture& RenderSystem::PageTexture(SpriteLibrary& library, int set, int page) {
     const std::pair key{set, page};
-    if (auto it = pages_.find(key); it != pages_.end()) return it->second;
+    if (auto it = pages_.find(key); it != pages_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second;
+    }
     SpriteLibrary::PageRead read;
     if (auto asked = reading_.find(key); asked != reading_.end()) {
         read = asked->second.get();
@@ -329,7 +333,22 @@ const RenderSystem::Texture& RenderSystem::PageTexture(SpriteLibrary& library, i
         entry.opaque = AllOpaque(*read.pixels);
         entry.texture = MakeTexture(read.pixels.get(), library.PageFile(set, page).string());
     }
+    entry.lastUsed = frame_;
     return pages_.emplace(key, std::move(entry)).first->second;
+}
+
+void RenderSystem::ReleaseIdlePages() {
+    // Five seconds at 60 frames a second: longer than any scene change's cover, so the pages read
+    // ahead for the coming scene are drawn from before they count as idle.
+    constexpr std::uint64_t kIdleFrames = 300;
+    for (auto it = pages_.begin(); it != pages_.end();) {
+        if (it->second.texture && frame_ - it->second.lastUsed > kIdleFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = pages_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SurfacePtr RenderSystem::ReadPixels() const {

@@ -9,6 +9,7 @@
 //   world.GetSystem<engine::RenderSystem>()->SaveScreenshot("shot.png");
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -104,18 +105,24 @@ private:
         std::shared_ptr<const SpriteAsset> asset;  // keeps a raster's asset alive
         SDL_Texture* texture = nullptr;            // null when the picture could not be made
         int width = 0, height = 0;
-        bool opaque = false;  // every pixel at full alpha
+        bool opaque = false;         // every pixel at full alpha
+        std::uint64_t lastUsed = 0;  // the frame that last drew from it (or made it)
     };
 
     Vec2 TargetSize() const;
     SDL_Texture* MakeTexture(SDL_Surface* pixels, const std::string& what);
 
     /// The texture of an atlas page, made from its pixels when first needed (read on another
-    /// thread when the first pass of a frame asked for it).
+    /// thread when the first pass of a frame asked for it); marked as used in this frame.
     const Texture& PageTexture(SpriteLibrary& library, int set, int page);
+    /// Lets go of page textures no frame has drawn from for a while: pages read ahead for a scene
+    /// that never showed them, and the pages of scenes that are gone. Pages that could not be read
+    /// stay remembered, so that their error is said once.
+    void ReleaseIdlePages();
 
     SDL_Renderer* renderer_;
     SpriteLibrary* sprites_;
+    std::uint64_t frame_ = 0;      // frames ended
     bool askingForPages_ = false;  // the first pass of EndFrame: missing pages are only asked for
     std::map<std::pair<int, int>, std::future<SpriteLibrary::PageRead>> reading_;  // (set, page)
     World* world_ = nullptr;

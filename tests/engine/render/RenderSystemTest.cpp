@@ -148,6 +148,31 @@ TEST_F(RenderSystemTest, PagesReadAheadAreInPlaceWhenTheirSpritesAreFirstDrawn) 
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 
+TEST_F(RenderSystemTest, PagesNoFrameDrawsFromForFiveSecondsAreLetGoAndReadAgainWhenDrawn) {
+    const auto band = [](const char* fill) {
+        return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 2400 20\">") +
+               "<rect width=\"2400\" height=\"20\" fill=\"" + fill + "\"/></svg>";
+    };
+    AddArt("red band", band("#ff0000"));
+    AddArt("green band", band("#00ff00"));
+    CapturedLog log;
+    System().Attached(world);
+    System().ReadAhead({"red band", "green band"});  // green is read for a scene that never shows it
+    AddSprite("red band", {0, 0.2f, 0});
+    for (int i = 0; i < 100000 && System().TextureCount() < 2; ++i) System().EndFrame(world);
+    ASSERT_EQ(System().TextureCount(), 2);
+    for (int i = 0; i < 6 * 60; ++i) System().EndFrame(world);
+    EXPECT_EQ(System().TextureCount(), 1) << "green let go, red drawn every frame kept";
+    AddSprite("green band", {0, -0.6f, 0});
+    System().EndFrame(world);
+    SurfacePtr frame = System().ReadPixels();
+    EXPECT_TRUE(Near(PixelAtWorld(*frame, {-0.3f, 0.2f}), kRed));
+    EXPECT_TRUE(Near(PixelAtWorld(*frame, {-0.3f, -0.6f}), kGreen))
+        << "read again in the frame that draws it";
+    EXPECT_EQ(System().TextureCount(), 2);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
 TEST_F(RenderSystemTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     AddArt("red", SolidSvg("#ff0000"));
     AddArt("green", SolidSvg("#00ff00"));
