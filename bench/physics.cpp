@@ -75,19 +75,50 @@ float BarSpeed(int i) {
 
 // --- The world on the engine ---------------------------------------------------------------
 
+// Static boxes, kinematic bars spinning on the spot and the ball, for both worlds.
+void AddBoxes(engine::Scene& scene, const std::vector<BoxSpec>& boxes) {
+    for (const BoxSpec& b : boxes) {
+        engine::Object& o = scene.CreateObject("Box");
+        o.transform.SetPosition({b.x, b.y, 0});
+        o.transform.SetLocalRotation(b.angle);
+        auto& c = o.AddComponent<engine::BoxCollider2D>();
+        c.SetSize({b.w, b.h});
+        c.SetBounciness(1);
+    }
+}
+
+void AddBars(engine::Scene& scene, const std::vector<Spot>& bars) {
+    int i = 0;
+    for (const Spot& s : bars) {
+        engine::Object& o = scene.CreateObject("Bar");
+        o.transform.SetPosition({s.x, s.y, 0});
+        o.AddComponent<engine::BoxCollider2D>().SetSize({1.2f, 0.2f});
+        auto& rb = o.AddComponent<engine::Rigidbody2D>();
+        rb.SetBodyType(engine::RigidbodyType2D::Kinematic);
+        rb.SetAngularVelocity(BarSpeed(i++));
+    }
+}
+
+engine::Rigidbody2D* AddBall(engine::Scene& scene) {
+    engine::Object& ball = scene.CreateObject("Ball");
+    auto& c = ball.AddComponent<engine::CircleCollider2D>();
+    c.SetRadius(kBallRadius);
+    c.SetBounciness(0.8f);
+    return &ball.AddComponent<engine::Rigidbody2D>();
+}
+
+void LaunchBall(engine::Rigidbody2D& ball) {
+    ball.GetTransform().SetPosition({kBallX, kBallY, 0});
+    ball.SetVelocity({kBallVx, kBallVy});
+    ball.SetAngularVelocity(0);
+}
+
 struct EngineStage {
     engine::World world;
     EngineStage() {
         world.AddSystem<engine::Physics2D>();
         engine::Scene& scene = world.CreateScene("Stage");
-        for (const BoxSpec& b : Boxes()) {
-            engine::Object& o = scene.CreateObject("Box");
-            o.transform.SetPosition({b.x, b.y, 0});
-            o.transform.SetLocalRotation(b.angle);
-            auto& c = o.AddComponent<engine::BoxCollider2D>();
-            c.SetSize({b.w, b.h});
-            c.SetBounciness(1);
-        }
+        AddBoxes(scene, Boxes());
         for (const Spot& s : Triggers()) {
             engine::Object& o = scene.CreateObject("Prop");
             o.transform.SetPosition({s.x, s.y, 0});
@@ -95,27 +126,11 @@ struct EngineStage {
             c.SetRadius(kTriggerRadius);
             c.SetTrigger(true);
         }
-        int i = 0;
-        for (const Spot& s : Bars()) {
-            engine::Object& o = scene.CreateObject("Bar");
-            o.transform.SetPosition({s.x, s.y, 0});
-            o.AddComponent<engine::BoxCollider2D>().SetSize({1.2f, 0.2f});
-            auto& rb = o.AddComponent<engine::Rigidbody2D>();
-            rb.SetBodyType(engine::RigidbodyType2D::Kinematic);
-            rb.SetAngularVelocity(BarSpeed(i++));
-        }
-        engine::Object& ball = scene.CreateObject("Ball");
-        auto& c = ball.AddComponent<engine::CircleCollider2D>();
-        c.SetRadius(kBallRadius);
-        c.SetBounciness(0.8f);
-        ballBody = &ball.AddComponent<engine::Rigidbody2D>();
+        AddBars(scene, Bars());
+        ballBody = AddBall(scene);
         Launch();
     }
-    void Launch() {
-        ballBody->GetTransform().SetPosition({kBallX, kBallY, 0});
-        ballBody->SetVelocity({kBallVx, kBallVy});
-        ballBody->SetAngularVelocity(0);
-    }
+    void Launch() { LaunchBall(*ballBody); }
     void Tick() {
         if (++steps % kRelaunchSteps == 0) Launch();
         world.Tick(kStep);
@@ -256,14 +271,7 @@ struct EngineSlideStage {
     EngineSlideStage() {
         world.AddSystem<engine::Physics2D>();
         engine::Scene& scene = world.CreateScene("Stage");
-        for (const BoxSpec& b : SlideBoxes()) {
-            engine::Object& o = scene.CreateObject("Box");
-            o.transform.SetPosition({b.x, b.y, 0});
-            o.transform.SetLocalRotation(b.angle);
-            auto& c = o.AddComponent<engine::BoxCollider2D>();
-            c.SetSize({b.w, b.h});
-            c.SetBounciness(1);
-        }
+        AddBoxes(scene, SlideBoxes());
         for (const Slider& s : Sliders()) {
             engine::Object& o = scene.CreateObject("Slider");
             o.transform.SetPosition({s.x, s.y, 0});
@@ -275,27 +283,11 @@ struct EngineSlideStage {
             rb.SetVelocity({s.vx, 0});
             sliders.push_back(&rb);
         }
-        int i = 0;
-        for (const Spot& s : SpinBars()) {
-            engine::Object& o = scene.CreateObject("Bar");
-            o.transform.SetPosition({s.x, s.y, 0});
-            o.AddComponent<engine::BoxCollider2D>().SetSize({1.2f, 0.2f});
-            auto& rb = o.AddComponent<engine::Rigidbody2D>();
-            rb.SetBodyType(engine::RigidbodyType2D::Kinematic);
-            rb.SetAngularVelocity(BarSpeed(i++));
-        }
-        engine::Object& ball = scene.CreateObject("Ball");
-        auto& c = ball.AddComponent<engine::CircleCollider2D>();
-        c.SetRadius(kBallRadius);
-        c.SetBounciness(0.8f);
-        ballBody = &ball.AddComponent<engine::Rigidbody2D>();
+        AddBars(scene, SpinBars());
+        ballBody = AddBall(scene);
         Launch();
     }
-    void Launch() {
-        ballBody->GetTransform().SetPosition({kBallX, kBallY, 0});
-        ballBody->SetVelocity({kBallVx, kBallVy});
-        ballBody->SetAngularVelocity(0);
-    }
+    void Launch() { LaunchBall(*ballBody); }
     void Tick() {
         ++steps;
         if (steps % kRelaunchSteps == 0) Launch();
