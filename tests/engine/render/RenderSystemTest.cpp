@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/render/RenderSystem.h"
@@ -12,6 +13,12 @@ using namespace engine::render_testing;
 namespace {
 
 class RenderSystemTest : public RenderFixture {};
+
+// A band wider than half an atlas page: each is cooked onto a page of its own.
+std::string BandSvg(const char* fill) {
+    return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 2400 20\">") +
+           "<rect width=\"2400\" height=\"20\" fill=\"" + fill + "\"/></svg>";
+}
 
 TEST_F(RenderSystemTest, SpritesDrawBySortingLayerThenOrderThenDepth) {
     AddArt("red", SolidSvg("#ff0000"));
@@ -79,10 +86,6 @@ TEST_F(RenderSystemTest, RunsOfOneAtlasPageShareADrawCall) {
 
 TEST_F(RenderSystemTest, AFrameThatMeetsNewPagesReadsThemTogetherAndShowsEachAsDrawn) {
     // Bands wider than half a page: each is cooked onto a page of its own.
-    const auto band = [](const char* fill) {
-        return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 2400 20\">") +
-               "<rect width=\"2400\" height=\"20\" fill=\"" + fill + "\"/></svg>";
-    };
     struct Band {
         const char* name;
         const char* fill;
@@ -93,7 +96,7 @@ TEST_F(RenderSystemTest, AFrameThatMeetsNewPagesReadsThemTogetherAndShowsEachAsD
                           {"green band", "#00ff00", 0.2f, kGreen},
                           {"blue band", "#0000ff", -0.2f, kBlue},
                           {"broken band", "#ffffff", -0.6f, {255, 0, 255, 255}}};
-    for (const Band& b : bands) AddArt(b.name, band(b.fill));
+    for (const Band& b : bands) AddArt(b.name, BandSvg(b.fill));
     for (const Band& b : bands) AddSprite(b.name, {0, b.y, 0});
     // The broken band's pages are not PNG any more: it draws as the placeholder, said once.
     const auto& broken = *Library().Get("broken band").Asset();
@@ -119,13 +122,9 @@ TEST_F(RenderSystemTest, AFrameThatMeetsNewPagesReadsThemTogetherAndShowsEachAsD
 }
 
 TEST_F(RenderSystemTest, PagesReadAheadAreInPlaceWhenTheirSpritesAreFirstDrawn) {
-    const auto band = [](const char* fill) {
-        return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 2400 20\">") +
-               "<rect width=\"2400\" height=\"20\" fill=\"" + fill + "\"/></svg>";
-    };
-    AddArt("red band", band("#ff0000"));
-    AddArt("green band", band("#00ff00"));
-    AddArt("blue band", band("#0000ff"));
+    AddArt("red band", BandSvg("#ff0000"));
+    AddArt("green band", BandSvg("#00ff00"));
+    AddArt("blue band", BandSvg("#0000ff"));
     CapturedLog log;
     System().Attached(world);  // reads ahead for the world's camera, as when added to it
     System().ReadAhead({"red band", "green band", "not a sprite", ""});
@@ -149,12 +148,8 @@ TEST_F(RenderSystemTest, PagesReadAheadAreInPlaceWhenTheirSpritesAreFirstDrawn) 
 }
 
 TEST_F(RenderSystemTest, PagesNoFrameDrawsFromForFiveSecondsAreLetGoAndReadAgainWhenDrawn) {
-    const auto band = [](const char* fill) {
-        return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 2400 20\">") +
-               "<rect width=\"2400\" height=\"20\" fill=\"" + fill + "\"/></svg>";
-    };
-    AddArt("red band", band("#ff0000"));
-    AddArt("green band", band("#00ff00"));
+    AddArt("red band", BandSvg("#ff0000"));
+    AddArt("green band", BandSvg("#00ff00"));
     CapturedLog log;
     System().Attached(world);
     System().ReadAhead({"red band", "green band"});  // green is read for a scene that never shows it
