@@ -117,6 +117,8 @@ private:
     void EndContactsOf(Collider2D& c);
     void Dispatch(std::size_t from);
     void Deliver(std::size_t eventIndex, bool sideA);
+    // True when a component of the collider's object declares the contact hook `hook`.
+    static bool Listens(const Collider2D& c, unsigned hook);
 
     std::unique_ptr<Native> native_;
     std::uint32_t stamp_ = 1;  // number of the coming step; "moved" marks carry it
@@ -126,7 +128,8 @@ private:
     std::uint32_t nextId_ = 1;
     bool flushing_ = false;
     bool dispatching_ = false;
-    std::size_t current_ = 0;  // the event being delivered while dispatching_
+    std::size_t current_ = 0;   // the event being delivered while dispatching_
+    bool callbackRan_ = false;  // a contact callback was called in the running dispatch
 
     std::vector<detail::SyncRecord> staticBodies_;  // sync lists: bodies that follow transforms
     std::vector<detail::SyncRecord> movingBodies_;  // dynamic and kinematic: also written back

@@ -4,6 +4,8 @@
 #include <box2d/b2_distance.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -37,15 +39,73 @@ bool BoundsMeet(const b2AABB& a, const b2AABB& b) {
            b.lowerBound.y <= a.upperBound.y + kOverlapSlack;
 }
 
-// b2TestOverlap, with the search state of the pair's last test to start from: a pair that goes on
-// overlapping (or not) is settled in a step or two instead of a full search from nothing.
+// How far apart two bounds are (the larger of the gaps along x and y); the shapes inside them are
+// at least this far apart.
+float BoundsGap(const b2AABB& a, const b2AABB& b) {
+    return std::max(std::max(b.lowerBound.x - a.upperBound.x, a.lowerBound.x - b.upperBound.x),
+                    std::max(b.lowerBound.y - a.upperBound.y, a.lowerBound.y - b.upperBound.y));
+}
+
+// How deep the points `points` (world) reach behind every edge of `polygon`: the least of the
+// depths, negative when some edge has all of them in front of it.
+float DepthBehindEdges(const b2PolygonShape& polygon, const b2Transform& xf, const b2Vec2* points,
+                       int count) {
+    float depth = FLT_MAX;
+    for (int i = 0; i < polygon.m_count; ++i) {
+        const b2Vec2 n = b2Mul(xf.q, polygon.m_normals[i]);
+        const b2Vec2 v = b2Mul(xf, polygon.m_vertices[i]);
+        float front = FLT_MAX;
+        for (int j = 0; j < count; ++j) front = std::min(front, b2Dot(n, points[j] - v));
+        depth = std::min(depth, -front);
+    }
+    return depth;
+}
+
+// The world points of a shape's core (a polygon's corners, a circle's centre); returns their count.
+int CorePoints(const b2Shape& shape, const b2Transform& xf, b2Vec2 (&points)[b2_maxPolygonVertices]) {
+    if (shape.GetType() == b2Shape::e_polygon) {
+        const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+        for (int i = 0; i < polygon.m_count; ++i) points[i] = b2Mul(xf, polygon.m_vertices[i]);
+        return polygon.m_count;
+    }
+    points[0] = b2Mul(xf, static_cast<const b2CircleShape&>(shape).m_p);
+    return 1;
+}
+
+// How far the cores of two convex shapes (polygons, or circles' centres) overlap: the shortest
+// move that parts them (for convex polygons it lies along one of their edge normals); 0 or less
+// when they do not overlap, or when neither is a polygon.
+float CoreDepth(const b2Shape& a, const b2Transform& xfA, const b2Shape& b, const b2Transform& xfB) {
+    b2Vec2 pointsA[b2_maxPolygonVertices], pointsB[b2_maxPolygonVertices];
+    const int countA = CorePoints(a, xfA, pointsA);
+    const int countB = CorePoints(b, xfB, pointsB);
+    float depth = FLT_MAX;
+    if (a.GetType() == b2Shape::e_polygon)
+        depth = DepthBehindEdges(static_cast<const b2PolygonShape&>(a), xfA, pointsB, countB);
+    if (b.GetType() == b2Shape::e_polygon)
+        depth =
+            std::min(depth, DepthBehindEdges(static_cast<const b2PolygonShape&>(b), xfB, pointsA, countA));
+    return depth == FLT_MAX ? 0 : depth;
+}
+
+// Room left for rounding in the distance search before a result kept for a pair is trusted: a
+// pair is tested again once its shapes have moved to within this of the margin.
+constexpr float kMarginSafety = 1e-3f;
+
+// b2TestOverlap, with the search state of the pair's last test to start from (a pair that goes on
+// overlapping, or not, is settled in a step or two instead of a full search from nothing), and
+// how far the shapes may move before the answer can change: the gap between them when apart;
+// when they overlap, how deep (radii included) they do.
 bool ShapesOverlap(b2Fixture& a, b2Fixture& b, detail::NearCollider& state) {
+    const b2Shape& shapeA = *a.GetShape();
+    const b2Shape& shapeB = *b.GetShape();
     b2DistanceInput input;
-    input.proxyA.Set(a.GetShape(), 0);
-    input.proxyB.Set(b.GetShape(), 0);
+    input.proxyA.Set(&shapeA, 0);
+    input.proxyB.Set(&shapeB, 0);
     input.transformA = a.GetBody()->GetTransform();
     input.transformB = b.GetBody()->GetTransform();
-    input.useRadii = true;
+    // The distance of the cores; the radii are taken off below exactly as b2Distance does it.
+    input.useRadii = false;
     b2SimplexCache cache;
     cache.metric = state.metric;
     cache.count = state.count;
@@ -57,14 +117,49 @@ bool ShapesOverlap(b2Fixture& a, b2Fixture& b, detail::NearCollider& state) {
     state.count = cache.count;
     std::copy_n(cache.indexA, 3, state.indexA);
     std::copy_n(cache.indexB, 3, state.indexB);
-    return output.distance < kOverlapSlack;
+    const float core = output.distance;
+    const float radii = input.proxyA.m_radius + input.proxyB.m_radius;
+    const float distance = core > radii && core > b2_epsilon ? core - radii : 0.0f;
+    state.overlap = distance < kOverlapSlack;
+    if (!state.overlap) {
+        state.margin = distance - kOverlapSlack;
+    } else {
+        // Overlapping while the cores stay within the radii of each other.
+        const float depth =
+            core > b2_linearSlop ? 0 : CoreDepth(shapeA, input.transformA, shapeB, input.transformB);
+        state.margin = depth > 0 ? radii + depth : radii - core;
+    }
+    const b2Vec2 pA = input.transformA.p, pB = input.transformB.p;
+    state.margin -=
+        kMarginSafety + 1e-6f * (std::fabs(pA.x) + std::fabs(pA.y) + std::fabs(pB.x) + std::fabs(pB.y));
+    state.atA = {pA.x, pA.y};
+    state.atB = {pB.x, pB.y};
+    state.angleA = a.GetBody()->GetAngle();
+    state.angleB = b.GetBody()->GetAngle();
+    return state.overlap;
+}
+
+// The answer of the pair's last exact test if it still holds (1 overlap, 0 apart), else -1.
+int KnownOverlap(b2Fixture& a, float reachA, b2Fixture& b, float reachB, const detail::NearCollider& state) {
+    if (state.margin <= 0) return -1;
+    b2Body& bodyA = *a.GetBody();
+    b2Body& bodyB = *b.GetBody();
+    const b2Vec2 pA = bodyA.GetPosition(), pB = bodyB.GetPosition();
+    const b2Vec2 dA(pA.x - state.atA.x, pA.y - state.atA.y), dB(pB.x - state.atB.x, pB.y - state.atB.y);
+    const float moved =
+        std::sqrt(dA.x * dA.x + dA.y * dA.y) + std::fabs(bodyA.GetAngle() - state.angleA) * reachA +
+        std::sqrt(dB.x * dB.x + dB.y * dB.y) + std::fabs(bodyB.GetAngle() - state.angleB) * reachB;
+    if (!(moved < state.margin)) return -1;
+    return state.overlap ? 1 : 0;
 }
 }  // namespace
 
 void Physics2D::FindOwnOverlaps() {
     // Box2D makes no contact between two non-dynamic bodies: the fixtures that moved or changed
     // this step are tested against their near_ colliders (those whose enlarged bounds meet theirs,
-    // one of the two a trigger). A pair where both moved is tested once, from the lower id.
+    // one of the two a trigger). A pair where both moved is tested once, from the lower id. A pair
+    // whose shapes have moved less, since its last exact test, than the gap or the depth that test
+    // found keeps its answer; the others get a bounds check, then the exact test.
     for (Collider2D* c : moved_) {
         b2Fixture* f = c->fixture_;
         if (!f || c->proxy_ < 0) continue;
@@ -73,17 +168,32 @@ void Physics2D::FindOwnOverlaps() {
             Collider2D* other = n.other;
             if (other->scanStamp_ == stamp_ && other->id_ < c->id_) continue;
             b2Fixture* of = other->fixture_;
-            if (!BoundsMeet(box, of->GetAABB(0))) continue;
-            // The search state lives on the lower id's side, which is also Box2D's shape A.
-            bool overlap = false;
-            if (c->id_ < other->id_) {
-                overlap = ShapesOverlap(*f, *of, n);
-            } else {
-                auto mine = std::find_if(other->near_.begin(), other->near_.end(),
-                                         [&](const detail::NearCollider& m) { return m.other == c; });
-                overlap = ShapesOverlap(*of, *f, *mine);
+            // Each side keeps what its own last test of the pair found (a result stays good for as
+            // long as the poses it was found at allow, whoever tested since); Box2D's shape A is
+            // the lower id's, so both sides' search states are the same kind.
+            detail::NearCollider* state = &n;
+            const bool mineFirst = c->id_ < other->id_;
+            Collider2D& first = mineFirst ? *c : *other;
+            Collider2D& second = mineFirst ? *other : *c;
+            int known = KnownOverlap(*first.fixture_, first.reach_, *second.fixture_, second.reach_, *state);
+            if (known < 0) {
+                const b2AABB& otherBox = of->GetAABB(0);
+                if (!BoundsMeet(box, otherBox)) {
+                    // Apart by at least the gap between the bounds.
+                    state->overlap = false;
+                    state->margin = BoundsGap(box, otherBox) - kOverlapSlack - kMarginSafety;
+                    const b2Vec2 pA = first.fixture_->GetBody()->GetPosition();
+                    const b2Vec2 pB = second.fixture_->GetBody()->GetPosition();
+                    state->atA = {pA.x, pA.y};
+                    state->atB = {pB.x, pB.y};
+                    state->angleA = first.fixture_->GetBody()->GetAngle();
+                    state->angleB = second.fixture_->GetBody()->GetAngle();
+                    known = 0;
+                } else {
+                    known = ShapesOverlap(*first.fixture_, *second.fixture_, *state) ? 1 : 0;
+                }
             }
-            if (!overlap) continue;
+            if (!known) continue;
             Pair& p = PairFor(*c, *other);
             p.seen = stamp_;
             p.own = true;
@@ -146,11 +256,16 @@ void Physics2D::CollectEvents() {
     auto& events = native_->events;
     const auto emit = [&](const Pair& p, Phase phase, bool trigger) {
         Event& e = events.emplace_back();
-        e.a = p.a->Ref<Collider2D>();
-        e.b = p.b->Ref<Collider2D>();
+        e.a = p.a;
+        e.b = p.b;
+        e.lifeA = p.a->life_.get();
+        e.lifeB = p.b->life_.get();
         e.key = p.key;
         e.phase = phase;
         e.trigger = trigger;
+        const unsigned hook = HookBit(trigger, static_cast<std::uint8_t>(phase));
+        e.quietA = !Listens(*p.a, hook);
+        e.quietB = !Listens(*p.b, hook);
         if (!trigger && phase != Phase::Exit) {
             e.count = p.count;
             e.points = p.points;
@@ -199,12 +314,15 @@ void Physics2D::EndContactsOf(Collider2D& c) {
     // dispatch, the Exits queue behind the events already collected, and events of `c` that have
     // not started are dropped: a pair whose Enter never went out gets no Exit either.
     auto& events = native_->events;
+    // Queued events may name `c` after it is gone (a callback may destroy it): its lifeline stays
+    // readable until the dispatch ends.
+    native_->keptLives.push_back(c.life_);
     const std::size_t firstPending = dispatching_ ? current_ + 1 : events.size();
     std::vector<std::uint64_t>& unannounced = native_->unannounced;
     unannounced.clear();
     for (std::size_t i = firstPending; i < events.size(); ++i) {
         Event& e = events[i];
-        if (e.cancelled || (e.a.RawTarget() != &c && e.b.RawTarget() != &c)) continue;
+        if (e.cancelled || (e.a != &c && e.b != &c)) continue;
         e.cancelled = true;
         if (e.phase == Phase::Enter) unannounced.push_back(e.key);
     }
@@ -216,11 +334,16 @@ void Physics2D::EndContactsOf(Collider2D& c) {
         if (p.a == &c || p.b == &c) {
             if (p.reported && std::find(unannounced.begin(), unannounced.end(), p.key) == unannounced.end()) {
                 Event& e = events.emplace_back();
-                e.a = p.a->Ref<Collider2D>();
-                e.b = p.b->Ref<Collider2D>();
+                e.a = p.a;
+                e.b = p.b;
+                e.lifeA = p.a->life_.get();
+                e.lifeB = p.b->life_.get();
                 e.key = p.key;
                 e.phase = Phase::Exit;
                 e.trigger = p.trigger;
+                const unsigned hook = HookBit(p.trigger, static_cast<std::uint8_t>(Phase::Exit));
+                e.quietA = !Listens(*p.a, hook);
+                e.quietB = !Listens(*p.b, hook);
             }
             native_->pairIndex.erase(p.key);
             continue;
@@ -237,10 +360,18 @@ void Physics2D::EndContactsOf(Collider2D& c) {
     events.resize(start);
 }
 
+bool Physics2D::Listens(const Collider2D& c, unsigned hook) {
+    for (const auto& component : c.GetObject().Components()) {
+        if (component->contactHooks_ & hook) return true;
+    }
+    return false;
+}
+
 void Physics2D::Dispatch(std::size_t from) {
     const bool outer = dispatching_;
     const std::size_t outerCurrent = current_;
     dispatching_ = true;
+    if (!outer) callbackRan_ = false;
     // The list may grow while it is delivered (Exits of colliders disabled by a callback).
     for (std::size_t i = from; i < native_->events.size(); ++i) {
         current_ = i;
@@ -249,6 +380,7 @@ void Physics2D::Dispatch(std::size_t from) {
     }
     dispatching_ = outer;
     current_ = outerCurrent;
+    if (!outer) native_->keptLives.clear();
 }
 
 void Physics2D::Deliver(std::size_t index, bool sideA) {
@@ -257,17 +389,21 @@ void Physics2D::Deliver(std::size_t index, bool sideA) {
     const auto live = [&](Collider2D*& self, Collider2D*& other) {
         const Event& e = native_->events[index];
         if (e.cancelled) return false;
-        self = sideA ? e.a.Get() : e.b.Get();
-        other = sideA ? e.b.Get() : e.a.Get();
+        Collider2D* a = e.lifeA->alive ? e.a : nullptr;
+        Collider2D* b = e.lifeB->alive ? e.b : nullptr;
+        self = sideA ? a : b;
+        other = sideA ? b : a;
         return self && other;
     };
+    // Nobody on that side listened when the event was queued, and no callback has run since.
+    if (!callbackRan_ && (sideA ? native_->events[index].quietA : native_->events[index].quietB)) return;
     Collider2D* self = nullptr;
     Collider2D* other = nullptr;
     if (!live(self, other)) return;
     Object& object = self->GetObject();
     // Components whose type declares no hook for this event are passed over.
     const Event& first = native_->events[index];
-    const unsigned hook = 1u << ((first.trigger ? 0 : 3) + static_cast<unsigned>(first.phase));
+    const unsigned hook = HookBit(first.trigger, static_cast<std::uint8_t>(first.phase));
     const auto listens = [&](const std::unique_ptr<Component>& c) { return (c->contactHooks_ & hook) != 0; };
     if (std::none_of(object.Components().begin(), object.Components().end(), listens)) return;
     // An object being hidden or destroyed hears nothing, even from its own colliders' Exit.
@@ -291,6 +427,7 @@ void Physics2D::Deliver(std::size_t index, bool sideA) {
         if (k >= components.size()) return;
         Component& c = *components[k];
         if (!(c.contactHooks_ & hook) || !c.IsActiveAndEnabled()) continue;
+        callbackRan_ = true;
         if (trigger) {
             switch (phase) {
                 case Phase::Enter:

@@ -37,15 +37,22 @@ struct SyncRecord {
     Vec2 scale{1, 1};
 };
 
-/// A non-dynamic collider near another one (Collider2D::near_), with Box2D's distance search
-/// state for the pair (a b2SimplexCache), used on the side of the lower id: the next overlap test
-/// starts from the last one's result.
+/// A non-dynamic collider near another one (Collider2D::near_), with what the pair's last exact
+/// test found, kept on the side of the lower id (Box2D's shape A): Box2D's distance search state
+/// (a b2SimplexCache), so the next test starts from the last one's result, and how far the two
+/// may move between them before that result can change.
 struct NearCollider {
     Collider2D* other = nullptr;
     float metric = 0;
     std::uint16_t count = 0;
     std::uint8_t indexA[3] = {};
     std::uint8_t indexB[3] = {};
+    bool overlap = false;  // the last test's result
+    // The last test's result holds while the points of both shapes together have moved less than
+    // this since (negative: no result to go by). The bodies' poses at that test follow.
+    float margin = -1;
+    Vec2 atA{}, atB{};
+    float angleA = 0, angleB = 0;  // radians
 };
 
 /// Logs, once per run, that a physics component was enabled in a world without Physics2D.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -29,13 +30,21 @@ struct Physics2D::Pair {
     Vec2 relative;  // b's velocity minus a's
 };
 
-/// A callback to send; collected after the step, then delivered.
+/// A callback to send; collected after the step, then delivered. The colliders are named with
+/// their lifelines (kept by Physics2D while a dispatch runs), so one destroyed by a callback reads
+/// as gone without a handle made for every event.
 struct Physics2D::Event {
-    Handle<Collider2D> a, b;
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    const detail::Lifeline* lifeA = nullptr;
+    const detail::Lifeline* lifeB = nullptr;
     std::uint64_t key = 0;
     Phase phase = Phase::Stay;
     bool trigger = false;
     bool cancelled = false;  // one of the colliders was disabled meanwhile and got its Exit
+    // No component of that side's object declared this event's hook when it was queued: unless a
+    // callback has run since (it may add components), that side has nobody to tell.
+    bool quietA = false, quietB = false;
     std::uint8_t count = 0;
     std::array<Vec2, 2> points{};
     Vec2 normal;
@@ -66,10 +75,18 @@ struct Physics2D::Native final : b2DestructionListener, b2ContactListener {
     std::vector<Event> events;
     std::vector<Impact> impacts;
     std::vector<std::uint64_t> unannounced;  // scratch of EndContactsOf
+    // Lifelines of colliders that went away while events naming them were queued: the events
+    // read them until the dispatch is over.
+    std::vector<std::shared_ptr<detail::Lifeline>> keptLives;
 };
 
 inline Collider2D* ColliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+/// The contact hook bit (TypeInfo::contactHooks) of a trigger or collision event in `phase`.
+inline unsigned HookBit(bool trigger, std::uint8_t phase) {
+    return 1u << ((trigger ? 0u : 3u) + phase);
 }
 
 inline std::uint64_t PairKey(std::uint32_t idA, std::uint32_t idB) {
