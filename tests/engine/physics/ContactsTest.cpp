@@ -1,6 +1,11 @@
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
@@ -552,5 +557,102 @@ TEST_F(Contacts, DestroyingTheOtherObjectInEnterStopsItsRemainingCallbacks) {
     Step();
     EXPECT_EQ(Take(), Lines{});
 }
+
+// --- Overlaps of non-dynamic colliders against Box2D's own overlap test -------------------------
+
+struct MoverCase {
+    const char* name;
+    bool circle;     // a round trigger instead of a square one
+    float speed;     // units per second, along a slanted line
+    float spin;      // degrees per second
+    int teleportAt;  // the step before which code moves the trigger back (0: never)
+    Vec2 start{-7, -1.3f};
+};
+
+class OverlapsAgainstBox2D : public Contacts, public testing::WithParamInterface<MoverCase> {};
+
+TEST_P(OverlapsAgainstBox2D, EveryStepReportsExactlyThePairsThatOverlap) {
+    // A kinematic trigger crosses a field of tilted static boxes (slowly: its results are kept over
+    // many steps; fast: it jumps over boxes between two steps). After each step the pairs it
+    // reports as entered or staying must be those Box2D's own overlap test finds at the poses of
+    // that step, except within a hair of touching, where rounding may go either way.
+    const MoverCase& tc = GetParam();
+    Object& mover = Make("Mover", tc.start, Body::Kinematic);
+    constexpr float kHalf = 0.35f;
+    if (tc.circle) {
+        Circle(mover, kHalf, true);
+    } else {
+        Box(mover, {2 * kHalf, 2 * kHalf}, true);
+    }
+    auto& rb = *mover.GetComponent<Rigidbody2D>();
+    rb.SetVelocity(Vec2{1, 0.2f} * tc.speed);
+    rb.SetAngularVelocity(tc.spin);
+    Record(mover);
+    struct Block {
+        Object* object;
+        float x, y, hx, hy, degrees;
+    };
+    std::vector<Block> blocks;
+    for (int i = 0; i < 12; ++i) {
+        Block b{nullptr,
+                -5.5f + i * 1.0f,
+                -1.0f + 0.18f * static_cast<float>(i % 4),
+                0.3f + 0.05f * (i % 3),
+                0.12f + 0.04f * (i % 2),
+                17.0f * static_cast<float>(i)};
+        b.object = &Make("Block" + std::to_string(i), {b.x, b.y}, Body::None);
+        b.object->transform.SetLocalRotation(b.degrees);
+        Box(*b.object, {2 * b.hx, 2 * b.hy});
+        blocks.push_back(b);
+    }
+
+    int reported = 0;
+    for (int step = 1; step <= 250; ++step) {
+        if (step == tc.teleportAt) mover.transform.SetPosition({-4.2f, -0.9f, 0});
+        Step();
+        std::vector<std::string> heard;
+        for (const std::string& line : Take()) {
+            if (line.find("TriggerExit") == std::string::npos) heard.push_back(line);
+        }
+        b2Transform moverPose({rb.Position().x, rb.Position().y}, b2Rot(rb.Rotation() * kDeg2Rad));
+        b2PolygonShape square;
+        square.SetAsBox(kHalf, kHalf);
+        b2CircleShape round;
+        round.m_radius = kHalf;
+        const b2Shape& moverShape = tc.circle ? static_cast<const b2Shape&>(round) : square;
+        for (const Block& b : blocks) {
+            b2PolygonShape shape;
+            shape.SetAsBox(b.hx, b.hy);
+            b2DistanceInput input;
+            input.proxyA.Set(&shape, 0);
+            input.proxyB.Set(&moverShape, 0);
+            input.transformA = b2Transform({b.x, b.y}, b2Rot(b.degrees * kDeg2Rad));
+            input.transformB = moverPose;
+            input.useRadii = false;  // the cores' distance; b2TestOverlap takes the radii off it
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2DistanceOutput output;
+            b2Distance(&output, &cache, &input);
+            const float radii = shape.m_radius + moverShape.m_radius;
+            if (std::fabs(output.distance - radii) < 1e-4f) continue;  // a hair from touching
+            const bool overlap = output.distance < radii;
+            const std::string name = b.object->name;
+            const bool said = std::any_of(heard.begin(), heard.end(), [&](const std::string& line) {
+                return line.ends_with("(" + name + ")");
+            });
+            EXPECT_EQ(said, overlap) << name << " at step " << step;
+            reported += said;
+        }
+    }
+    EXPECT_GT(reported, 0) << "the trigger met some of the boxes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics2D, OverlapsAgainstBox2D,
+                         testing::Values(MoverCase{"SlowSquare", false, 0.6f, 0, 0},
+                                         MoverCase{"SlowTurningSquare", false, 0.6f, 40, 0},
+                                         MoverCase{"SlowCircleMovedBackByCode", true, 0.6f, 0, 160},
+                                         MoverCase{"FastTurningSquareJumpingOverBoxes", false, 45, 200, 0},
+                                         MoverCase{"TurningOnTheSpot", false, 0, 90, 0, {-5.0f, -0.75f}}),
+                         [](const testing::TestParamInfo<MoverCase>& info) { return info.param.name; });
 
 }  // namespace
