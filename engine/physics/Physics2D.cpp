@@ -38,6 +38,20 @@ b2BodyType ToBox2D(RigidbodyType2D type) {
     return b2_staticBody;
 }
 
+// True when b2DynamicTree::MoveProxy would leave a proxy with enlarged bounds `fat` where it is
+// for `aabb` (they still hold it and are not much larger than it): the same test, without the call.
+bool FitsFatBounds(const b2AABB& fat, const b2AABB& aabb, Vec2 displacement) {
+    if (!fat.Contains(aabb)) return false;
+    const b2Vec2 r(5 * b2_aabbExtension, 5 * b2_aabbExtension);
+    b2AABB huge;
+    huge.lowerBound = aabb.lowerBound - r;
+    huge.upperBound = aabb.upperBound + r;
+    const b2Vec2 d = b2_aabbMultiplier * b2Vec2(displacement.x, displacement.y);
+    (d.x < 0 ? huge.lowerBound.x : huge.upperBound.x) += d.x;
+    (d.y < 0 ? huge.lowerBound.y : huge.upperBound.y) += d.y;
+    return huge.Contains(fat);
+}
+
 // The transform's world pose in 2D; roots read their local values directly (the common case).
 void ReadPose(const Transform& t, Vec2& position, float& rotation, Vec2& scale) {
     if (!t.Parent()) {
@@ -668,7 +682,8 @@ void Physics2D::UpdateProxy(Collider2D& c, Vec2 displacement) {
     if (c.proxy_ < 0) {
         c.proxy_ = tree.CreateProxy(aabb, &c);
         FindNear(c);
-    } else if (tree.MoveProxy(c.proxy_, aabb, {displacement.x, displacement.y})) {
+    } else if (!FitsFatBounds(tree.GetFatAABB(c.proxy_), aabb, displacement) &&
+               tree.MoveProxy(c.proxy_, aabb, {displacement.x, displacement.y})) {
         FindNear(c);
     }
 }

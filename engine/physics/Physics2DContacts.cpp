@@ -92,46 +92,60 @@ float CoreDepth(const b2Shape& a, const b2Transform& xfA, const b2Shape& b, cons
 // pair is tested again once its shapes have moved to within this of the margin.
 constexpr float kMarginSafety = 1e-3f;
 
-// b2TestOverlap, with the search state of the pair's last test to start from (a pair that goes on
-// overlapping, or not, is settled in a step or two instead of a full search from nothing), and
-// how far the shapes may move before the answer can change: the gap between them when apart;
-// when they overlap, how deep (radii included) they do.
+// b2TestOverlap, settled first by the separating axes of the cores where they leave no doubt
+// (the cores overlap, or an axis parts them by more than the radii and then some); otherwise by
+// Box2D's distance search itself, started from the pair's last search state (a pair that goes on
+// touching, or not, is settled in a step or two instead of a search from nothing). Also says how
+// far the shapes may move before the answer can change: the gap between them when apart; when
+// they overlap, how deep (radii included) they do.
 bool ShapesOverlap(b2Fixture& a, b2Fixture& b, detail::NearCollider& state) {
     const b2Shape& shapeA = *a.GetShape();
     const b2Shape& shapeB = *b.GetShape();
-    b2DistanceInput input;
-    input.proxyA.Set(&shapeA, 0);
-    input.proxyB.Set(&shapeB, 0);
-    input.transformA = a.GetBody()->GetTransform();
-    input.transformB = b.GetBody()->GetTransform();
-    // The distance of the cores; the radii are taken off below exactly as b2Distance does it.
-    input.useRadii = false;
-    b2SimplexCache cache;
-    cache.metric = state.metric;
-    cache.count = state.count;
-    std::copy_n(state.indexA, 3, cache.indexA);
-    std::copy_n(state.indexB, 3, cache.indexB);
-    b2DistanceOutput output;
-    b2Distance(&output, &cache, &input);
-    state.metric = cache.metric;
-    state.count = cache.count;
-    std::copy_n(cache.indexA, 3, state.indexA);
-    std::copy_n(cache.indexB, 3, state.indexB);
-    const float core = output.distance;
-    const float radii = input.proxyA.m_radius + input.proxyB.m_radius;
-    const float distance = core > radii && core > b2_epsilon ? core - radii : 0.0f;
-    state.overlap = distance < kOverlapSlack;
-    if (!state.overlap) {
-        state.margin = distance - kOverlapSlack;
-    } else {
-        // Overlapping while the cores stay within the radii of each other.
-        const float depth =
-            core > b2_linearSlop ? 0 : CoreDepth(shapeA, input.transformA, shapeB, input.transformB);
-        state.margin = depth > 0 ? radii + depth : radii - core;
-    }
-    const b2Vec2 pA = input.transformA.p, pB = input.transformB.p;
-    state.margin -=
+    const b2Transform& xfA = a.GetBody()->GetTransform();
+    const b2Transform& xfB = b.GetBody()->GetTransform();
+    const float radii = shapeA.m_radius + shapeB.m_radius;
+    const b2Vec2 pA = xfA.p, pB = xfB.p;
+    // Rounding room for positions far from the origin, on top of kMarginSafety.
+    const float safety =
         kMarginSafety + 1e-6f * (std::fabs(pA.x) + std::fabs(pA.y) + std::fabs(pB.x) + std::fabs(pB.y));
+    const bool polygons = shapeA.GetType() == b2Shape::e_polygon || shapeB.GetType() == b2Shape::e_polygon;
+    const float depth = polygons ? CoreDepth(shapeA, xfA, shapeB, xfB) : 0;
+    if (polygons && depth > safety) {
+        state.overlap = true;
+        state.margin = radii + depth;
+    } else if (polygons && -depth > radii + kOverlapSlack + safety) {
+        state.overlap = false;
+        state.margin = -depth - radii - kOverlapSlack;
+    } else {
+        b2DistanceInput input;
+        input.proxyA.Set(&shapeA, 0);
+        input.proxyB.Set(&shapeB, 0);
+        input.transformA = xfA;
+        input.transformB = xfB;
+        // The distance of the cores; the radii are taken off below exactly as b2Distance does it.
+        input.useRadii = false;
+        b2SimplexCache cache;
+        cache.metric = state.metric;
+        cache.count = state.count;
+        std::copy_n(state.indexA, 3, cache.indexA);
+        std::copy_n(state.indexB, 3, cache.indexB);
+        b2DistanceOutput output;
+        b2Distance(&output, &cache, &input);
+        state.metric = cache.metric;
+        state.count = cache.count;
+        std::copy_n(cache.indexA, 3, state.indexA);
+        std::copy_n(cache.indexB, 3, state.indexB);
+        const float core = output.distance;
+        const float distance = core > radii && core > b2_epsilon ? core - radii : 0.0f;
+        state.overlap = distance < kOverlapSlack;
+        if (!state.overlap) {
+            state.margin = distance - kOverlapSlack;
+        } else {
+            // Overlapping while the cores stay within the radii of each other.
+            state.margin = depth > 0 ? radii + depth : radii - core;
+        }
+    }
+    state.margin -= safety;
     state.atA = {pA.x, pA.y};
     state.atB = {pB.x, pB.y};
     state.angleA = a.GetBody()->GetAngle();
@@ -374,6 +388,8 @@ void Physics2D::Dispatch(std::size_t from) {
     if (!outer) callbackRan_ = false;
     // The list may grow while it is delivered (Exits of colliders disabled by a callback).
     for (std::size_t i = from; i < native_->events.size(); ++i) {
+        const Event& e = native_->events[i];
+        if (!callbackRan_ && e.quietA && e.quietB) continue;  // nobody to tell on either side
         current_ = i;
         Deliver(i, true);
         Deliver(i, false);
