@@ -7,6 +7,9 @@
 // moving back and forth through 26 static boxes, 10 kinematic bars spinning on the spot and the
 // ball rolling through. Box2D reports no overlap between two non-dynamic bodies, so the engine
 // finds those itself; the raw run has the same bodies, shapes, speeds and step.
+//
+// Both raw runs read the pose of every awake moving body after each step, as any game drawing
+// them must (the engine's step includes writing those poses to the transforms).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -200,8 +203,35 @@ void LaunchRawBall(b2Body& ball) {
     ball.SetAwake(true);
 }
 
+// What a game on Box2D alone does after each step, as the engine's write-back does: reads the pose
+// of every awake body that can move (kept in a list of its own when the world is made), for drawing
+// it; static bodies stay where they were put.
+struct RawPoses {
+    struct Pose {
+        b2Vec2 position;
+        float angle;
+    };
+    std::vector<b2Body*> moving;
+    std::vector<Pose> poses;
+    void Keep(b2World& world) {
+        for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() != b2_staticBody) moving.push_back(b);
+        }
+        poses.reserve(moving.size());
+    }
+    void Read() {
+        poses.clear();
+        for (b2Body* b : moving) {
+            if (b->IsAwake()) poses.push_back({b->GetPosition(), b->GetAngle()});
+        }
+        benchmark::DoNotOptimize(poses.data());
+        benchmark::ClobberMemory();
+    }
+};
+
 struct RawStage {
     b2World world{b2Vec2(0, -9.81f)};
+    RawPoses drawn;
     RawStage() {
         AddRawBoxes(world, Boxes());
         for (const Spot& s : Triggers()) {
@@ -218,12 +248,14 @@ struct RawStage {
         }
         AddRawBars(world, Bars());
         ball = AddRawBall(world);
+        drawn.Keep(world);
         Launch();
     }
     void Launch() { LaunchRawBall(*ball); }
     void Step() {
         if (++steps % kRelaunchSteps == 0) Launch();
         world.Step(kStep, 8, 3);
+        drawn.Read();
     }
     b2Body* ball = nullptr;
     int steps = 0;
@@ -303,6 +335,7 @@ struct EngineSlideStage {
 
 struct RawSlideStage {
     b2World world{b2Vec2(0, -9.81f)};
+    RawPoses drawn;
     RawSlideStage() {
         AddRawBoxes(world, SlideBoxes());
         for (const Slider& s : Sliders()) {
@@ -325,6 +358,7 @@ struct RawSlideStage {
         }
         AddRawBars(world, SpinBars());
         ball = AddRawBall(world);
+        drawn.Keep(world);
         Launch();
     }
     void Launch() { LaunchRawBall(*ball); }
@@ -335,6 +369,7 @@ struct RawSlideStage {
             for (b2Body* b : sliders) b->SetLinearVelocity(-b->GetLinearVelocity());
         }
         world.Step(kStep, 8, 3);
+        drawn.Read();
     }
     std::vector<b2Body*> sliders;
     b2Body* ball = nullptr;

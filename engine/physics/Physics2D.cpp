@@ -643,15 +643,23 @@ bool Physics2D::BuildJoint(HingeJoint2D& j) {
 
 void Physics2D::MarkMoved(Collider2D& c) {
     c.movedStamp_ = stamp_;
-    if (c.scanStamp_ == stamp_ || !c.fixture_ || c.fixture_->GetBody()->GetType() == b2_dynamicBody) return;
+    // With nothing near (its proxy is up to date by now) there is nothing to test: a neighbour
+    // found later in this step tests the pair from its own side, being in the list itself.
+    if (c.scanStamp_ == stamp_ || c.near_.empty() || !c.fixture_ ||
+        c.fixture_->GetBody()->GetType() == b2_dynamicBody)
+        return;
     c.scanStamp_ = stamp_;
     moved_.push_back(&c);
 }
 
 void Physics2D::MarkMoved(b2Body& body, Vec2 displacement) {
+    // A kinematic body turning on the spot leaves its fixtures' proxies as they are.
+    const b2Vec2 p = body.GetPosition();
+    const bool onTheSpot = body.GetType() == b2_kinematicBody && displacement == Vec2{};
     for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
         Collider2D* c = ColliderOf(f);
-        UpdateProxy(*c, displacement);
+        if (!onTheSpot || c->proxy_ < 0 || c->reach_ <= 0 || p.x != c->proxyAt_.x || p.y != c->proxyAt_.y)
+            UpdateProxy(*c, displacement);
         MarkMoved(*c);
     }
 }

@@ -112,6 +112,8 @@ private:
     void FindOwnOverlaps();
     void ReadBox2DContacts();
     Pair& PairFor(Collider2D& a, Collider2D& b);
+    // PairFor, trying first the list slot where the pair was found last (`slot` is updated).
+    Pair& PairAt(std::uint32_t& slot, Collider2D& a, Collider2D& b);
     void NoteImpact(b2Contact& contact);
     void CollectEvents();
     void EndContactsOf(Collider2D& c);

@@ -27,6 +27,14 @@ Physics2D::Pair& Physics2D::PairFor(Collider2D& x, Collider2D& y) {
     return p;
 }
 
+Physics2D::Pair& Physics2D::PairAt(std::uint32_t& slot, Collider2D& x, Collider2D& y) {
+    auto& pairs = native_->pairs;
+    if (slot < pairs.size() && pairs[slot].key == PairKey(x.id_, y.id_)) return pairs[slot];
+    Pair& p = PairFor(x, y);
+    slot = static_cast<std::uint32_t>(&p - pairs.data());
+    return p;
+}
+
 namespace {
 // Box2D takes shapes closer than this for overlapping (b2TestOverlap); the bounds check before
 // the exact test allows for it.
@@ -208,7 +216,7 @@ void Physics2D::FindOwnOverlaps() {
                 }
             }
             if (!known) continue;
-            Pair& p = PairFor(*c, *other);
+            Pair& p = PairAt(n.pair, *c, *other);
             p.seen = stamp_;
             p.own = true;
             p.count = 0;

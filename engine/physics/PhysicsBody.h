@@ -37,10 +37,10 @@ struct SyncRecord {
     Vec2 scale{1, 1};
 };
 
-/// A non-dynamic collider near another one (Collider2D::near_), with what the pair's last exact
-/// test found, kept on the side of the lower id (Box2D's shape A): Box2D's distance search state
-/// (a b2SimplexCache), so the next test starts from the last one's result, and how far the two
-/// may move between them before that result can change.
+/// A non-dynamic collider near another one (Collider2D::near_), with what this side's last exact
+/// test of the pair found: Box2D's distance search state (a b2SimplexCache, shape A being the
+/// lower id's), so the next search starts from the last one's result, and how far the two may
+/// move from the poses of that test before its answer can change.
 struct NearCollider {
     Collider2D* other = nullptr;
     float metric = 0;
@@ -52,7 +52,8 @@ struct NearCollider {
     // this since (negative: no result to go by). The bodies' poses at that test follow.
     float margin = -1;
     Vec2 atA{}, atB{};
-    float angleA = 0, angleB = 0;  // radians
+    float angleA = 0, angleB = 0;     // radians
+    std::uint32_t pair = UINT32_MAX;  // where the pair was last in Physics2D's pair list (checked)
 };
 
 /// Logs, once per run, that a physics component was enabled in a world without Physics2D.
