@@ -18,24 +18,24 @@ namespace synth {
 namespace {
 
 constexpr std::array<EffectEntry, kEffectCount> kEffects{{
-    {"sfx00_touch_button.wav", "TouchButton", ""},
-    {"sfx01_fragment_unlock.wav", "碎片解鎖", ""},
-    {"sfx02_touch_lever.wav", "Touch拉桿", ""},
-    {"sfx03_tengu_wind.wav", "Tengu風", ""},
-    {"sfx04_tengu_fire.wav", "Tengu火", ""},
-    {"sfx05_tengu_water.wav", "Tengu水", ""},
-    {"sfx06_tengu_thunder_in.wav", "Tengu雷入", ""},
-    {"sfx07_tengu_thunder_out.wav", "Tengu雷出", ""},
-    {"sfx08_tengu_stake.wav", "Tengu木樁", ""},
-    {"sfx09_spare_bell.wav", "", ""},
-    {"sfx10_tengu_fragment.wav", "Tengu碎片", ""},
-    {"sfx11_plain_tengu_success.wav", "Tengu大天狗成功", "SOUND Tengu 大天狗碰神獸"},
-    {"sfx12_crow_tengu_success.wav", "Tengu鴉天狗成功", "SOUND Tengu 鴉天狗碰神獸"},
-    {"sfx13_success_a.wav", "Success A", ""},
-    {"sfx14_success_b.wav", "Success B", ""},
-    {"sfx15_story_tengu.wav", "StoryTengu", ""},
-    {"sfx16_story_button.wav", "StoryButton", ""},
-    {"sfx17_tengu_miss.wav", "Tengu失敗", ""},
+    {"sfx00_touch_button.ogg", "TouchButton", ""},
+    {"sfx01_fragment_unlock.ogg", "碎片解鎖", ""},
+    {"sfx02_touch_lever.ogg", "Touch拉桿", ""},
+    {"sfx03_tengu_wind.ogg", "Tengu風", ""},
+    {"sfx04_tengu_fire.ogg", "Tengu火", ""},
+    {"sfx05_tengu_water.ogg", "Tengu水", ""},
+    {"sfx06_tengu_thunder_in.ogg", "Tengu雷入", ""},
+    {"sfx07_tengu_thunder_out.ogg", "Tengu雷出", ""},
+    {"sfx08_tengu_stake.ogg", "Tengu木樁", ""},
+    {"sfx09_spare_bell.ogg", "", ""},
+    {"sfx10_tengu_fragment.ogg", "Tengu碎片", ""},
+    {"sfx11_plain_tengu_success.ogg", "Tengu大天狗成功", "SOUND Tengu 大天狗碰神獸"},
+    {"sfx12_crow_tengu_success.ogg", "Tengu鴉天狗成功", "SOUND Tengu 鴉天狗碰神獸"},
+    {"sfx13_success_a.ogg", "Success A", ""},
+    {"sfx14_success_b.ogg", "Success B", ""},
+    {"sfx15_story_tengu.ogg", "StoryTengu", ""},
+    {"sfx16_story_button.ogg", "StoryButton", ""},
+    {"sfx17_tengu_miss.ogg", "Tengu失敗", ""},
 }};
 
 std::string_view Stem(std::string_view file) {
@@ -111,7 +111,7 @@ GenerateSummary Generate(const GenerateOptions& options) {
             job.seconds = audio.Seconds();
         } else {
             const Audio audio = MakeEffect(job.index, options.effectSampleRate);
-            WriteWav(options.out / kEffects[job.index].file, audio);
+            WriteOgg(options.out / kEffects[job.index].file, audio, kEffectOggQuality);
             job.seconds = audio.Seconds();
         }
     };
@@ -157,6 +157,8 @@ GenerateSummary Generate(const GenerateOptions& options) {
             clips[std::string(moods[i].clip)] = {
                 {"file", file}, {"piece", moods[i].slug}, {"seconds", job.seconds}, {"loop", true}};
         } else {
+            // The WAV an earlier build wrote would be found before the Ogg file.
+            std::filesystem::remove(options.out / (std::string(Stem(kEffects[i].file)) + ".wav"), error);
             count(options.out / kEffects[i].file);
             nlohmann::ordered_json entry{
                 {"index", i}, {"file", kEffects[i].file}, {"clip", Stem(kEffects[i].file)}};
