@@ -8,10 +8,11 @@
 //   <atlas>/half-0.webp   pages of the half set (48 pixels per world unit)
 //
 // Pages are WebP (SDL_image reads them). A page whose every pixel is opaque (a full-screen
-// backdrop) is lossy RGB at kOpaquePageQuality; a page with transparency is lossy colour at
-// kAlphaPageQuality with its alpha plane lossless, so every pixel's alpha is exactly the picture's,
-// and the colour of fully transparent pixels kept (black, as cairo leaves it) rather than replaced,
-// so linear filtering at a picture's edge blends towards what it did with lossless pages.
+// backdrop) is lossy at kOpaquePageQuality, where no difference is seen at the game's scale (the
+// game's screens come within 40 to 46 dB PSNR of those drawn from lossless pages); a page with
+// transparency is lossless, every pixel as rasterised, fully transparent ones black, which linear
+// filtering at a picture's edge blends towards. Lossy colour over a lossless alpha plane would be
+// half the size of those pages but takes a quarter longer to decode than even the PNG they were.
 //
 // atlas.json:
 //   { "format": 1, "referencePixelsPerUnit": 96, "padding": 2,
@@ -37,11 +38,8 @@ inline constexpr const char* kIndexFile = "atlas.json";
 inline constexpr const char* kSidecarFile = "sprites.json";
 /// The pages' file extension ("full-0.webp"); the loader decodes a page by the extension its index gives.
 inline constexpr const char* kPageExtension = ".webp";
-/// WebP quality (0..100) of opaque pages: at the game's scale no difference from the lossless
-/// page is seen (docs/PERFORMANCE.md has the screenshots' PSNR).
+/// WebP quality (0..100) of opaque pages.
 inline constexpr float kOpaquePageQuality = 80;
-/// WebP quality of the colour of pages with transparency (their alpha is lossless).
-inline constexpr float kAlphaPageQuality = 90;
 /// Pixels per world unit of the full set: the 1080 x 1920 reference canvas shows 20 world units.
 inline constexpr float kReferencePixelsPerUnit = 96;
 /// The sets, in the order of their rects: full scale, then half scale.

@@ -244,12 +244,15 @@ std::string EncodeWebp(const std::vector<std::uint8_t>& rgba, int width, int hei
         why = "this libwebp does not match the headers it was built with";
         return {};
     }
-    config.quality = opaque ? engine::atlas::kOpaquePageQuality : engine::atlas::kAlphaPageQuality;
-    config.method = 4;         // the encoder's middle effort: the whole cook stays within seconds
-    config.use_sharp_yuv = 1;  // ink lines keep their colour through the halved chroma
-    config.exact = 1;          // transparent pixels keep their (black) colour, as filtering sees it
-    config.alpha_quality = 100;
-    config.alpha_compression = 1;  // lossless: the alpha of every pixel is exactly the picture's
+    if (opaque) {
+        config.quality = engine::atlas::kOpaquePageQuality;
+        config.use_sharp_yuv = 1;  // ink lines keep their colour through the halved chroma
+    } else {
+        config.lossless = 1;
+        config.exact = 1;     // transparent pixels keep their (black) colour, as filtering sees it
+        config.quality = 75;  // lossless: the effort, within a second for a page of a million pixels
+    }
+    config.method = 6;  // the smallest files for the effort: decoding costs the same
     WebPPicture picture;
     WebPMemoryWriter writer;
     WebPMemoryWriterInit(&writer);
@@ -263,8 +266,7 @@ std::string EncodeWebp(const std::vector<std::uint8_t>& rgba, int width, int hei
     picture.writer = WebPMemoryWrite;
     picture.custom_ptr = &writer;
     const int stride = width * 4;
-    // An opaque page is stored without an alpha plane: the loader then gets RGB (and no blending
-    // is needed where it shows).
+    // An opaque page is stored without an alpha plane.
     const int imported = opaque ? WebPPictureImportRGBX(&picture, rgba.data(), stride)
                                 : WebPPictureImportRGBA(&picture, rgba.data(), stride);
     std::string bytes;
@@ -411,6 +413,12 @@ CookReport Cook(const CookOptions& options) {
             writeProblems[i] = path.string() + ": cannot write the page: " + why;
             return;
         }
+        // Readable by all, as the index is (the temporary it was written through is the owner's).
+        std::error_code modeError;
+        fs::permissions(
+            path,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+            modeError);
         std::error_code sizeError;
         pageBytes[i] = fs::file_size(path, sizeError);
     });

@@ -17,8 +17,10 @@
 namespace synth {
 namespace {
 
+// Effects are Ogg Vorbis, but for the two shortest clicks (0.12 and 0.18 s), whose colour Vorbis
+// changes at any quality (by 2 to 7 dB over the bands): they stay 16-bit WAV, 53 kB together.
 constexpr std::array<EffectEntry, kEffectCount> kEffects{{
-    {"sfx00_touch_button.ogg", "TouchButton", ""},
+    {"sfx00_touch_button.wav", "TouchButton", ""},
     {"sfx01_fragment_unlock.ogg", "碎片解鎖", ""},
     {"sfx02_touch_lever.ogg", "Touch拉桿", ""},
     {"sfx03_tengu_wind.ogg", "Tengu風", ""},
@@ -33,7 +35,7 @@ constexpr std::array<EffectEntry, kEffectCount> kEffects{{
     {"sfx12_crow_tengu_success.ogg", "Tengu鴉天狗成功", "SOUND Tengu 鴉天狗碰神獸"},
     {"sfx13_success_a.ogg", "Success A", ""},
     {"sfx14_success_b.ogg", "Success B", ""},
-    {"sfx15_story_tengu.ogg", "StoryTengu", ""},
+    {"sfx15_story_tengu.wav", "StoryTengu", ""},
     {"sfx16_story_button.ogg", "StoryButton", ""},
     {"sfx17_tengu_miss.ogg", "Tengu失敗", ""},
 }};
@@ -111,7 +113,12 @@ GenerateSummary Generate(const GenerateOptions& options) {
             job.seconds = audio.Seconds();
         } else {
             const Audio audio = MakeEffect(job.index, options.effectSampleRate);
-            WriteOgg(options.out / kEffects[job.index].file, audio, kEffectOggQuality);
+            const std::filesystem::path path = options.out / kEffects[job.index].file;
+            if (path.extension() == ".ogg") {
+                WriteOgg(path, audio, kEffectOggQuality);
+            } else {
+                WriteWav(path, audio);
+            }
             job.seconds = audio.Seconds();
         }
     };
@@ -157,8 +164,10 @@ GenerateSummary Generate(const GenerateOptions& options) {
             clips[std::string(moods[i].clip)] = {
                 {"file", file}, {"piece", moods[i].slug}, {"seconds", job.seconds}, {"loop", true}};
         } else {
-            // The WAV an earlier build wrote would be found before the Ogg file.
-            std::filesystem::remove(options.out / (std::string(Stem(kEffects[i].file)) + ".wav"), error);
+            // A file of the other format that an earlier build wrote would be found instead.
+            const bool ogg = std::filesystem::path(kEffects[i].file).extension() == ".ogg";
+            std::filesystem::remove(
+                options.out / (std::string(Stem(kEffects[i].file)) + (ogg ? ".wav" : ".ogg")), error);
             count(options.out / kEffects[i].file);
             nlohmann::ordered_json entry{
                 {"index", i}, {"file", kEffects[i].file}, {"clip", Stem(kEffects[i].file)}};

@@ -16,8 +16,9 @@ namespace synth {
 /// their seams as smooth as at 0.4, their spectrum and their level (the synthesiser's tests
 /// measure it); any lower and the step across a seam grows past it.
 inline constexpr float kOggQuality = 0.0f;
-/// Quality of the sound effects: short and made of attacks, and 0.35 MB for all of them at this.
-inline constexpr float kEffectOggQuality = 0.4f;
+/// Quality of the sound effects: short and made of attacks, they keep their level within 0.3 dB
+/// and their colour within 1 dB over the bands at this (0.4 changes some by 1.7), 0.45 MB in all.
+inline constexpr float kEffectOggQuality = 0.6f;
 
 /// The bytes of an Ogg Vorbis file holding `audio` exactly (its last page's granule position is
 /// the frame count, so a decoder gives back exactly the loop's frames), in one channel when both

@@ -133,8 +133,8 @@ TEST(AtlasCook, EveryPictureIsOnAPageAtItsDeclaredSizeInBothSets) {
     EXPECT_EQ(index["sprites"]["sized"]["pivot"][1], 0);
     EXPECT_EQ(index["sprites"]["wind"]["drawScale"], 0.3f);
 
-    // The red picture's corner and the padding beside it hold its own edge colour (the page is
-    // lossy: within a few levels; opaque, exactly).
+    // The red picture's corner and the padding beside it hold its own edge colour (its page is
+    // opaque, so lossy: within a few levels; its alpha exactly).
     const auto& rect = index["sprites"]["sized"]["rects"][0];
     const DecodedPage page = Decode(PageOf(out, index, "sized", 0));
     const int x = rect[1], y = rect[2];
@@ -149,9 +149,9 @@ TEST(AtlasCook, EveryPictureIsOnAPageAtItsDeclaredSizeInBothSets) {
 }
 
 // What each kind of page is stored as: an opaque page lossy without an alpha plane, close to the
-// picture; a page with transparency keeps every pixel's alpha exactly and its colours close, and
-// transparent pixels stay black (what linear filtering at a picture's edge blends towards).
-TEST(AtlasCook, OpaquePagesAreLossyRgbAndPagesWithTransparencyKeepTheirAlphaExactly) {
+// picture; a page with transparency every pixel as rasterised, transparent ones black (what linear
+// filtering at a picture's edge blends towards).
+TEST(AtlasCook, OpaquePagesAreLossyRgbAndPagesWithTransparencyAreExact) {
     TempFolder folder;
     const fs::path art = folder.Path() / "art", out = folder.Path() / "atlas";
     // Large enough for a page of its own (over 512 pixels at full scale), opaque, with a gradient.
@@ -193,30 +193,25 @@ TEST(AtlasCook, OpaquePagesAreLossyRgbAndPagesWithTransparencyKeepTheirAlphaExac
             const std::vector<std::uint8_t> expected = engine::svgraster::StraightRgba(drawn.get());
 
             double squared = 0;
-            int worstAlpha = 0, blackened = 0, transparent = 0, soft = 0;
+            int worst = 0, soft = 0, transparent = 0;
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
                     const std::uint8_t* e = expected.data() + (static_cast<std::size_t>(y) * w + x) * 4;
                     const std::array<int, 4> got = page.At(x0 + x, y0 + y);
-                    worstAlpha = std::max(worstAlpha, std::abs(got[3] - e[3]));
                     soft += e[3] > 0 && e[3] < 255;
-                    if (e[3] == 0) {
-                        ++transparent;
-                        blackened += got[0] + got[1] + got[2] < 24;
-                    }
-                    for (int c = 0; c < 3; ++c) {
-                        const double d = (got[c] - e[c]) * e[3] / 255.0;  // as it shows when drawn
-                        squared += d * d;
-                    }
+                    transparent += e[3] == 0;
+                    for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(got[c] - e[c]));
+                    for (int c = 0; c < 3; ++c) squared += (got[c] - e[c]) * (got[c] - e[c]);
                 }
             }
-            EXPECT_EQ(worstAlpha, 0);
-            const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(squared / (3.0 * w * h), 1e-9));
-            EXPECT_GT(psnr, 36.0);
-            if (!opaque) {
+            if (opaque) {
+                const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(squared / (3.0 * w * h), 1e-9));
+                EXPECT_GT(psnr, 36.0);
+                EXPECT_GT(worst, 0) << "stored lossy";
+            } else {
                 EXPECT_GT(soft, w * h / 10) << "the fixture has soft edges";
                 EXPECT_GT(transparent, 0);
-                EXPECT_GT(blackened, transparent * 95 / 100) << "transparent pixels keep their colour";
+                EXPECT_EQ(worst, 0) << "every pixel as rasterised";
             }
         }
     }
