@@ -229,6 +229,36 @@ Audio Hiss(float amplitude, double seconds, int rate = 44100) {
     return audio;
 }
 
+// A sound whose two channels are the same sample for sample is stored in one channel (half the
+// bits for the same sound), and decodes to both channels alike; any other keeps two.
+TEST(SynthOgg, OneChannelWhereBothAreTheSame) {
+    TempFolder folder;
+    fs::create_directories(folder.path);
+    Audio stereo = Tone(440.0f, 0.5f, 0.5);
+    stereo.right[1000] += 0.01f;
+    struct Case {
+        const char* what;
+        Audio audio;
+        int channels;
+    };
+    const std::vector<Case> cases = {{"the same in both", Tone(440.0f, 0.5f, 0.5), 1},
+                                     {"one sample apart", stereo, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder.path / "tone.ogg";
+        WriteOgg(file, c.audio, kEffectOggQuality);
+        EXPECT_EQ(OggChannels(file), c.channels);
+        const Audio heard = DecodeOgg(file);
+        ASSERT_EQ(heard.Frames(), c.audio.Frames());
+        if (c.channels == 1) {
+            EXPECT_EQ(heard.left, heard.right);
+        }
+        EXPECT_NEAR(RmsDb(heard), RmsDb(c.audio), 0.2);
+    }
+    EXPECT_LT(EncodeOgg(cases[0].audio, kEffectOggQuality).size(),
+              EncodeOgg(stereo, kEffectOggQuality).size());
+}
+
 // The measures the levels and the timbre test stand on: loudness follows the gain, judges a short
 // sound by its active part, and weights the ear's way; the timbre ignores level and sees colour.
 TEST(SynthMeasure, LoudnessAndTimbreMeasureWhatTheySay) {
