@@ -8,8 +8,9 @@
 //   <atlas>/half-0.webp   pages of the half set (48 pixels per world unit)
 //
 // Pages are WebP (SDL_image reads them). A page whose every pixel is opaque (a full-screen
-// backdrop) is lossy at kOpaquePageQuality, where no difference is seen at the game's scale (the
-// game's screens come within 40 to 46 dB PSNR of those drawn from lossless pages); a page with
+// backdrop) is lossy at kOpaquePageQuality, where no difference is seen at the game's scale (its
+// screens, at 540 x 960 and 1080 x 1920, come within 37 to 54 dB PSNR of those drawn from lossless
+// pages; the faintest specks of paper grain soften, seen only magnified); a page with
 // transparency is lossless, every pixel as rasterised, fully transparent ones black, which linear
 // filtering at a picture's edge blends towards. Lossy colour over a lossless alpha plane would be
 // half the size of those pages but takes a quarter longer to decode than even the PNG they were.
