@@ -5,16 +5,25 @@
 //           queued work to the driver without waiting for it.
 //   Frame:  Render plus a one-pixel read back, which waits until the frame is really drawn.
 // Run on the accelerated renderer (GL on Mesa) and on the software renderer.
+//   DecodePage: one page of the game's own atlas read as the page loader reads it (SDL_image, then
+//           RGBA): the largest opaque page (a full-screen backdrop) and the largest page with
+//           transparency, each as the WebP file the cook writes and as a PNG of its pixels (how
+//           pages were stored before).
 #include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
+#include "engine/render/AtlasFormat.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteLibrary.h"
@@ -145,8 +154,104 @@ void BM_Frame200Sprites_Software(benchmark::State& state) {
     Run(state, false, true);
 }
 
+// The two pages of the cooked atlas, each as WebP and PNG, in an atlas folder of their own.
+class PageDecode {
+public:
+    enum Page { kBackdrop = 0, kTransparent = 1 };
+    enum Format { kWebp = 0, kPng = 1 };
+
+    static PageDecode& Get() {
+        static PageDecode pages;
+        return pages;
+    }
+    bool Ready() const { return ready_; }
+    const SpriteLibrary& Library(Format format) const { return *libraries_[format]; }
+    const std::string& Label(Page page, Format format) const { return labels_[page][format]; }
+
+private:
+    PageDecode() {
+        folder_ = fs::temp_directory_path() / ("yamakaze-bench-decode-" + std::to_string(::getpid()));
+        const fs::path atlas = YAMAKAZE_ATLAS_DIR;
+        std::ifstream in(atlas / "atlas.json");
+        const nlohmann::json index = nlohmann::json::parse(in, nullptr, false);
+        if (!index.is_object()) return;
+        // The largest page of each kind in the full set.
+        std::array<std::string, 2> files;
+        std::array<long, 2> areas{0, 0};
+        for (const auto& page : index["sets"][0]["pages"]) {
+            const std::string file = page["file"];
+            SDL_Surface* read = IMG_Load((atlas / file).c_str());
+            if (!read) continue;
+            const int kind = read->format->Amask ? kTransparent : kBackdrop;
+            const long area = static_cast<long>(read->w) * read->h;
+            if (area > areas[kind]) {
+                areas[kind] = area;
+                files[kind] = file;
+            }
+            SDL_FreeSurface(read);
+        }
+        if (files[0].empty() || files[1].empty()) return;
+        for (const Format format : {kWebp, kPng}) {
+            const fs::path dir = folder_ / (format == kPng ? "png" : "webp");
+            fs::create_directories(dir);
+            nlohmann::json pages = nlohmann::json::array();
+            for (const Page page : {kBackdrop, kTransparent}) {
+                SDL_Surface* read = IMG_Load((atlas / files[page]).c_str());
+                const std::string name =
+                    fs::path(files[page]).stem().string() + (format == kPng ? ".png" : ".webp");
+                if (format == kPng) {
+                    IMG_SavePNG(read, (dir / name).c_str());
+                } else {
+                    fs::copy_file(atlas / files[page], dir / name, fs::copy_options::overwrite_existing);
+                }
+                pages.push_back({{"file", name}, {"width", read->w}, {"height", read->h}});
+                labels_[page][format] = name + " " + std::to_string(read->w) + "x" + std::to_string(read->h) +
+                                        ", " + std::to_string(fs::file_size(dir / name) / 1000) + " kB";
+                SDL_FreeSurface(read);
+            }
+            std::ofstream(dir / "atlas.json")
+                << nlohmann::json{{"format", 1},
+                                  {"sets", {{{"pages", pages}}, {{"pages", nlohmann::json::array()}}}},
+                                  {"sprites", nlohmann::json::object()}};
+            libraries_[format] = std::make_unique<SpriteLibrary>(dir);
+        }
+        ready_ = true;
+    }
+    ~PageDecode() {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    fs::path folder_;
+    bool ready_ = false;
+    std::array<std::unique_ptr<SpriteLibrary>, 2> libraries_;
+    std::array<std::array<std::string, 2>, 2> labels_;
+};
+
+void BM_DecodePage(benchmark::State& state) {
+    const auto page = static_cast<PageDecode::Page>(state.range(0));
+    const auto format = static_cast<PageDecode::Format>(state.range(1));
+    const PageDecode& pages = PageDecode::Get();
+    if (!pages.Ready()) {
+        state.SkipWithError("no cooked atlas to read");
+        return;
+    }
+    for (auto _ : state) {
+        SpriteLibrary::PageRead read = pages.Library(format).ReadPage(atlas::kFullSet, page);
+        if (!read.pixels) {
+            state.SkipWithError(read.error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(read.pixels->pixels);
+    }
+    state.SetLabel(pages.Label(page, format));
+}
+
 }  // namespace
 
+BENCHMARK(BM_DecodePage)
+    ->ArgsProduct({{PageDecode::kBackdrop, PageDecode::kTransparent}, {PageDecode::kWebp, PageDecode::kPng}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Submit200Sprites_Accelerated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame200Sprites_Accelerated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Submit200Sprites_Software)->Unit(benchmark::kMillisecond);

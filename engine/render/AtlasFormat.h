@@ -4,12 +4,20 @@
 // nlohmann::json), so the cook and the engine read the sidecar by the same rules.
 //
 //   <atlas>/atlas.json    the index: sets, their pages, and every sprite's size, pivot and rects
-//   <atlas>/full-0.png    pages of the full set (96 pixels per world unit at the 1080 x 1920 reference)
-//   <atlas>/half-0.png    pages of the half set (48 pixels per world unit)
+//   <atlas>/full-0.webp   pages of the full set (96 pixels per world unit at the 1080 x 1920 reference)
+//   <atlas>/half-0.webp   pages of the half set (48 pixels per world unit)
+//
+// Pages are WebP (SDL_image reads them). A page whose every pixel is opaque (a full-screen
+// backdrop) is lossy at kOpaquePageQuality, where no difference is seen at the game's scale (its
+// screens, at 540 x 960 and 1080 x 1920, come within 37 to 54 dB PSNR of those drawn from lossless
+// pages; the faintest specks of paper grain soften, seen only magnified); a page with
+// transparency is lossless, every pixel as rasterised, fully transparent ones black, which linear
+// filtering at a picture's edge blends towards. Lossy colour over a lossless alpha plane would be
+// half the size of those pages but takes a quarter longer to decode than even the PNG they were.
 //
 // atlas.json:
 //   { "format": 1, "referencePixelsPerUnit": 96, "padding": 2,
-//     "sets": [ { "name": "full", "scale": 1, "pages": [ { "file": "full-0.png", "width": 1024,
+//     "sets": [ { "name": "full", "scale": 1, "pages": [ { "file": "full-0.webp", "width": 1024,
 //                 "height": 1000 } ] }, { "name": "half", "scale": 0.5, "pages": [...] } ],
 //     "sprites": { "天狗": { "source": "tengu/天狗.svg", "size": [1, 1], "pivot": [0.5, 0.5],
 //                            "drawScale": 1, "rects": [ [page, x, y, w, h], [page, x, y, w, h] ] } } }
@@ -29,6 +37,10 @@ namespace engine::atlas {
 inline constexpr int kFormat = 1;
 inline constexpr const char* kIndexFile = "atlas.json";
 inline constexpr const char* kSidecarFile = "sprites.json";
+/// The pages' file extension ("full-0.webp"); the loader decodes a page by the extension its index gives.
+inline constexpr const char* kPageExtension = ".webp";
+/// WebP quality (0..100) of opaque pages.
+inline constexpr float kOpaquePageQuality = 80;
 /// Pixels per world unit of the full set: the 1080 x 1920 reference canvas shows 20 world units.
 inline constexpr float kReferencePixelsPerUnit = 96;
 /// The sets, in the order of their rects: full scale, then half scale.

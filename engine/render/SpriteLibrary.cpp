@@ -30,7 +30,7 @@ constexpr float kHalfSetBelow = 0.55f;
 
 void EnsureImageLoaders() {
     static const bool ready = [] {
-        IMG_Init(IMG_INIT_PNG);
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
         return true;
     }();
     (void)ready;
@@ -293,7 +293,9 @@ SpriteLibrary::PageRead SpriteLibrary::ReadPage(int set, int page) const {
     EnsureImageLoaders();
     const Page& p = pages_[set][page];
     SDL_RWops* rw = SDL_RWFromFile(p.file.string().c_str(), "rb");
-    SurfacePtr surface = AsRgba(SurfacePtr(rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr));
+    // Cooked pages are WebP (AtlasFormat.h); an index may name PNG pages.
+    const char* type = p.file.extension() == ".png" ? "PNG" : "WEBP";
+    SurfacePtr surface = AsRgba(SurfacePtr(rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr));
     if (!surface) {
         out.error = fmt::format("{}: cannot read the atlas page: {}; its sprites draw as placeholders",
                                 p.file.string(), IMG_GetError());

@@ -81,7 +81,7 @@ public:
         std::string error;
     };
     PageRead ReadPage(int set, int page) const;
-    /// The PNG file of a page (empty when there is no such page).
+    /// The file of a page (empty when there is no such page).
     std::filesystem::path PageFile(int set, int page) const;
 
 #if YAMAKAZE_SVG_AT_RUNTIME

@@ -134,7 +134,7 @@ float WorstSeamChange(const std::vector<Audio>& pieces, float quality, const fs:
 }
 
 // The music ships at kOggQuality: its seams step as little as at the old 0.4 (about 0.02 of full
-// scale), while the encoder's lowest quality shows the measure can tell.
+// scale), while the qualities under it step further: it is the lowest the seams allow.
 TEST(SynthMusic, TheShippedVorbisQualityKeepsEverySeamSmooth) {
     TempFolder folder;
     fs::create_directories(folder.path);
@@ -143,7 +143,71 @@ TEST(SynthMusic, TheShippedVorbisQualityKeepsEverySeamSmooth) {
         pieces.push_back(MakeMusic(piece, {kMusicSampleRate, kShortScale, std::nullopt}));
     constexpr float kMostSeamChange = 0.04f;
     EXPECT_LT(WorstSeamChange(pieces, kOggQuality, folder.path / "seam.ogg"), kMostSeamChange);
-    EXPECT_GT(WorstSeamChange(pieces, -0.1f, folder.path / "seam.ogg"), kMostSeamChange);
+    for (float lower : {-0.1f, -0.05f})
+        EXPECT_GT(WorstSeamChange(pieces, lower, folder.path / "seam.ogg"), kMostSeamChange) << lower;
+}
+
+// How a piece sounds, as far as a lossy encoding can change it: its loudness, the level of every
+// third-octave band within 20 dB of its loudest, and its width (side to mid energy, in dB).
+struct Heard {
+    double loudness = 0, width = 0;
+    Timbre bands{};
+};
+
+Heard Hear(const Audio& audio) {
+    Heard out;
+    out.loudness = Loudness(audio);
+    out.bands = TimbreOf(audio);
+    double side = 0, mid = 0;
+    for (std::size_t n = 0; n < audio.Frames(); ++n) {
+        const double s = audio.left[n] - audio.right[n], m = audio.left[n] + audio.right[n];
+        side += s * s;
+        mid += m * m;
+    }
+    out.width = 10.0 * std::log10(std::max(side, 1e-12) / std::max(mid, 1e-12));
+    return out;
+}
+
+// Root mean square band difference over the bands of `made` no more than 20 dB under its loudest:
+// the bands heard (the quiet ones are lost in the louder, and there the coding noise rules).
+double AudibleBandChange(const Heard& made, const Heard& heard) {
+    const double loudest = *std::max_element(made.bands.begin(), made.bands.end());
+    double sum = 0;
+    int count = 0;
+    for (std::size_t b = 0; b < kTimbreBands; ++b) {
+        if (made.bands[b] < loudest - 20.0) continue;
+        sum += (heard.bands[b] - made.bands[b]) * (heard.bands[b] - made.bands[b]);
+        ++count;
+    }
+    return std::sqrt(sum / std::max(count, 1));
+}
+
+// Besides the seams, the shipped quality keeps every piece's level, its spectrum where it is heard
+// and its stereo width close to the piece as made (Vorbis narrows the image as its rate drops: the
+// encoder's lowest quality narrows some piece past the bound, so the measure can tell).
+TEST(SynthMusic, TheShippedVorbisQualityKeepsEachPiecesLevelSpectrumAndWidth) {
+    TempFolder folder;
+    fs::create_directories(folder.path);
+    const fs::path scratch = folder.path / "heard.ogg";
+    const auto encoded = [&](const Audio& made, float quality) {
+        const std::vector<std::uint8_t> bytes = EncodeOgg(made, quality);
+        std::ofstream(scratch, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return Hear(DecodeOgg(scratch));
+    };
+    constexpr double kMostNarrowing = 2.5;  // dB of side to mid energy
+    double lowestNarrowing = 0;
+    for (std::size_t piece = 0; piece < Moods().size(); ++piece) {
+        SCOPED_TRACE(Moods()[piece].clip);
+        const Audio audio = MakeMusic(piece, {kMusicSampleRate, kShortScale, std::nullopt});
+        const Heard made = Hear(audio), heard = encoded(audio, kOggQuality);
+        EXPECT_NEAR(heard.loudness, made.loudness, 0.5);
+        EXPECT_LT(AudibleBandChange(made, heard), 1.5);
+        EXPECT_LT(made.width - heard.width, kMostNarrowing);
+        EXPECT_GT(made.width - heard.width, -0.5) << "no wider than made";
+        lowestNarrowing = std::max(lowestNarrowing, made.width - encoded(audio, -0.1f).width);
+    }
+    EXPECT_GT(lowestNarrowing, kMostNarrowing);
 }
 
 Audio Tone(float hz, float amplitude, double seconds, double silenceAfter = 0.0, int rate = 44100) {
@@ -163,6 +227,36 @@ Audio Hiss(float amplitude, double seconds, int rate = 44100) {
         audio.left[n] = audio.right[n] = amplitude * (static_cast<float>(state >> 8) / 8388608.0f - 1.0f);
     }
     return audio;
+}
+
+// A sound whose two channels are the same sample for sample is stored in one channel (half the
+// bits for the same sound), and decodes to both channels alike; any other keeps two.
+TEST(SynthOgg, OneChannelWhereBothAreTheSame) {
+    TempFolder folder;
+    fs::create_directories(folder.path);
+    Audio stereo = Tone(440.0f, 0.5f, 0.5);
+    stereo.right[1000] += 0.01f;
+    struct Case {
+        const char* what;
+        Audio audio;
+        int channels;
+    };
+    const std::vector<Case> cases = {{"the same in both", Tone(440.0f, 0.5f, 0.5), 1},
+                                     {"one sample apart", stereo, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder.path / "tone.ogg";
+        WriteOgg(file, c.audio, kEffectOggQuality);
+        EXPECT_EQ(OggChannels(file), c.channels);
+        const Audio heard = DecodeOgg(file);
+        ASSERT_EQ(heard.Frames(), c.audio.Frames());
+        if (c.channels == 1) {
+            EXPECT_EQ(heard.left, heard.right);
+        }
+        EXPECT_NEAR(RmsDb(heard), RmsDb(c.audio), 0.2);
+    }
+    EXPECT_LT(EncodeOgg(cases[0].audio, kEffectOggQuality).size(),
+              EncodeOgg(stereo, kEffectOggQuality).size());
 }
 
 // The measures the levels and the timbre test stand on: loudness follows the gain, judges a short
@@ -264,30 +358,73 @@ TEST(SynthMusic, EveryPieceSitsAtTheMusicLevelInAColourOfItsOwn) {
                 << Moods()[a].clip << " and " << Moods()[b].clip << " sound alike";
 }
 
-// The folder the game's loader reads: every file a valid 16-bit stereo WAV that SDL opens, and
-// the two indexes naming each clip and sound by what the game asks for.
-TEST(SynthFiles, FolderHoldsValidWavsAndIndexesUnderTheGamesNames) {
+// The folder the game's loader reads: every file a valid Ogg Vorbis stream at the device's rate,
+// and the two indexes naming each clip and sound by what the game asks for.
+TEST(SynthFiles, FolderHoldsValidOggFilesAndIndexesUnderTheGamesNames) {
     TempFolder folder;
     const GenerateSummary summary = Generate({folder.path / "audio", "", 0.02f});
     EXPECT_EQ(summary.files, 14 + 18 + 2);
     const fs::path dir = folder.path / "audio";
 
-    const auto checkWav = [&](const std::string& file, double seconds) {
+    // An effect as the mixer will hold it: exactly its frames, starting when it starts (no shift
+    // between the waveforms), at its level and in its colour, ending on silence, in one channel
+    // when both of its channels are the same. The few kept as WAV would lose their colour as Ogg.
+    const auto lag = [](const Audio& a, const Audio& b) {
+        const std::size_t n = std::min<std::size_t>(a.Frames(), 8192);
+        long best = 0;
+        double bestSum = -1e300;
+        for (long shift = -441; shift <= 441; ++shift) {
+            double sum = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const long j = static_cast<long>(i) + shift;
+                if (j >= 0 && j < static_cast<long>(b.Frames()))
+                    sum += a.left[i] * b.left[j] + a.right[i] * b.right[j];
+            }
+            if (sum > bestSum) {
+                bestSum = sum;
+                best = shift;
+            }
+        }
+        return best;
+    };
+    const auto lastLoudest = [](const Audio& audio) {  // over the last 10 ms
+        float most = 0.0f;
+        for (std::size_t n = audio.Frames() - 441; n < audio.Frames(); ++n)
+            most = std::max({most, std::abs(audio.left[n]), std::abs(audio.right[n])});
+        return most;
+    };
+    constexpr double kMostColourChange = 1.0;  // dB over the bands
+    const auto checkEffect = [&](std::size_t index, const std::string& file, double seconds) {
         SCOPED_TRACE(file);
-        SDL_AudioSpec wav{};
-        Uint8* buffer = nullptr;
-        Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV((dir / file).string().c_str(), &wav, &buffer, &length), nullptr)
-            << SDL_GetError();
-        EXPECT_EQ(wav.format, AUDIO_S16LSB);
-        EXPECT_EQ(wav.channels, 2);
-        EXPECT_NEAR(length / 4.0 / wav.freq, seconds, 1e-3);
-        Sint16 peak = 0;
-        const auto* samples = reinterpret_cast<const Sint16*>(buffer);
-        for (Uint32 i = 0; i < length / 2; ++i)
-            peak = std::max<Sint16>(peak, static_cast<Sint16>(std::abs(samples[i])));
-        EXPECT_GT(peak, 0);
-        SDL_FreeWAV(buffer);
+        const Audio made = MakeEffect(index);
+        if (fs::path(file).extension() == ".wav") {
+            SDL_AudioSpec wav{};
+            Uint8* buffer = nullptr;
+            Uint32 length = 0;
+            ASSERT_NE(SDL_LoadWAV((dir / file).string().c_str(), &wav, &buffer, &length), nullptr)
+                << SDL_GetError();
+            EXPECT_EQ(wav.freq, 44100);
+            EXPECT_NEAR(length / 4.0 / wav.freq, seconds, 1e-3);
+            SDL_FreeWAV(buffer);
+            const std::vector<std::uint8_t> bytes = EncodeOgg(made, kEffectOggQuality);
+            std::ofstream(folder.path / "as.ogg", std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<std::streamsize>(bytes.size()));
+            EXPECT_GT(TimbreDistance(TimbreOf(DecodeOgg(folder.path / "as.ogg")), TimbreOf(made)),
+                      kMostColourChange)
+                << "would keep its colour as Ogg";
+            return;
+        }
+        EXPECT_EQ(fs::path(file).extension(), ".ogg");
+        const Audio heard = DecodeOgg(dir / file);
+        EXPECT_EQ(heard.sampleRate, 44100);
+        ASSERT_EQ(heard.Frames(), made.Frames());
+        EXPECT_NEAR(heard.Seconds(), seconds, 1e-6);
+        EXPECT_EQ(OggChannels(dir / file), made.left == made.right ? 1 : 2);
+        EXPECT_EQ(lag(made, heard), 0);
+        EXPECT_NEAR(Loudness(heard), Loudness(made), 0.5);
+        EXPECT_LT(TimbreDistance(TimbreOf(heard), TimbreOf(made)), kMostColourChange);
+        EXPECT_LT(lastLoudest(heard), lastLoudest(made) + 0.005f);
     };
 
     const nlohmann::json music = ReadJson(dir / "music.json");
@@ -314,7 +451,7 @@ TEST(SynthFiles, FolderHoldsValidWavsAndIndexesUnderTheGamesNames) {
     for (std::size_t i = 0; i < kEffectCount; ++i) {
         const nlohmann::json& entry = sounds["sounds"][i];
         EXPECT_EQ(entry["index"], i);
-        checkWav(entry["file"], entry["seconds"]);
+        checkEffect(i, entry["file"], entry["seconds"]);
     }
     EXPECT_EQ(sounds["sounds"][0]["name"], "TouchButton");
     EXPECT_TRUE(sounds["sounds"][9]["name"].is_null());
@@ -331,13 +468,14 @@ TEST(SynthFiles, OnlyMakesTheNamedItemAndNoIndexes) {
     TempFolder folder;
     fs::create_directories(folder.path);
     std::ofstream(folder.path / "BGM07.wav") << "a stale clip the engine would find first";
+    std::ofstream(folder.path / "sfx03_tengu_wind.wav") << "a stale effect the engine would find first";
     EXPECT_EQ(Generate({folder.path, "Tengu風"}).files, 1);
     EXPECT_EQ(Generate({folder.path, "BGM07", 0.02f}).files, 1);
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder.path))
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"BGM07.ogg", "sfx03_tengu_wind.wav"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"BGM07.ogg", "sfx03_tengu_wind.ogg"}));
 }
 
 TEST(SynthFiles, BadRequestsFailWithAMessageNamingWhatIsWrong) {

@@ -1,6 +1,7 @@
 #include "tools/atlas/AtlasCook.h"
 
 #include <cairo.h>
+#include <webp/encode.h>
 
 #include <algorithm>
 #include <atomic>
@@ -226,6 +227,61 @@ void Blit(cairo_surface_t* page, const Picture& p, std::size_t set) {
     }
 }
 
+// Whether every pixel of straight RGBA bytes is opaque.
+bool Opaque(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) return false;
+    }
+    return true;
+}
+
+// One page as WebP (engine/render/AtlasFormat.h says which encoding a page gets); empty with `why`
+// set when the encoder fails.
+std::string EncodeWebp(const std::vector<std::uint8_t>& rgba, int width, int height, bool opaque,
+                       std::string& why) {
+    WebPConfig config;
+    if (!WebPConfigInit(&config)) {
+        why = "this libwebp does not match the headers it was built with";
+        return {};
+    }
+    if (opaque) {
+        config.quality = engine::atlas::kOpaquePageQuality;
+        config.use_sharp_yuv = 1;  // ink lines keep their colour through the halved chroma
+    } else {
+        config.lossless = 1;
+        config.exact = 1;     // transparent pixels keep their (black) colour, as filtering sees it
+        config.quality = 75;  // lossless: the effort, within a second for a page of a million pixels
+    }
+    config.method = 6;  // the smallest files for the effort: decoding costs the same
+    WebPPicture picture;
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    if (!WebPPictureInit(&picture)) {
+        why = "this libwebp does not match the headers it was built with";
+        return {};
+    }
+    picture.use_argb = 1;
+    picture.width = width;
+    picture.height = height;
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    const int stride = width * 4;
+    // An opaque page is stored without an alpha plane.
+    const int imported = opaque ? WebPPictureImportRGBX(&picture, rgba.data(), stride)
+                                : WebPPictureImportRGBA(&picture, rgba.data(), stride);
+    std::string bytes;
+    if (!imported) {
+        why = "out of memory for the page";
+    } else if (!WebPEncode(&config, &picture)) {
+        why = "the WebP encoder failed (error " + std::to_string(static_cast<int>(picture.error_code)) + ")";
+    } else {
+        bytes.assign(reinterpret_cast<const char*>(writer.mem), writer.size);
+    }
+    WebPPictureFree(&picture);
+    WebPMemoryWriterClear(&writer);
+    return bytes;
+}
+
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& line : lines) out += (out.empty() ? "" : "\n") + line;
@@ -325,7 +381,8 @@ CookReport Cook(const CookOptions& options) {
         std::vector<Page> pages = Pack(pictures, set);
         Json pageList = Json::array();
         for (std::size_t i = 0; i < pages.size(); ++i) {
-            const std::string file = std::string(kSetNames[set]) + "-" + std::to_string(i) + ".png";
+            const std::string file =
+                std::string(kSetNames[set]) + "-" + std::to_string(i) + engine::atlas::kPageExtension;
             pageList.push_back({{"file", file}, {"width", pages[i].width}, {"height", pages[i].height}});
             pageJobs.push_back({set, std::move(pages[i]), file});
         }
@@ -346,12 +403,22 @@ CookReport Cook(const CookOptions& options) {
                     static_cast<std::size_t>(cairo_image_surface_get_stride(page.get())) * job.page.height);
         for (std::size_t p : job.page.pictures) Blit(page.get(), pictures[p], job.set);
         cairo_surface_mark_dirty(page.get());
+        const std::vector<std::uint8_t> rgba = svgraster::StraightRgba(page.get());
+        const bool opaque = Opaque(rgba);
+        page = Surface();  // the cairo copy is no longer needed while the encoder works
         const fs::path path = options.outDir / job.file;
-        const cairo_status_t status = cairo_surface_write_to_png(page.get(), path.c_str());
-        if (status != CAIRO_STATUS_SUCCESS) {
-            writeProblems[i] = path.string() + ": cannot write the page: " + cairo_status_to_string(status);
+        std::string why;
+        const std::string bytes = EncodeWebp(rgba, job.page.width, job.page.height, opaque, why);
+        if (bytes.empty() || !svgraster::WriteThroughTemporary(path, bytes, why)) {
+            writeProblems[i] = path.string() + ": cannot write the page: " + why;
             return;
         }
+        // Readable by all, as the index is (the temporary it was written through is the owner's).
+        std::error_code modeError;
+        fs::permissions(
+            path,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+            modeError);
         std::error_code sizeError;
         pageBytes[i] = fs::file_size(path, sizeError);
     });
@@ -395,9 +462,11 @@ CookReport Cook(const CookOptions& options) {
     for (const PageJob& job : pageJobs) written.insert(job.file);
     for (const auto& entry : fs::directory_iterator(options.outDir, ec)) {
         const std::string file = entry.path().filename().string();
-        const bool ours =
-            entry.path().extension() == ".png" && (file.starts_with(std::string(kSetNames[0]) + "-") ||
-                                                   file.starts_with(std::string(kSetNames[1]) + "-"));
+        // PNG pages are those of cooks from before the pages were WebP.
+        const bool ours = (entry.path().extension() == engine::atlas::kPageExtension ||
+                           entry.path().extension() == ".png") &&
+                          (file.starts_with(std::string(kSetNames[0]) + "-") ||
+                           file.starts_with(std::string(kSetNames[1]) + "-"));
         if (ours && !written.contains(file)) fs::remove(entry.path(), ec);
     }
     for (std::uintmax_t b : pageBytes) report.bytes += b;

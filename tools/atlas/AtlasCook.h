@@ -1,6 +1,6 @@
 #pragma once
 // The atlas cook: every SVG under an art folder rasterised by librsvg at the reference scale and at
-// half of it, packed into PNG pages with an index (engine/render/AtlasFormat.h says what is written).
+// half of it, packed into WebP pages with an index (engine/render/AtlasFormat.h says what is written).
 //
 //   atlascook::CookOptions options{.artDir = "assets/art", .outDir = "build/release/atlas"};
 //   const atlascook::CookReport report = atlascook::Cook(options);   // throws CookError naming each bad file
@@ -21,7 +21,7 @@ struct CookOptions {
 struct CookReport {
     int pictures = 0;
     std::vector<int> pages;    ///< per set (full, half)
-    std::uintmax_t bytes = 0;  ///< the PNG pages and the index on disk
+    std::uintmax_t bytes = 0;  ///< the pages and the index on disk
     double rasteriseSeconds = 0;
     double writeSeconds = 0;
 };

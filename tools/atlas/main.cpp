@@ -1,4 +1,4 @@
-// yamakaze-atlas: cooks the SVG art into PNG atlas pages and their index (run by the build).
+// yamakaze-atlas: cooks the SVG art into WebP atlas pages and their index (run by the build).
 #include <CLI/CLI.hpp>
 
 #include <cstdio>

@@ -17,25 +17,27 @@
 namespace synth {
 namespace {
 
+// Effects are Ogg Vorbis, but for the two shortest clicks (0.12 and 0.18 s), whose colour Vorbis
+// changes at any quality (by 2 to 7 dB over the bands): they stay 16-bit WAV, 53 kB together.
 constexpr std::array<EffectEntry, kEffectCount> kEffects{{
     {"sfx00_touch_button.wav", "TouchButton", ""},
-    {"sfx01_fragment_unlock.wav", "碎片解鎖", ""},
-    {"sfx02_touch_lever.wav", "Touch拉桿", ""},
-    {"sfx03_tengu_wind.wav", "Tengu風", ""},
-    {"sfx04_tengu_fire.wav", "Tengu火", ""},
-    {"sfx05_tengu_water.wav", "Tengu水", ""},
-    {"sfx06_tengu_thunder_in.wav", "Tengu雷入", ""},
-    {"sfx07_tengu_thunder_out.wav", "Tengu雷出", ""},
-    {"sfx08_tengu_stake.wav", "Tengu木樁", ""},
-    {"sfx09_spare_bell.wav", "", ""},
-    {"sfx10_tengu_fragment.wav", "Tengu碎片", ""},
-    {"sfx11_plain_tengu_success.wav", "Tengu大天狗成功", "SOUND Tengu 大天狗碰神獸"},
-    {"sfx12_crow_tengu_success.wav", "Tengu鴉天狗成功", "SOUND Tengu 鴉天狗碰神獸"},
-    {"sfx13_success_a.wav", "Success A", ""},
-    {"sfx14_success_b.wav", "Success B", ""},
+    {"sfx01_fragment_unlock.ogg", "碎片解鎖", ""},
+    {"sfx02_touch_lever.ogg", "Touch拉桿", ""},
+    {"sfx03_tengu_wind.ogg", "Tengu風", ""},
+    {"sfx04_tengu_fire.ogg", "Tengu火", ""},
+    {"sfx05_tengu_water.ogg", "Tengu水", ""},
+    {"sfx06_tengu_thunder_in.ogg", "Tengu雷入", ""},
+    {"sfx07_tengu_thunder_out.ogg", "Tengu雷出", ""},
+    {"sfx08_tengu_stake.ogg", "Tengu木樁", ""},
+    {"sfx09_spare_bell.ogg", "", ""},
+    {"sfx10_tengu_fragment.ogg", "Tengu碎片", ""},
+    {"sfx11_plain_tengu_success.ogg", "Tengu大天狗成功", "SOUND Tengu 大天狗碰神獸"},
+    {"sfx12_crow_tengu_success.ogg", "Tengu鴉天狗成功", "SOUND Tengu 鴉天狗碰神獸"},
+    {"sfx13_success_a.ogg", "Success A", ""},
+    {"sfx14_success_b.ogg", "Success B", ""},
     {"sfx15_story_tengu.wav", "StoryTengu", ""},
-    {"sfx16_story_button.wav", "StoryButton", ""},
-    {"sfx17_tengu_miss.wav", "Tengu失敗", ""},
+    {"sfx16_story_button.ogg", "StoryButton", ""},
+    {"sfx17_tengu_miss.ogg", "Tengu失敗", ""},
 }};
 
 std::string_view Stem(std::string_view file) {
@@ -111,7 +113,12 @@ GenerateSummary Generate(const GenerateOptions& options) {
             job.seconds = audio.Seconds();
         } else {
             const Audio audio = MakeEffect(job.index, options.effectSampleRate);
-            WriteWav(options.out / kEffects[job.index].file, audio);
+            const std::filesystem::path path = options.out / kEffects[job.index].file;
+            if (path.extension() == ".ogg") {
+                WriteOgg(path, audio, kEffectOggQuality);
+            } else {
+                WriteWav(path, audio);
+            }
             job.seconds = audio.Seconds();
         }
     };
@@ -157,6 +164,10 @@ GenerateSummary Generate(const GenerateOptions& options) {
             clips[std::string(moods[i].clip)] = {
                 {"file", file}, {"piece", moods[i].slug}, {"seconds", job.seconds}, {"loop", true}};
         } else {
+            // A file of the other format that an earlier build wrote would be found instead.
+            const bool ogg = std::filesystem::path(kEffects[i].file).extension() == ".ogg";
+            std::filesystem::remove(
+                options.out / (std::string(Stem(kEffects[i].file)) + (ogg ? ".wav" : ".ogg")), error);
             count(options.out / kEffects[i].file);
             nlohmann::ordered_json entry{
                 {"index", i}, {"file", kEffects[i].file}, {"clip", Stem(kEffects[i].file)}};

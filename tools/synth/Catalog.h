@@ -16,7 +16,7 @@
 namespace synth {
 
 struct EffectEntry {
-    std::string_view file;          // e.g. "sfx00_touch_button.wav"
+    std::string_view file;          // e.g. "sfx01_fragment_unlock.ogg"; .wav: kept as WAV
     std::string_view name;          // the name the game plays it by; empty for the spare
     std::string_view templateName;  // the template object's name where the game looks instances up by it
 };

@@ -47,7 +47,9 @@ void Append(std::vector<std::uint8_t>& out, const ogg_page& page) {
 
 std::vector<std::uint8_t> EncodeOgg(const Audio& audio, float quality) {
     Encoder e;
-    if (vorbis_encode_init_vbr(&e.info, 2, audio.sampleRate, quality) != 0)
+    const bool mono = audio.left == audio.right;
+    const int channels = mono ? 1 : 2;
+    if (vorbis_encode_init_vbr(&e.info, channels, audio.sampleRate, quality) != 0)
         throw std::runtime_error("the Vorbis encoder refuses " + std::to_string(audio.sampleRate) +
                                  " Hz at quality " + std::to_string(quality));
     vorbis_comment_add_tag(&e.comment, "ENCODER", "yamakaze-synth");
@@ -82,7 +84,7 @@ std::vector<std::uint8_t> EncodeOgg(const Audio& audio, float quality) {
         float** buffer = vorbis_analysis_buffer(&e.dsp, static_cast<int>(frames));
         for (std::size_t n = 0; n < frames; ++n) {
             buffer[0][n] = std::clamp(audio.left[at + n], -1.0f, 1.0f);
-            buffer[1][n] = std::clamp(audio.right[at + n], -1.0f, 1.0f);
+            if (!mono) buffer[1][n] = std::clamp(audio.right[at + n], -1.0f, 1.0f);
         }
         vorbis_analysis_wrote(&e.dsp, static_cast<int>(frames));
         drain();
@@ -93,28 +95,50 @@ std::vector<std::uint8_t> EncodeOgg(const Audio& audio, float quality) {
     return out;
 }
 
-Audio DecodeOgg(const std::filesystem::path& path) {
+namespace {
+
+struct OpenOgg {
     OggVorbis_File file;
-    if (ov_fopen(path.string().c_str(), &file) != 0)
-        throw std::runtime_error(path.string() + ": not an Ogg Vorbis file");
-    struct Closer {
-        OggVorbis_File* f;
-        ~Closer() { ov_clear(f); }
-    } closer{&file};
-    const vorbis_info* info = ov_info(&file, -1);
-    if (!info || info->channels != 2) throw std::runtime_error(path.string() + ": not a stereo stream");
+    int channels = 0;
+    long rate = 0;
+
+    explicit OpenOgg(const std::filesystem::path& path) {
+        if (ov_fopen(path.string().c_str(), &file) != 0)
+            throw std::runtime_error(path.string() + ": not an Ogg Vorbis file");
+        const vorbis_info* info = ov_info(&file, -1);
+        if (!info || (info->channels != 1 && info->channels != 2)) {
+            ov_clear(&file);
+            throw std::runtime_error(path.string() + ": not a mono or stereo stream");
+        }
+        channels = info->channels;
+        rate = info->rate;
+    }
+    ~OpenOgg() { ov_clear(&file); }
+    OpenOgg(const OpenOgg&) = delete;
+    OpenOgg& operator=(const OpenOgg&) = delete;
+};
+
+}  // namespace
+
+Audio DecodeOgg(const std::filesystem::path& path) {
+    OpenOgg ogg(path);
     Audio audio;
-    audio.sampleRate = static_cast<int>(info->rate);
+    audio.sampleRate = static_cast<int>(ogg.rate);
     for (;;) {
         float** pcm = nullptr;
         int section = 0;
-        const long frames = ov_read_float(&file, &pcm, 4096, &section);
+        const long frames = ov_read_float(&ogg.file, &pcm, 4096, &section);
         if (frames < 0) throw std::runtime_error(path.string() + ": damaged Vorbis data");
         if (frames == 0) break;
         audio.left.insert(audio.left.end(), pcm[0], pcm[0] + frames);
-        audio.right.insert(audio.right.end(), pcm[1], pcm[1] + frames);
+        const float* right = ogg.channels == 2 ? pcm[1] : pcm[0];
+        audio.right.insert(audio.right.end(), right, right + frames);
     }
     return audio;
+}
+
+int OggChannels(const std::filesystem::path& path) {
+    return OpenOgg(path).channels;
 }
 
 void WriteOgg(const std::filesystem::path& path, const Audio& audio, float quality) {

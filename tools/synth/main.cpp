@@ -54,8 +54,8 @@ void Report(const synth::GenerateOptions& options) {
 
 int main(int argc, char** argv) {
     CLI::App app{
-        "Synthesises the game's music loops and sound effects as WAV files, with music.json and "
-        "sounds.json indexes."};
+        "Synthesises the game's music loops and sound effects as Ogg Vorbis files, with music.json "
+        "and sounds.json indexes."};
     synth::GenerateOptions options;
     std::string out;
     app.add_option("--out", out, "Folder to write into (created if missing)");

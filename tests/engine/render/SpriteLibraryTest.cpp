@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/JsonRead.h"
@@ -123,6 +125,47 @@ TEST_F(SpriteLibraryTest, AMissingOrBrokenIndexIsAnEmptyLibraryNamingTheFile) {
     EXPECT_EQ(library.PagePixels(atlas::kFullSet, 0), nullptr);
     ASSERT_EQ(log.errors.size(), 2u);
     EXPECT_NE(log.errors[1].find("full-0.png"), std::string::npos) << log.errors[1];
+}
+
+// A cooked page that is damaged after the cook is not drawn from: reading it says which file and
+// what is wrong (the game then draws the page's sprites as placeholders).
+TEST_F(SpriteLibraryTest, ABrokenPageIsRefusedNamingTheFile) {
+    AddArt("red", SolidSvg("#ff0000"));
+    AddArt("blue", SolidSvg("#0000ff"));
+    Library();  // cooked
+    const fs::path page = Library().PageFile(atlas::kFullSet, 0);
+    ASSERT_EQ(page.extension(), atlas::kPageExtension);
+    std::ifstream in(page, std::ios::binary);
+    const std::string cooked{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    ASSERT_NE(Library().PagePixels(atlas::kFullSet, 0), nullptr);
+    const fs::path halfPage = Library().PageFile(atlas::kHalfSet, 0);
+    std::ifstream halfIn(halfPage, std::ios::binary);
+    const std::string half{std::istreambuf_iterator<char>(halfIn), {}};
+
+    struct Case {
+        const char* what;
+        std::optional<std::string> bytes;  // nullopt: no file
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"missing", std::nullopt, "cannot read the atlas page"},
+        {"not a picture", std::string("this is no picture"), "cannot read the atlas page"},
+        {"cut off", cooked.substr(0, cooked.size() / 2), "cannot read the atlas page"},
+        {"another page's size", half, "its index says"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(page);
+        if (c.bytes) WriteFile(page, *c.bytes);
+        CapturedLog log;
+        EXPECT_EQ(Library().PagePixels(atlas::kFullSet, 0), nullptr);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find(page.string()), std::string::npos) << log.errors[0];
+        EXPECT_NE(log.errors[0].find(c.said), std::string::npos) << log.errors[0];
+    }
+    WriteFile(page, cooked);
+    EXPECT_NE(Library().PagePixels(atlas::kFullSet, 0), nullptr);
 }
 
 TEST_F(SpriteLibraryTest, LibrariesOfOneAtlasShareItsIndexUntilItIsCookedAgain) {

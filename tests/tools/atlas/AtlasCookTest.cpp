@@ -1,17 +1,23 @@
 // The atlas cook on small fixture folders: what it accepts lands on its pages at the size the art
 // declares, in both sets; what it cannot use fails the cook with the file and the problem named.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/render/AtlasFormat.h"
+#include "engine/render/SvgRaster.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tools/atlas/AtlasCook.h"
 
@@ -26,18 +32,42 @@ nlohmann::json ReadIndex(const fs::path& dir) {
     return nlohmann::json::parse(in);
 }
 
-// RGBA of a page pixel (cairo reads the PNG back premultiplied; opaque pixels are unchanged).
-std::array<int, 4> PagePixel(const fs::path& png, int x, int y) {
-    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
-    std::array<int, 4> rgba{-1, -1, -1, -1};
-    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-        const auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-        rgba = {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
-                static_cast<int>(p & 255), static_cast<int>(p >> 24)};
+// A page as the game reads it (SDL_image), as straight RGBA bytes; `hasAlpha` says whether the file
+// has an alpha plane at all.
+struct DecodedPage {
+    int width = 0, height = 0;
+    bool hasAlpha = false;
+    std::vector<std::uint8_t> rgba;
+    std::array<int, 4> At(int x, int y) const {
+        const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+        return {p[0], p[1], p[2], p[3]};
     }
-    cairo_surface_destroy(s);
-    return rgba;
+};
+
+DecodedPage Decode(const fs::path& file) {
+    DecodedPage out;
+    SDL_Surface* read = IMG_Load(file.c_str());
+    if (!read) {
+        ADD_FAILURE() << file << ": " << IMG_GetError();
+        return out;
+    }
+    out.hasAlpha = read->format->Amask != 0;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(read);
+    out.width = rgba->w;
+    out.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        out.rgba.insert(out.rgba.end(), row, row + rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+fs::path PageOf(const fs::path& dir, const nlohmann::json& index, const std::string& sprite,
+                std::size_t set) {
+    const int page = index["sprites"][sprite]["rects"][set][0];
+    return dir / index["sets"][set]["pages"][page]["file"].get<std::string>();
 }
 
 constexpr const char* kFiltered = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">
@@ -62,11 +92,13 @@ TEST(AtlasCook, EveryPictureIsOnAPageAtItsDeclaredSizeInBothSets) {
         <rect width="50" height="150" fill="#ff0000"/></svg>)");
     WriteFile(art / "sprites.json",
               R"({ "wind": { "drawScale": 0.3 }, "sized": { "ppu": 25, "pivot": [0.5, 0] } })");
-    WriteFile(out / "full-7.png", "left by an earlier cook");
+    WriteFile(out / "full-7.png", "left by an earlier cook, from when pages were PNG");
+    WriteFile(out / "half-9.webp", "left by an earlier cook");
 
     const atlascook::CookReport report = atlascook::Cook({.artDir = art, .outDir = out, .jobs = 2});
     EXPECT_EQ(report.pictures, 3);
     EXPECT_FALSE(fs::exists(out / "full-7.png")) << "pages of an earlier cook are removed";
+    EXPECT_FALSE(fs::exists(out / "half-9.webp")) << "pages of an earlier cook are removed";
     const nlohmann::json index = ReadIndex(out);
     EXPECT_EQ(index["format"], engine::atlas::kFormat);
     struct Expected {
@@ -101,13 +133,87 @@ TEST(AtlasCook, EveryPictureIsOnAPageAtItsDeclaredSizeInBothSets) {
     EXPECT_EQ(index["sprites"]["sized"]["pivot"][1], 0);
     EXPECT_EQ(index["sprites"]["wind"]["drawScale"], 0.3f);
 
-    // The red picture's corner and the padding beside it hold its own edge colour.
+    // The red picture's corner and the padding beside it hold its own edge colour (its page is
+    // opaque, so lossy: within a few levels; its alpha exactly).
     const auto& rect = index["sprites"]["sized"]["rects"][0];
-    const fs::path page = out / index["sets"][0]["pages"][rect[0].get<int>()]["file"].get<std::string>();
+    const DecodedPage page = Decode(PageOf(out, index, "sized", 0));
     const int x = rect[1], y = rect[2];
     for (const auto& [px, py] :
          {std::pair{x, y}, std::pair{x - 1, y}, std::pair{x - 2, y - 2}, std::pair{x, y - 1}}) {
-        EXPECT_EQ(PagePixel(page, px, py), (std::array<int, 4>{255, 0, 0, 255})) << px << ", " << py;
+        const std::array<int, 4> pixel = page.At(px, py);
+        EXPECT_GE(pixel[0], 250) << px << ", " << py;
+        EXPECT_LE(pixel[1], 4) << px << ", " << py;
+        EXPECT_LE(pixel[2], 4) << px << ", " << py;
+        EXPECT_EQ(pixel[3], 255) << px << ", " << py;
+    }
+}
+
+// What each kind of page is stored as: an opaque page lossy without an alpha plane, close to the
+// picture; a page with transparency every pixel as rasterised, transparent ones black (what linear
+// filtering at a picture's edge blends towards).
+TEST(AtlasCook, OpaquePagesAreLossyRgbAndPagesWithTransparencyAreExact) {
+    TempFolder folder;
+    const fs::path art = folder.Path() / "art", out = folder.Path() / "atlas";
+    // Large enough for a page of its own (over 512 pixels at full scale), opaque, with a gradient.
+    const std::string backdrop = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 600 800">
+        <defs><linearGradient id="g" x2="1" y2="1"><stop offset="0" stop-color="#efe6d2"/>
+        <stop offset="1" stop-color="#6b4a2e"/></linearGradient></defs>
+        <rect width="600" height="800" fill="url(#g)"/><circle cx="300" cy="300" r="120" fill="#b8322a"/></svg>)svg";
+    // Soft edges: every alpha from 0 to 255 somewhere, and a half-transparent band.
+    const std::string cloud = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200">
+        <defs><radialGradient id="r"><stop offset="0.3" stop-color="#2b2622"/>
+        <stop offset="1" stop-color="#8fa3b8" stop-opacity="0"/></radialGradient></defs>
+        <circle cx="100" cy="100" r="100" fill="url(#r)"/>
+        <rect x="20" y="150" width="160" height="20" fill="#3a6f4f" fill-opacity="0.5"/></svg>)svg";
+    WriteFile(art / "backdrop.svg", backdrop);
+    WriteFile(art / "cloud.svg", cloud);
+    atlascook::Cook({.artDir = art, .outDir = out, .jobs = 2});
+    const nlohmann::json index = ReadIndex(out);
+
+    for (std::size_t set = 0; set < 2; ++set) {
+        SCOPED_TRACE(engine::atlas::kSetNames[set]);
+        for (const auto& [name, svg, opaque] :
+             {std::tuple{"backdrop", backdrop, true}, std::tuple{"cloud", cloud, false}}) {
+            SCOPED_TRACE(name);
+            const fs::path file = PageOf(out, index, name, set);
+            EXPECT_EQ(file.extension(), engine::atlas::kPageExtension);
+            const DecodedPage page = Decode(file);
+            EXPECT_EQ(page.hasAlpha, !opaque);
+            const auto& rect = index["sprites"][name]["rects"][set];
+            const int x0 = rect[1], y0 = rect[2], w = rect[3], h = rect[4];
+            ASSERT_EQ(page.width, index["sets"][set]["pages"][rect[0].get<int>()]["width"].get<int>());
+
+            // The picture as the cook rasterised it.
+            std::string why;
+            const auto document =
+                engine::svgraster::Document::Read(svg, art / (std::string(name) + ".svg"), why);
+            ASSERT_TRUE(document) << why;
+            const engine::svgraster::Surface drawn = document->Render({w, h}, why);
+            ASSERT_TRUE(drawn) << why;
+            const std::vector<std::uint8_t> expected = engine::svgraster::StraightRgba(drawn.get());
+
+            double squared = 0;
+            int worst = 0, soft = 0, transparent = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const std::uint8_t* e = expected.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+                    const std::array<int, 4> got = page.At(x0 + x, y0 + y);
+                    soft += e[3] > 0 && e[3] < 255;
+                    transparent += e[3] == 0;
+                    for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(got[c] - e[c]));
+                    for (int c = 0; c < 3; ++c) squared += (got[c] - e[c]) * (got[c] - e[c]);
+                }
+            }
+            if (opaque) {
+                const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(squared / (3.0 * w * h), 1e-9));
+                EXPECT_GT(psnr, 36.0);
+                EXPECT_GT(worst, 0) << "stored lossy";
+            } else {
+                EXPECT_GT(soft, w * h / 10) << "the fixture has soft edges";
+                EXPECT_GT(transparent, 0);
+                EXPECT_EQ(worst, 0) << "every pixel as rasterised";
+            }
+        }
     }
 }
 
