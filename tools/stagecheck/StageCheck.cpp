@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -156,6 +158,24 @@ std::string Point(Vec2 p) {
 std::string StemOf(const std::string& stage, const fs::path& assets) {
     const fs::path file = engine::AssetDatabase(assets).ScenePath(stage);
     return file.empty() ? stage : file.stem().string();
+}
+
+// The index of an assets folder, read once per process while its files were settled when it was
+// made (as AssetIndex::Of keeps one): the checker's attempts play the same files, so each need not
+// list and stamp the whole folder again. A stage or prefab edited during a run is still read
+// anew (documents are checked against their files); a file added or removed meanwhile is not seen.
+std::shared_ptr<const engine::AssetIndex> IndexOf(const fs::path& assets) {
+    static std::mutex mutex;
+    static std::map<fs::path, std::shared_ptr<const engine::AssetIndex>> kept;
+    const std::lock_guard lock(mutex);
+    if (const auto it = kept.find(assets); it != kept.end()) return it->second;
+    std::shared_ptr<const engine::AssetIndex> index = engine::AssetIndex::Of(assets);
+    constexpr auto kSettled = std::chrono::seconds(2);
+    const bool settled = std::all_of(index->stamps.begin(), index->stamps.end(), [&](const auto& stamp) {
+        return stamp.written + kSettled < index->madeAt;
+    });
+    if (settled) kept.emplace(assets, index);
+    return index;
 }
 
 // A new, empty data folder for one game of the checker (its save store, settings and keys),
@@ -352,6 +372,7 @@ private:
         engine::HarnessOptions h;
         h.dataDir = dataDir;
         h.assets = options.assets;
+        h.assetIndex = IndexOf(options.assets);
         h.seed = options.seed;
         h.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
         h.render = !options.screenshotDir.empty();
@@ -660,6 +681,7 @@ engine::HarnessOptions ReadingRun(const CheckOptions& options) {
     game::ResetForFreshRun();
     engine::HarnessOptions h;
     h.assets = options.assets;
+    h.assetIndex = IndexOf(options.assets);
     h.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
     return h;
 }
