@@ -38,6 +38,17 @@ bool AllOpaque(const SDL_Surface& pixels) {
     return true;
 }
 
+// Blocks of 2 MiB and more (decoded pages, a software GL driver's texture storage) are mapped one
+// by one and unmapped when freed. The allocator starts so, but after the first such block is freed
+// it serves blocks up to that size from its heaps instead, where a freed page stays resident in the
+// heap of the thread that read it. Set once per process, by the first system that draws.
+void MapLargeBlocksAlone() {
+#ifdef __GLIBC__
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 2 << 20) == 1;
+    (void)set;
+#endif
+}
+
 struct DrawItem {
     Drawable* drawable;
     int layer;
@@ -50,6 +61,7 @@ struct DrawItem {
 
 RenderSystem::RenderSystem(SDL_Renderer* renderer, SpriteLibrary* sprites)
     : renderer_(renderer), sprites_(sprites) {
+    if (renderer_) MapLargeBlocksAlone();
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
         info.max_texture_height > 0) {
