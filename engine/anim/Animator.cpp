@@ -349,11 +349,17 @@ bool Animator::Advance(Playing& p, double seconds, double snapTo) {
     const double from = p.time;
     p.time = snapTo >= 0 ? snapTo : p.time + seconds * state.speed;
     if (!state.clip || p.time <= from) return true;
-    const detail::BoundClip* bound = binding_.Of(state.clip);
-    bool running = true;
-    state.clip->ForEachEventBetween(from, p.time,
-                                    [&](const AnimationEvent& e) { return running = FireEvent(e, bound); });
-    return running;
+    // What the event callback needs, reached through one reference: a callback that small is kept
+    // inside the std::function, so a frame's step allocates nothing.
+    struct Firing {
+        Animator* self;
+        const detail::BoundClip* bound;
+        bool running = true;
+    } firing{this, binding_.Of(state.clip)};
+    state.clip->ForEachEventBetween(from, p.time, [&firing](const AnimationEvent& e) {
+        return firing.running = firing.self->FireEvent(e, firing.bound);
+    });
+    return firing.running;
 }
 
 bool Animator::FireEvent(const AnimationEvent& e, const detail::BoundClip* bound) {

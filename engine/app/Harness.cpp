@@ -30,7 +30,8 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     }
     std::filesystem::create_directories(dataDir_);
     services_ = std::make_unique<EngineServices>(dataDir_);
-    assets_ = std::make_unique<AssetDatabase>(options_.assets);
+    assets_ = options_.assetIndex ? std::make_unique<AssetDatabase>(options_.assetIndex)
+                                  : std::make_unique<AssetDatabase>(options_.assets);
     EngineSettings settings;
     settings.assetsDir = options_.assets;
     settings.dataDir = dataDir_;

@@ -24,6 +24,9 @@ namespace engine {
 
 struct HarnessOptions {
     std::filesystem::path assets = YAMAKAZE_ASSETS_DIR;
+    /// An index of `assets` made already, used as it is instead of asking AssetIndex::Of (which
+    /// lists and stamps the whole folder): for a tool that plays many games over the same files.
+    std::shared_ptr<const AssetIndex> assetIndex;
     std::uint64_t seed = 1;
     float frameSeconds = 1.0f / 60.0f;
     /// Throw from Step when a routine or a scene load reports an error, or anything logs one that

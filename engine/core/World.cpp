@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -16,7 +17,13 @@ World::World() = default;
 World::~World() {
     // Unload everything with the usual hooks so components can let go of engine resources.
     while (!scenes_.empty()) UnloadNow(*scenes_.back());
+    systemLookups_.clear();
     systems_.clear();
+}
+
+std::size_t World::NextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 void World::ReportError(std::string message) {

@@ -138,15 +138,24 @@ public:
         auto system = std::make_unique<S>(std::forward<A>(args)...);
         S& ref = *system;
         systems_.push_back(std::move(system));
+        systemLookups_.clear();
         ref.Attached(*this);
         return ref;
     }
+    /// The first system that is an S, or nullptr. Systems and their components ask for one every
+    /// frame: the answer (also "none") is kept per type until a system is added.
     template <class S>
     S* GetSystem() const {
+        const std::size_t slot = SystemSlot<S>();
+        if (slot < systemLookups_.size() && systemLookups_[slot].known)
+            return static_cast<S*>(systemLookups_[slot].system);
+        S* found = nullptr;
         for (const auto& s : systems_) {
-            if (auto* p = dynamic_cast<S*>(s.get())) return p;
+            if ((found = dynamic_cast<S*>(s.get()))) break;
         }
-        return nullptr;
+        if (slot >= systemLookups_.size()) systemLookups_.resize(slot + 1);
+        systemLookups_[slot] = {true, found};
+        return found;
     }
 
     /// Asks every system to let go of cached resources no loaded scene uses.
@@ -245,6 +254,18 @@ private:
     std::vector<Handle<Component>> pendingStart_;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    // GetSystem's answers, by a number given to each system type when it is first asked for.
+    struct SystemLookup {
+        bool known = false;
+        void* system = nullptr;  // the S* found (static_cast back to S* only)
+    };
+    mutable std::vector<SystemLookup> systemLookups_;
+    static std::size_t NextSystemSlot();
+    template <class S>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
     std::vector<std::string> errors_;
     RoutineRunner routines_{*this};
     double fixedAccumulator_ = 0;

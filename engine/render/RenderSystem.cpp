@@ -1,6 +1,9 @@
 #include "engine/render/RenderSystem.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +38,17 @@ bool AllOpaque(const SDL_Surface& pixels) {
     return true;
 }
 
+// Blocks of 2 MiB and more (decoded pages, a software GL driver's texture storage) are mapped one
+// by one and unmapped when freed. The allocator starts so, but after the first such block is freed
+// it serves blocks up to that size from its heaps instead, where a freed page stays resident in the
+// heap of the thread that read it. Set once per process, by the first system that draws.
+void MapLargeBlocksAlone() {
+#ifdef __GLIBC__
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 2 << 20) == 1;
+    (void)set;
+#endif
+}
+
 struct DrawItem {
     Drawable* drawable;
     int layer;
@@ -47,6 +61,7 @@ struct DrawItem {
 
 RenderSystem::RenderSystem(SDL_Renderer* renderer, SpriteLibrary* sprites)
     : renderer_(renderer), sprites_(sprites) {
+    if (renderer_) MapLargeBlocksAlone();
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
         info.max_texture_height > 0) {
@@ -101,7 +116,22 @@ void RenderSystem::EndFrame(World& world) {
     // The pages asked for are read by now or soon; this pass waits for them and draws the frame
     // as it should be (the first pass drew placeholders in their place).
     if (!reading_.empty()) Render(world);
-    if (++frame_ % 60 == 0) ReleaseIdlePages();
+    if (++frame_ % 60 == 0) {
+        ReleaseIdlePages();
+        ReturnFreedMemory();
+    }
+}
+
+void RenderSystem::ReturnFreedMemory() {
+    // A decoded page is freed once it is a texture (and a texture's pixels, on a software GL
+    // driver, when it is let go), but the allocator keeps such large blocks for later use in the
+    // heap of the thread that asked for them, so a run holds the largest set of pages it ever read
+    // at once. Once no page is being read, the free memory goes back to the system.
+    if (!freedPages_ || !reading_.empty()) return;
+    freedPages_ = false;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void RenderSystem::ReleaseTextures() {
@@ -332,6 +362,7 @@ const RenderSystem::Texture& RenderSystem::PageTexture(SpriteLibrary& library, i
         entry.height = read.pixels->h;
         entry.opaque = AllOpaque(*read.pixels);
         entry.texture = MakeTexture(read.pixels.get(), library.PageFile(set, page).string());
+        freedPages_ = true;  // the decoded pixels, as this returns
     }
     entry.lastUsed = frame_;
     return pages_.emplace(key, std::move(entry)).first->second;
@@ -344,6 +375,7 @@ void RenderSystem::ReleaseIdlePages() {
     for (auto it = pages_.begin(); it != pages_.end();) {
         if (it->second.texture && frame_ - it->second.lastUsed > kIdleFrames) {
             SDL_DestroyTexture(it->second.texture);
+            freedPages_ = true;
             it = pages_.erase(it);
         } else {
             ++it;

@@ -119,6 +119,8 @@ private:
     /// that never showed them, and the pages of scenes that are gone. Pages that could not be read
     /// stay remembered, so that their error is said once.
     void ReleaseIdlePages();
+    /// Gives the memory of pages freed since the last call back to the system (see the .cpp).
+    void ReturnFreedMemory();
 
     SDL_Renderer* renderer_;
     SpriteLibrary* sprites_;
@@ -126,8 +128,9 @@ private:
     bool askingForPages_ = false;  // the first pass of EndFrame: missing pages are only asked for
     std::map<std::pair<int, int>, std::future<SpriteLibrary::PageRead>> reading_;  // (set, page)
     World* world_ = nullptr;
-    const SpriteLibrary* pagesOf_ = nullptr;                         // the library pages_ were made from
-    std::map<std::pair<int, int>, Texture> pages_;                   // (set, page)
+    const SpriteLibrary* pagesOf_ = nullptr;        // the library pages_ were made from
+    std::map<std::pair<int, int>, Texture> pages_;  // (set, page)
+    bool freedPages_ = false;  // decoded pages or page textures freed since ReturnFreedMemory
     std::map<std::pair<const SpriteAsset*, int>, Texture> rasters_;  // (asset, set), run-time SVG
     SDL_Texture* placeholder_ = nullptr;
     std::vector<Drawable*> extra_;

@@ -15,7 +15,10 @@ void Button::Reflect(Reflector<Button>& r) {
 
 Graphic* Button::Target() const {
     if (Graphic* g = targetGraphic.Get()) return g;
-    return GetComponent<Graphic>();
+    if (Graphic* g = ownGraphic_.Get()) return g;
+    Graphic* g = GetComponent<Graphic>();
+    ownGraphic_ = g ? g->Ref<Graphic>() : Handle<Graphic>();
+    return g;
 }
 
 void Button::ApplyTint() {

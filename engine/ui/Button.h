@@ -43,6 +43,9 @@ private:
     void ApplyTint();
 
     bool pressed_ = false;
+    // The first graphic on this object, as found last: tints are applied every frame, and the
+    // object's components are searched again only once that graphic is gone.
+    mutable Handle<Graphic> ownGraphic_;
 };
 
 }  // namespace engine

@@ -65,6 +65,49 @@ TEST(StageCheck, ReportsAPropTheStageDoesNotHaveAndAStageThatDoesNotExist) {
     EXPECT_NE(stagecheck::PlayStage(s, {}).error.find("Chapter 13 9"), std::string::npos);
 }
 
+// Each attempt plays in a new data folder of its own under ScratchRoot() and removes it at its
+// end, whether it was won or broke off: a folder of the same name left by an earlier run (here
+// with a damaged save store in it, which a game would set aside, failing the attempt) is not
+// reused as it is.
+TEST(StageCheck, EachAttemptHasAFreshDataFolderAndRemovesIt) {
+    const std::string prefix = "yamakaze-check-" + std::to_string(::getpid()) + "-";
+    const auto leftOver = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(stagecheck::ScratchRoot()))
+            n += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    constexpr int kStale = 1000;  // more than the attempts any run of these tests makes
+    for (int i = 1; i <= kStale; ++i) {
+        const fs::path folder = stagecheck::ScratchRoot() / (prefix + std::to_string(i));
+        fs::create_directories(folder);
+        std::ofstream(folder / "device.sqlite") << "not a database";
+    }
+    const std::string stage = "Chapter 01 1";
+    const stagecheck::Solution reference = stagecheck::ReadSolution(stagecheck::SolutionFile(kAssets, stage));
+    stagecheck::Solution missingProp{stage, {{"No Such Prop", {0, 0}}}};
+    stagecheck::Solution missingStage{"Chapter 13 9", {}};
+    const struct {
+        const char* what;
+        const stagecheck::Solution& solution;
+        bool passes;
+    } cases[] = {
+        {"won", reference, true},
+        {"a prop the stage does not have", missingProp, false},
+        {"a stage that does not exist", missingStage, false},
+        {"won again", reference, true},
+    };
+    int expected = kStale;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = stagecheck::PlayStage(c.solution, {});
+        EXPECT_EQ(result.Passed(), c.passes) << stagecheck::FormatResult(result);
+        EXPECT_EQ(leftOver(), --expected) << "the attempt's own folder is gone, and it made no other";
+    }
+    for (int i = 1; i <= kStale; ++i)
+        fs::remove_all(stagecheck::ScratchRoot() / (prefix + std::to_string(i)));
+}
+
 TEST(StageCheck, ABrokenSolutionFileIsRejectedWithItsNameAndThePlace) {
     const fs::path dir =
         fs::temp_directory_path() / ("yamakaze-stagecheck-test-" + std::to_string(::getpid()));

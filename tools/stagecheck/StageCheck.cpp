@@ -1,9 +1,14 @@
 #include "tools/stagecheck/StageCheck.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -155,12 +160,54 @@ std::string StemOf(const std::string& stage, const fs::path& assets) {
     return file.empty() ? stage : file.stem().string();
 }
 
+// The index of an assets folder, read once per process while its files were settled when it was
+// made (as AssetIndex::Of keeps one): the checker's attempts play the same files, so each need not
+// list and stamp the whole folder again. A stage or prefab edited during a run is still read
+// anew (documents are checked against their files); a file added or removed meanwhile is not seen.
+std::shared_ptr<const engine::AssetIndex> IndexOf(const fs::path& assets) {
+    static std::mutex mutex;
+    static std::map<fs::path, std::shared_ptr<const engine::AssetIndex>> kept;
+    const std::lock_guard lock(mutex);
+    if (const auto it = kept.find(assets); it != kept.end()) return it->second;
+    std::shared_ptr<const engine::AssetIndex> index = engine::AssetIndex::Of(assets);
+    constexpr auto kSettled = std::chrono::seconds(2);
+    const bool settled = std::all_of(index->stamps.begin(), index->stamps.end(), [&](const auto& stamp) {
+        return stamp.written + kSettled < index->madeAt;
+    });
+    if (settled) kept.emplace(assets, index);
+    return index;
+}
+
+// A new, empty data folder for one game of the checker (its save store, settings and keys),
+// removed with all it holds when the game is over: each attempt starts from a fresh folder of its
+// own, as a first start of the game does.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        static std::atomic<int> counter{0};
+        path_ = ScratchRoot() / fmt::format("yamakaze-check-{}-{}", ::getpid(), ++counter);
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+        fs::create_directories(path_);  // throws, naming the folder, when it cannot be made
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
 // One attempt: a headless game with the loader scene and the stage, and the stage menu's part
 // played by the checker while that scene is not there.
 class Attempt {
 public:
     Attempt(const Solution& solution, const CheckOptions& options)
-        : solution_(solution), options_(options), game_(MakeOptions(options)) {}
+        : solution_(solution), options_(options), game_(MakeOptions(options, data_.Path())) {}
 
     void Run(StageResult& result) {
         engine::World& world = game_.GetWorld();
@@ -321,9 +368,11 @@ private:
         result.progressSaved = counted && storyOk;
     }
 
-    static engine::HarnessOptions MakeOptions(const CheckOptions& options) {
+    static engine::HarnessOptions MakeOptions(const CheckOptions& options, const fs::path& dataDir) {
         engine::HarnessOptions h;
+        h.dataDir = dataDir;
         h.assets = options.assets;
+        h.assetIndex = IndexOf(options.assets);
         h.seed = options.seed;
         h.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
         h.render = !options.screenshotDir.empty();
@@ -520,6 +569,7 @@ private:
 
     const Solution& solution_;
     const CheckOptions& options_;
+    ScratchFolder data_;  // made before the game and removed after it
     engine::Harness game_;
     long frames_ = 0;  // frames played by Frames, for CheckOptions::stutterEvery
     bool menuLoaded_ = false;
@@ -535,6 +585,17 @@ Vec2 ReadPoint(const Json& j, const std::string& where) {
 }
 
 }  // namespace
+
+const fs::path& ScratchRoot() {
+    static const fs::path root = [] {
+        std::error_code ec;
+        const fs::path memory = "/dev/shm";
+        if (fs::is_directory(memory, ec) && ::access(memory.c_str(), W_OK | X_OK) == 0) return memory;
+        fs::path temp = fs::temp_directory_path(ec);
+        return ec ? fs::path("/tmp") : temp;
+    }();
+    return root;
+}
 
 std::vector<std::string> StageScenes(const fs::path& assets) {
     std::vector<std::pair<std::string, std::string>> byFile;  // file name, scene
@@ -613,12 +674,14 @@ StageResult PlayStage(const Solution& solution, const CheckOptions& options) {
 
 namespace {
 
-// Options of a fresh headless game that loads a stage alone, only to read it.
+// Options of a fresh headless game that loads a stage alone, only to read it (its data folder is
+// one the harness makes and removes).
 engine::HarnessOptions ReadingRun(const CheckOptions& options) {
     game::RegisterGameTypes();
     game::ResetForFreshRun();
     engine::HarnessOptions h;
     h.assets = options.assets;
+    h.assetIndex = IndexOf(options.assets);
     h.audioFolders = {YAMAKAZE_GENERATED_AUDIO_DIR};
     return h;
 }

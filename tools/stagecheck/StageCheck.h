@@ -110,8 +110,15 @@ std::filesystem::path SolutionFile(const std::filesystem::path& assets, const st
 /// Reads a solution file; throws std::runtime_error naming the file and what is wrong with it.
 Solution ReadSolution(const std::filesystem::path& file);
 
-/// Plays one attempt in a fresh headless game. Never throws: problems land in StageResult::error.
+/// Plays one attempt in a fresh headless game, with a fresh data folder of its own under
+/// ScratchRoot() that is removed when the attempt ends. Never throws: problems land in
+/// StageResult::error.
 StageResult PlayStage(const Solution& solution, const CheckOptions& options);
+
+/// Where attempts make their data folders ("yamakaze-check-<process>-<n>"): /dev/shm when it can be
+/// written (a memory file system: an attempt's save store is thrown away with it, so it need not
+/// be written to a disk and synced at every scene change), else the temporary folder.
+const std::filesystem::path& ScratchRoot();
 
 /// The names of the stage's movable props (DragControl.dragEnabled), in scene order.
 std::vector<std::string> MovableProps(const std::string& stage, const CheckOptions& options);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,37 @@ std::string Replace(std::string text, const std::string& from, const std::string
     }
     if (at != std::string::npos) text.replace(at, from.size(), to);
     return text;
+}
+
+// The libraries of a process share what they read of a file that has long stayed as it is (each
+// harness makes a library of its own); a file changed since, in its size or its time written, is
+// read again by the next library.
+TEST_F(AnimatorLibraryTest, ANewLibraryReadsAFileAgainOnceItHasChanged) {
+    using namespace std::chrono_literals;
+    const auto writeAged = [&](const std::string& name, const std::string& json, auto age) {
+        Write(name, json);
+        std::filesystem::last_write_time(dir / (name + ".json"),
+                                         std::filesystem::file_time_type::clock::now() - age);
+    };
+    writeAged("clips/run", R"J({ "format": 1, "loop": true })J", 1h);
+    const struct {
+        const char* what;
+        const char* speed;
+        std::chrono::minutes age;
+        float expected;
+    } cases[] = {
+        {"first read", "\"speed\": 1", 60min, 1.0f},
+        {"same size, another time written", "\"speed\": 2", 30min, 2.0f},
+        {"another size", "\"speed\": 3.5", 60min, 3.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAged("shared", Replace(kGood, "\"speed\": 1", c.speed), c.age);
+        AnimatorLibrary fresh(dir);
+        const AnimatorController& controller = fresh.Load("shared");
+        EXPECT_EQ(controller.states[static_cast<std::size_t>(controller.FindState("Idle"))].speed,
+                  c.expected);
+    }
 }
 
 TEST_F(AnimatorLibraryTest, BrokenControllersAndClipsNameTheFileAndTheJsonPath) {

@@ -67,6 +67,14 @@ TEST_F(ButtonTest, HeldButtonIsTintedAndANonInteractableOneDoesNotClick) {
     Play();
     EXPECT_EQ(menu->calls.size(), 1u);
     EXPECT_EQ(arrow->DrawColor(), button->disabledColor);
+
+    // It tints the first graphic of its object: once that one is gone, the one put in its place.
+    Object& object = arrow->GetObject();
+    world.Destroy(*arrow);
+    Frames(1);
+    Image& replaced = object.AddComponent<Image>();
+    Frames(1);
+    EXPECT_EQ(replaced.DrawColor(), button->disabledColor);
 }
 
 TEST_F(ButtonTest, AHigherCanvasCoversTheButtonAndASwitchedOffRaycasterLetsThePressThroughToTheWorld) {
