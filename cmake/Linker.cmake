@@ -1,0 +1,17 @@
+# YAMAKAZE_LINKER: the linker the presets ask for (lld: linking a test program of the sanitizer
+# build, with its debug information, takes the default linker most of a minute), used when it is
+# installed and the compiler accepts it; otherwise, or when empty, the compiler's own linker.
+set(YAMAKAZE_LINKER "" CACHE STRING "Linker for -fuse-ld= when installed (lld, mold, gold; empty: the default)")
+if(YAMAKAZE_LINKER)
+  find_program(YAMAKAZE_LINKER_PROGRAM_${YAMAKAZE_LINKER} NAMES "ld.${YAMAKAZE_LINKER}" "${YAMAKAZE_LINKER}")
+  if(YAMAKAZE_LINKER_PROGRAM_${YAMAKAZE_LINKER})
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX "-fuse-ld=${YAMAKAZE_LINKER}" YAMAKAZE_LINKER_WORKS_${YAMAKAZE_LINKER})
+  endif()
+  if(YAMAKAZE_LINKER_WORKS_${YAMAKAZE_LINKER})
+    add_link_options("-fuse-ld=${YAMAKAZE_LINKER}")
+    message(STATUS "Linker: ${YAMAKAZE_LINKER} (${YAMAKAZE_LINKER_PROGRAM_${YAMAKAZE_LINKER}})")
+  else()
+    message(STATUS "Linker: ${YAMAKAZE_LINKER} is not installed or not accepted; the compiler's default")
+  endif()
+endif()

@@ -1,0 +1,14 @@
+# Unity builds: a target's files compiled a few to a translation unit, so the headers, the templates
+# they instantiate (JSON, gtest, fmt) and the sanitizer's instrumentation of them are compiled once
+# per batch instead of once per file. A batch stays small, so that a file's own error still names it
+# and a change recompiles only its neighbours. Names in one file's anonymous namespace are seen by
+# the next files of its batch: two files must not give different things one internal name.
+option(YAMAKAZE_UNITY "Compile the libraries and test programs as unity builds" ON)
+set(YAMAKAZE_UNITY_BATCH 8 CACHE STRING "Files per translation unit of a unity build")
+
+# yamakaze_unity(TARGET...): TARGET's files are compiled in batches of YAMAKAZE_UNITY_BATCH.
+function(yamakaze_unity)
+  if(YAMAKAZE_UNITY)
+    set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${YAMAKAZE_UNITY_BATCH})
+  endif()
+endfunction()
