@@ -3,7 +3,14 @@
 # per batch instead of once per file. A batch stays small, so that a file's own error still names it
 # and a change recompiles only its neighbours. Names in one file's anonymous namespace are seen by
 # the next files of its batch: two files must not give different things one internal name.
-option(YAMAKAZE_UNITY "Compile the libraries and test programs as unity builds" ON)
+# g++ 12 at -O2/-O3 reports false out-of-bounds moves in libstdc++ (-Warray-bounds) in some batches,
+# as it does with precompiled headers (cmake/Pch.cmake): optimised g++ 12 builds go without.
+set(yamakaze_unity_default ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+   AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  set(yamakaze_unity_default OFF)
+endif()
+option(YAMAKAZE_UNITY "Compile the libraries and test programs as unity builds" ${yamakaze_unity_default})
 set(YAMAKAZE_UNITY_BATCH 8 CACHE STRING "Files per translation unit of a unity build")
 
 # yamakaze_unity(TARGET...): TARGET's files are compiled in batches of YAMAKAZE_UNITY_BATCH.
