@@ -1,5 +1,5 @@
-# YAMAKAZE_LINKER: the linker the presets ask for (lld: linking a test program of the sanitizer
-# build, with its debug information, takes the default linker most of a minute), used when it is
+# YAMAKAZE_LINKER: the linker the presets ask for (lld: it links a test program of the sanitizer
+# build, debug information and all, in about a third of the default linker's time), used when it is
 # installed and the compiler accepts it; otherwise, or when empty, the compiler's own linker.
 set(YAMAKAZE_LINKER "" CACHE STRING "Linker for -fuse-ld= when installed (lld, mold, gold; empty: the default)")
 if(YAMAKAZE_LINKER)

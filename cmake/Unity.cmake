@@ -13,9 +13,13 @@ endif()
 option(YAMAKAZE_UNITY "Compile the libraries and test programs as unity builds" ${yamakaze_unity_default})
 set(YAMAKAZE_UNITY_BATCH 8 CACHE STRING "Files per translation unit of a unity build")
 
-# yamakaze_unity(TARGET...): TARGET's files are compiled in batches of YAMAKAZE_UNITY_BATCH.
+# yamakaze_unity(TARGET...): TARGET's files are compiled in batches of YAMAKAZE_UNITY_BATCH. The leak
+# checker's hooks, which every target of a sanitizer build gets from the engine, stay an object of
+# their own: in a library's batch they would come into a program's link a second time with it.
 function(yamakaze_unity)
   if(YAMAKAZE_UNITY)
     set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${YAMAKAZE_UNITY_BATCH})
+    set_source_files_properties("${CMAKE_BINARY_DIR}/generated/LsanSuppressions.cpp"
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
 endfunction()
