@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kAssets = YAMAKAZE_ASSETS_DIR;
+const fs::path kReferenceAssets = YAMAKAZE_ASSETS_DIR;
 
 // An assets folder with the shipped prefabs and project settings and one scene file of the test's.
 class RequiredReferences : public testing::Test {
@@ -26,8 +26,8 @@ protected:
         dir = fs::temp_directory_path() / ("yamakaze-required-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
-        fs::create_directory_symlink(kAssets / "prefabs", dir / "prefabs");
-        fs::create_symlink(kAssets / "project.json", dir / "project.json");
+        fs::create_directory_symlink(kReferenceAssets / "prefabs", dir / "prefabs");
+        fs::create_symlink(kReferenceAssets / "project.json", dir / "project.json");
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -46,7 +46,7 @@ protected:
         return R"J({ "format": 1, "scene": "Test", "objects": [ )J" + object + " ] }";
     }
     static std::string ShippedMenu() {
-        std::ifstream in(kAssets / "scenes/game_scene_menu.json");
+        std::ifstream in(kReferenceAssets / "scenes/game_scene_menu.json");
         std::stringstream text;
         text << in.rdbuf();
         return text.str();

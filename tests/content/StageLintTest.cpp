@@ -18,13 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kAssets = YAMAKAZE_ASSETS_DIR;
+const fs::path kLintAssets = YAMAKAZE_ASSETS_DIR;
 
 // One test per stage, so that ctest lints the stages side by side.
 class EveryStageLint : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EveryStageLint, KeepsTheStageRules) {
-    for (const auto& finding : stagecheck::LintStage(GetParam(), kAssets))
+    for (const auto& finding : stagecheck::LintStage(GetParam(), kLintAssets))
         ADD_FAILURE() << stagecheck::FormatFinding(finding);
 }
 
@@ -73,7 +73,7 @@ protected:
         dir = fs::temp_directory_path() / ("yamakaze-stagelint-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "stages");
-        for (const auto& entry : fs::directory_iterator(kAssets)) {
+        for (const auto& entry : fs::directory_iterator(kLintAssets)) {
             if (entry.path().filename() == "stages") continue;
             if (entry.is_directory())
                 fs::create_directory_symlink(entry.path(), dir / entry.path().filename());

@@ -20,7 +20,7 @@
 #include "engine/ui/Text.h"
 
 using engine::LocalGamesService;
-using Screen = LocalGamesService::Screen;
+using GamesScreen = LocalGamesService::Screen;
 
 namespace {
 
@@ -109,13 +109,13 @@ TEST_F(LocalGamesServiceTest, SigningInOnThePanelSucceedsAndThenTheLeaderboardSh
     game.Step();
 
     games->ShowLeaderboard();
-    EXPECT_EQ(games->Shown(), Screen::None) << "nothing is shown while signed out";
+    EXPECT_EQ(games->Shown(), GamesScreen::None) << "nothing is shown while signed out";
     std::vector<bool> outcomes;
     games->SignIn([&](bool ok) {
         outcomes.push_back(ok);
         if (ok) games->ShowLeaderboard();
     });
-    ASSERT_EQ(games->Shown(), Screen::SignIn);
+    ASSERT_EQ(games->Shown(), GamesScreen::SignIn);
     EXPECT_FALSE(games->IsSignedIn()) << "signed in only when the player confirms";
     game.Step(2);
     EXPECT_EQ(TextOf("Panel/Paper/Name/Fill/Text"), "山風旅人")
@@ -124,7 +124,7 @@ TEST_F(LocalGamesServiceTest, SigningInOnThePanelSucceedsAndThenTheLeaderboardSh
     Tap(kSignInPanel);
     EXPECT_EQ(outcomes, std::vector<bool>{true});
     EXPECT_TRUE(games->IsSignedIn());
-    ASSERT_EQ(games->Shown(), Screen::Leaderboard);
+    ASSERT_EQ(games->Shown(), GamesScreen::Leaderboard);
     EXPECT_EQ(TextOf("Panel/Paper/Row/Score"), "4");
     EXPECT_EQ(TextOf("Panel/Paper/Row/Player"), "山風旅人");
     EXPECT_EQ(below, 0) << "the tap went to the panel, not to the game below it";
@@ -155,17 +155,17 @@ TEST_F(LocalGamesServiceTest, AFailedOrCancelledSignInStaysSignedOutAndShowsNoth
         });
         if (c.tap) {
             game.Step(2);
-            ASSERT_EQ(games->Shown(), Screen::SignIn);
+            ASSERT_EQ(games->Shown(), GamesScreen::SignIn);
             Tap(*c.tap);
         }
         game.Step();
         EXPECT_EQ(outcomes, std::vector<bool>{false});
         EXPECT_FALSE(games->IsSignedIn());
-        EXPECT_EQ(games->Shown(), Screen::None);
+        EXPECT_EQ(games->Shown(), GamesScreen::None);
         EXPECT_EQ(game.GetWorld().Find("Games Sign In"), nullptr) << "the panel is gone";
         games->ShowAchievements();
         games->ShowLeaderboard();
-        EXPECT_EQ(games->Shown(), Screen::None);
+        EXPECT_EQ(games->Shown(), GamesScreen::None);
     }
     EXPECT_EQ(below, 0);
 }
@@ -181,7 +181,7 @@ TEST_F(LocalGamesServiceTest, TheAchievementsScreenListsTheTwelveWithTheirProgre
     games->SignIn([&](bool ok) {
         if (ok) games->ShowAchievements();
     });
-    ASSERT_EQ(games->Shown(), Screen::Achievements);
+    ASSERT_EQ(games->Shown(), GamesScreen::Achievements);
     game.Step(2);
     const char* percents[] = {"100%", "40%", "0%", "0%", "0%", "0%", "0%", "0%", "0%", "0%", "0%", "13%"};
     for (int i = 0; i < LocalGamesService::kAchievementCount; ++i) {
@@ -192,9 +192,9 @@ TEST_F(LocalGamesServiceTest, TheAchievementsScreenListsTheTwelveWithTheirProgre
     EXPECT_EQ(TextOf("Panel/Paper/Close/Fill/Label"), "Close") << "in the saved language";
 
     TapAt({20, 20});  // the dimmed game around the panel
-    EXPECT_EQ(games->Shown(), Screen::Achievements) << "a tap beside the panel does not close it";
+    EXPECT_EQ(games->Shown(), GamesScreen::Achievements) << "a tap beside the panel does not close it";
     Tap(kClose);
-    EXPECT_EQ(games->Shown(), Screen::None);
+    EXPECT_EQ(games->Shown(), GamesScreen::None);
     EXPECT_EQ(below, 0) << "nothing below the screen reacted to either tap";
     TapAt({540, 960});
     EXPECT_EQ(below, 1) << "closed, the game takes touches again";

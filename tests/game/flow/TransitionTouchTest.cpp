@@ -19,7 +19,7 @@ using namespace game;
 
 namespace {
 
-std::vector<std::string> journal;
+std::vector<std::string> touchJournal;
 
 // A front scene's controller reduced to what the loader deals with: start-up at creation and the
 // opening step when a transition has finished.
@@ -33,7 +33,7 @@ public:
     void Update() override {
         if (!CellLib::animOnComplete) return;
         CellLib::animOnComplete = false;
-        journal.push_back("opening " + GetObject().GetScene()->Name());
+        touchJournal.push_back("opening " + GetObject().GetScene()->Name());
     }
 };
 
@@ -48,7 +48,7 @@ protected:
     static engine::HarnessOptions Options() {
         auto options = testing_support::FreshGameRun();
         engine::TypeRegistry::Instance().Register<ChangeProbe>("ChangeProbe");
-        journal.clear();
+        touchJournal.clear();
         return options;
     }
     engine::World& world() { return game.GetWorld(); }
@@ -120,13 +120,13 @@ TEST_F(TransitionTouchTest, ARequestDuringATransitionIsCarriedOutAfterIt) {
         SCOPED_TRACE(m.name);
         ASSERT_TRUE(game.RunUntil(Idle, 5));
         ASSERT_EQ(Loaded({"Probe A", "Probe B", "Probe C"}), (std::vector<std::string>{"Probe A"}));
-        journal.clear();
+        touchJournal.clear();
         CellFun::LoadingScene(world(), "Probe B", "", "Probe A", "");
         game.Advance(m.after);
         CellFun::LoadingScene(world(), "Probe C", "", "Probe B", "");
         ASSERT_TRUE(game.RunUntil(Idle, 8));
         EXPECT_EQ(Loaded({"Probe A", "Probe B", "Probe C"}), (std::vector<std::string>{"Probe C"}));
-        EXPECT_EQ(journal, (std::vector<std::string>{"opening Probe B", "opening Probe C"}));
+        EXPECT_EQ(touchJournal, (std::vector<std::string>{"opening Probe B", "opening Probe C"}));
         EXPECT_FALSE(ConLoading::imageTransitions->GetComponent<engine::Image>()->raycastTarget);
         // Back to the start for the next moment.
         CellFun::LoadingScene(world(), "Probe A", "", "Probe C", "");
