@@ -38,7 +38,7 @@ AdRequestBuilder& AdRequestBuilder::AddExtra(std::string key, std::string value)
 namespace {
 constexpr int kOverlayOrder = 900;  // over the game's canvases, under the transition cover
 
-RectTransform& Stretch(Object& o) {
+RectTransform& FillParent(Object& o) {
     auto& rect = o.AddComponent<RectTransform>();
     rect.anchorMin = {0, 0};
     rect.anchorMax = {1, 1};
@@ -122,7 +122,7 @@ private:
 
         Object& panel = scene->CreateObject("Panel");
         panel.transform.SetParent(&root.transform, false);
-        Stretch(panel);
+        FillParent(panel);
         auto& image = panel.AddComponent<Image>();
         image.color = {0.937f, 0.902f, 0.824f, 1};  // washi paper
         auto& tap = panel.AddComponent<Button>();
@@ -130,7 +130,7 @@ private:
 
         Object& text = scene->CreateObject("Text");
         text.transform.SetParent(&panel.transform, false);
-        Stretch(text);
+        FillParent(text);
         auto& label = text.AddComponent<Text>();
         label.text = "山風 Yamakaze\n\nThe mountain wind waits for you.";
         label.color = {0.169f, 0.149f, 0.133f, 1};  // ink

@@ -25,7 +25,7 @@ using namespace game;
 
 namespace {
 
-constexpr const char* kTutorial = "Teaching教學物件";
+constexpr const char* kTutorialObject = "Teaching教學物件";
 
 // A chapter-1 stage opened with its stage menu as the level select opens it.
 class StagePairTest : public testing::Test {
@@ -38,7 +38,7 @@ protected:
         controller = game.GetWorld().FindObjectsOfType<ConGameScene>().front();
     }
     engine::Object* Tutorial() {
-        return game.GetWorld().GetScene(CellLib::touchMenuButton)->FindPath(kTutorial);
+        return game.GetWorld().GetScene(CellLib::touchMenuButton)->FindPath(kTutorialObject);
     }
     engine::Object* Part(const std::string& path) {
         engine::Transform* t = Tutorial()->transform.Find(path);
