@@ -108,6 +108,14 @@ SaveStore& EngineServices::Save() {
     return state_->save;
 }
 
+const SpriteLibrary* EngineServices::Sprites() const {
+#ifdef YAMAKAZE_HAS_RENDER
+    return state_->sprites.get();
+#else
+    return nullptr;
+#endif
+}
+
 void EngineServices::OpenLibraries(const EngineSettings& settings) {
     if (state_->librariesOpen) return;
     state_->librariesOpen = true;

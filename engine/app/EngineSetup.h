@@ -35,6 +35,7 @@ struct EngineSettings {
 class AssetDatabase;
 class SaveStore;
 class Settings;
+class SpriteLibrary;
 
 /// What a run hands to its world as services (world.Service<T>()): the device and save stores
 /// opened in a data folder, the settings read from it, and the sprite, material and animator
@@ -49,6 +50,8 @@ public:
 
     Settings& GetSettings();
     SaveStore& Save();
+    /// The sprite library once OpenLibraries ran (nullptr before, and in builds without drawing).
+    const SpriteLibrary* Sprites() const;
     /// Makes the libraries the settings name (sprites from the atlas or the SVG art, animators,
     /// materials with assets/materials.json); the first call counts, later ones keep them.
     void OpenLibraries(const EngineSettings& settings);

@@ -35,6 +35,13 @@ bool AllOpaque(const SDL_Surface& pixels) {
     return true;
 }
 
+// Reads a page and looks at its pixels, on the thread it runs on.
+RenderSystem::PageReady ReadReady(const SpriteLibrary& library, int set, int page) {
+    RenderSystem::PageReady out{library.ReadPage(set, page)};
+    out.opaque = out.read.pixels && AllOpaque(*out.read.pixels);
+    return out;
+}
+
 struct DrawItem {
     Drawable* drawable;
     int layer;
@@ -81,8 +88,41 @@ void RenderSystem::ReadAhead(const std::set<std::string>& spriteNames) {
         const std::pair key{set, page};
         if (pages_.contains(key) || reading_.contains(key)) continue;
         reading_.emplace(key, std::async(std::launch::async,
-                                         [library, set, page] { return library->ReadPage(set, page); }));
+                                         [library, set, page] { return ReadReady(*library, set, page); }));
     }
+}
+
+RenderSystem::PageReads RenderSystem::ReadPagesAhead(const SpriteLibrary& library,
+                                                     const std::vector<PageKey>& pages) {
+    PageReads reads;
+    if (!library.IsAtlas()) return reads;
+    for (const PageKey& key : pages) {
+        if (reads.contains(key) || library.PageFile(key.first, key.second).empty()) continue;
+        const auto [set, page] = key;
+        reads.emplace(key, std::async(std::launch::async,
+                                      [&library, set, page] { return ReadReady(library, set, page); }));
+    }
+    return reads;
+}
+
+void RenderSystem::AdoptPageReads(const SpriteLibrary& library, PageReads reads) {
+    if (reads.empty()) return;
+    if (Sprites() != &library || !library.IsAtlas() || !renderer_) return;  // the reads end unused
+    if (pagesOf_ != &library) {
+        ReleaseTextures();
+        pagesOf_ = &library;
+    }
+    for (auto& [key, read] : reads) {
+        if (!pages_.contains(key) && !reading_.contains(key)) reading_.emplace(key, std::move(read));
+    }
+}
+
+std::vector<RenderSystem::PageKey> RenderSystem::PagesInUse() const {
+    std::vector<PageKey> keys;
+    for (const auto& [key, entry] : pages_) {
+        if (entry.texture) keys.push_back(key);
+    }
+    return keys;
 }
 
 void RenderSystem::EndFrame(World& world) {
@@ -279,7 +319,7 @@ TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
         if (askingForPages_ && !pages_.contains(key)) {
             if (!reading_.contains(key)) {
                 reading_.emplace(key, std::async(std::launch::async, [library, set, page = rect.page] {
-                                     return library->ReadPage(set, page);
+                                     return ReadReady(*library, set, page);
                                  }));
             }
             return {PlaceholderTexture()};
@@ -317,20 +357,21 @@ const RenderSystem::Texture& RenderSystem::PageTexture(SpriteLibrary& library, i
         it->second.lastUsed = frame_;
         return it->second;
     }
-    SpriteLibrary::PageRead read;
+    PageReady ready;
     if (auto asked = reading_.find(key); asked != reading_.end()) {
-        read = asked->second.get();
+        ready = asked->second.get();
         reading_.erase(asked);
     } else {
-        read = library.ReadPage(set, page);
+        ready = ReadReady(library, set, page);
     }
+    const SpriteLibrary::PageRead& read = ready.read;
     // A failure is remembered too: it is reported once, not every frame.
     if (!read.error.empty()) Log::Error("{}", read.error);
     Texture entry;
     if (read.pixels) {
         entry.width = read.pixels->w;
         entry.height = read.pixels->h;
-        entry.opaque = AllOpaque(*read.pixels);
+        entry.opaque = ready.opaque;
         entry.texture = MakeTexture(read.pixels.get(), library.PageFile(set, page).string());
     }
     entry.lastUsed = frame_;

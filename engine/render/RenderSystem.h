@@ -75,6 +75,24 @@ public:
     /// becomes a texture when first drawn or, once read, at the start of a frame (one a frame), so
     /// that a scene coming behind a cover finds its pages in place.
     void ReadAhead(const std::set<std::string>& spriteNames);
+
+    /// An atlas page read off the main thread, with what drawing needs to know of its pixels.
+    struct PageReady {
+        SpriteLibrary::PageRead read;
+        bool opaque = false;  ///< every pixel at full alpha
+    };
+    using PageKey = std::pair<int, int>;  ///< (set, page)
+    using PageReads = std::map<PageKey, std::future<PageReady>>;
+    /// Starts reading these pages of `library` on other threads, before any drawing system exists
+    /// (the pages a program knows its first frame draws, read while its window opens). Pages the
+    /// library does not have are passed over. `library` must outlive the reads.
+    static PageReads ReadPagesAhead(const SpriteLibrary& library, const std::vector<PageKey>& pages);
+    /// Takes over reads started by ReadPagesAhead for `library` (the one this system draws from):
+    /// they become textures as pages read ahead do (see ReadAhead).
+    void AdoptPageReads(const SpriteLibrary& library, PageReads reads);
+    /// The atlas pages that are textures now, in (set, page) order.
+    std::vector<PageKey> PagesInUse() const;
+
     /// Frees every sprite texture (they are made again from the atlas pages when next drawn).
     void ReleaseTextures();
     /// Sprite textures made so far (atlas pages, or rasters of run-time SVG).
@@ -124,7 +142,7 @@ private:
     SpriteLibrary* sprites_;
     std::uint64_t frame_ = 0;      // frames ended
     bool askingForPages_ = false;  // the first pass of EndFrame: missing pages are only asked for
-    std::map<std::pair<int, int>, std::future<SpriteLibrary::PageRead>> reading_;  // (set, page)
+    PageReads reading_;
     World* world_ = nullptr;
     const SpriteLibrary* pagesOf_ = nullptr;                         // the library pages_ were made from
     std::map<std::pair<int, int>, Texture> pages_;                   // (set, page)
