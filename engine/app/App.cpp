@@ -141,6 +141,7 @@ struct Prepared {
     fs::path atlasDir;
 #ifdef YAMAKAZE_HAS_RENDER
     RenderSystem::PageReads pages;
+    bool guessed = false;  // pages read on a guess, not the ones the first frame drew last time
 #endif
 };
 
@@ -352,9 +353,17 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         out.services->OpenLibraries(libraries);
         out.atlasDir = libraries.atlasDir;
 #ifdef YAMAKAZE_HAS_RENDER
-        if (const SpriteLibrary* sprites = out.services->Sprites();
-            sprites && !recorded.pages.empty() && recorded.atlasDir == libraries.atlasDir.string())
-            out.pages = RenderSystem::ReadPagesAhead(*sprites, recorded.pages);
+        // The pages the first frame drew last time; without that, those of the first scene's
+        // sprites in both sets, on a guess.
+        if (SpriteLibrary* sprites = out.services->Sprites()) {
+            if (!recorded.pages.empty() && recorded.atlasDir == libraries.atlasDir.string()) {
+                out.pages = RenderSystem::ReadPagesAhead(*sprites, recorded.pages);
+            } else if (!options_.scene.empty() && assets->HasScene(options_.scene)) {
+                out.pages = RenderSystem::ReadPagesAhead(
+                    *sprites, RenderSystem::PagesOf(*sprites, assets->StringsIn(options_.scene)));
+                out.guessed = true;
+            }
+        }
 #endif
         return out;
     });
@@ -391,8 +400,8 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
 #ifdef YAMAKAZE_HAS_RENDER
         // Pages read for another screen size are of no use to this one.
         RenderSystem* render = world.GetSystem<RenderSystem>();
-        if (render && services.Sprites() && recorded.outputSize == outputSize)
-            render->AdoptPageReads(*services.Sprites(), std::move(prepared.pages));
+        if (render && services.Sprites() && (prepared.guessed || recorded.outputSize == outputSize))
+            render->AdoptPageReads(*services.Sprites(), std::move(prepared.pages), prepared.guessed);
         prepared.pages.clear();  // waits for the reads not taken
 #endif
         mark("engine systems");

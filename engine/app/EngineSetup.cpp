@@ -108,7 +108,7 @@ SaveStore& EngineServices::Save() {
     return state_->save;
 }
 
-const SpriteLibrary* EngineServices::Sprites() const {
+SpriteLibrary* EngineServices::Sprites() {
 #ifdef YAMAKAZE_HAS_RENDER
     return state_->sprites.get();
 #else

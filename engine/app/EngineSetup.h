@@ -51,7 +51,7 @@ public:
     Settings& GetSettings();
     SaveStore& Save();
     /// The sprite library once OpenLibraries ran (nullptr before, and in builds without drawing).
-    const SpriteLibrary* Sprites() const;
+    SpriteLibrary* Sprites();
     /// Makes the libraries the settings name (sprites from the atlas or the SVG art, animators,
     /// materials with assets/materials.json); the first call counts, later ones keep them.
     void OpenLibraries(const EngineSettings& settings);

@@ -105,7 +105,23 @@ RenderSystem::PageReads RenderSystem::ReadPagesAhead(const SpriteLibrary& librar
     return reads;
 }
 
-void RenderSystem::AdoptPageReads(const SpriteLibrary& library, PageReads reads) {
+std::vector<RenderSystem::PageKey> RenderSystem::PagesOf(SpriteLibrary& library,
+                                                         const std::set<std::string>& spriteNames) {
+    std::set<PageKey> pages;
+    if (!library.IsAtlas()) return {};
+    for (const std::string& name : spriteNames) {
+        if (!library.Has(name)) continue;
+        const Sprite sprite = library.Get(name);
+        if (!sprite.Asset()) continue;
+        for (int set = 0; set < static_cast<int>(sprite.Asset()->rects.size()); ++set) {
+            const int page = sprite.Asset()->rects[static_cast<std::size_t>(set)].page;
+            if (page >= 0) pages.emplace(set, page);
+        }
+    }
+    return {pages.begin(), pages.end()};
+}
+
+void RenderSystem::AdoptPageReads(const SpriteLibrary& library, PageReads reads, bool onlyIfDrawn) {
     if (reads.empty()) return;
     if (Sprites() != &library || !library.IsAtlas() || !renderer_) return;  // the reads end unused
     if (pagesOf_ != &library) {
@@ -113,7 +129,9 @@ void RenderSystem::AdoptPageReads(const SpriteLibrary& library, PageReads reads)
         pagesOf_ = &library;
     }
     for (auto& [key, read] : reads) {
-        if (!pages_.contains(key) && !reading_.contains(key)) reading_.emplace(key, std::move(read));
+        if (pages_.contains(key) || reading_.contains(key)) continue;
+        reading_.emplace(key, std::move(read));
+        if (onlyIfDrawn) guessed_.insert(key);
     }
 }
 
@@ -129,7 +147,8 @@ void RenderSystem::EndFrame(World& world) {
     // One page read ahead becomes a texture, if one is in: uploads spread over the frames.
     if (SpriteLibrary* library = Sprites(); library && pagesOf_ == library) {
         for (auto& [key, read] : reading_) {
-            if (read.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+            if (guessed_.contains(key) || read.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                continue;
             const auto [set, page] = key;
             PageTexture(*library, set, page);
             break;
@@ -141,11 +160,17 @@ void RenderSystem::EndFrame(World& world) {
     // The pages asked for are read by now or soon; this pass waits for them and draws the frame
     // as it should be (the first pass drew placeholders in their place).
     if (!reading_.empty()) Render(world);
-    if (++frame_ % 60 == 0) ReleaseIdlePages();
+    if (++frame_ % 60 == 0) {
+        // Pages read on a guess that no frame has drawn from by now are not wanted.
+        for (const PageKey& key : guessed_) reading_.erase(key);
+        guessed_.clear();
+        ReleaseIdlePages();
+    }
 }
 
 void RenderSystem::ReleaseTextures() {
     reading_.clear();  // waits for the reads under way
+    guessed_.clear();
     for (auto& [key, entry] : pages_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
@@ -361,6 +386,7 @@ const RenderSystem::Texture& RenderSystem::PageTexture(SpriteLibrary& library, i
     if (auto asked = reading_.find(key); asked != reading_.end()) {
         ready = asked->second.get();
         reading_.erase(asked);
+        guessed_.erase(key);
     } else {
         ready = ReadReady(library, set, page);
     }

@@ -87,9 +87,14 @@ public:
     /// (the pages a program knows its first frame draws, read while its window opens). Pages the
     /// library does not have are passed over. `library` must outlive the reads.
     static PageReads ReadPagesAhead(const SpriteLibrary& library, const std::vector<PageKey>& pages);
+    /// The pages of both sets that hold the sprites named here (names that are no sprite are
+    /// passed over): for a read ahead before it is known which set a screen draws from.
+    static std::vector<PageKey> PagesOf(SpriteLibrary& library, const std::set<std::string>& spriteNames);
     /// Takes over reads started by ReadPagesAhead for `library` (the one this system draws from):
-    /// they become textures as pages read ahead do (see ReadAhead).
-    void AdoptPageReads(const SpriteLibrary& library, PageReads reads);
+    /// they become textures as pages read ahead do (see ReadAhead). With `onlyIfDrawn` (a guess),
+    /// a page becomes a texture only when a frame draws from it, and the reads no frame wanted are
+    /// let go of about a second later.
+    void AdoptPageReads(const SpriteLibrary& library, PageReads reads, bool onlyIfDrawn = false);
     /// The atlas pages that are textures now, in (set, page) order.
     std::vector<PageKey> PagesInUse() const;
 
@@ -143,6 +148,7 @@ private:
     std::uint64_t frame_ = 0;      // frames ended
     bool askingForPages_ = false;  // the first pass of EndFrame: missing pages are only asked for
     PageReads reading_;
+    std::set<PageKey> guessed_;  // reads of reading_ that become textures only when drawn from
     World* world_ = nullptr;
     const SpriteLibrary* pagesOf_ = nullptr;                         // the library pages_ were made from
     std::map<std::pair<int, int>, Texture> pages_;                   // (set, page)
