@@ -86,7 +86,7 @@ void RenderSystem::ReadAhead(const std::set<std::string>& spriteNames) {
         const int set = SpriteLibrary::SetFor(*sprite.Asset(), pixelsPerUnit);
         const int page = sprite.Asset()->rects[static_cast<std::size_t>(set)].page;
         const std::pair key{set, page};
-        if (HasPage(key) || reading_.contains(key)) continue;
+        if (pages_.contains(key) || reading_.contains(key)) continue;
         reading_.emplace(key, std::async(std::launch::async,
                                          [library, set, page] { return ReadReady(*library, set, page); }));
     }
@@ -129,7 +129,7 @@ void RenderSystem::AdoptPageReads(const SpriteLibrary& library, PageReads reads,
         pagesOf_ = &library;
     }
     for (auto& [key, read] : reads) {
-        if (HasPage(key) || reading_.contains(key)) continue;
+        if (pages_.contains(key) || reading_.contains(key)) continue;
         reading_.emplace(key, std::move(read));
         if (onlyIfDrawn) guessed_.insert(key);
     }
@@ -144,8 +144,16 @@ std::vector<RenderSystem::PageKey> RenderSystem::PagesInUse() const {
 }
 
 void RenderSystem::EndFrame(World& world) {
-    // Pages read ahead become textures a band at a time: uploads spread over the frames.
-    if (SpriteLibrary* library = Sprites(); library && pagesOf_ == library) UploadPieces(*library);
+    // One page read ahead becomes a texture, if one is in: uploads spread over the frames.
+    if (SpriteLibrary* library = Sprites(); library && pagesOf_ == library) {
+        for (auto& [key, read] : reading_) {
+            if (guessed_.contains(key) || read.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                continue;
+            const auto [set, page] = key;
+            PageTexture(*library, set, page);
+            break;
+        }
+    }
     askingForPages_ = true;
     Render(world);
     askingForPages_ = false;
@@ -160,89 +168,9 @@ void RenderSystem::EndFrame(World& world) {
     }
 }
 
-void RenderSystem::UploadPieces(SpriteLibrary& library) {
-    if (!uploading_) {
-        for (auto it = reading_.begin(); it != reading_.end(); ++it) {
-            const PageKey key = it->first;
-            if (guessed_.contains(key) || it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-                continue;
-            PageReady ready = it->second.get();
-            reading_.erase(it);
-            SDL_Surface* pixels = ready.read.pixels.get();
-            SDL_RendererInfo info{};
-            const bool direct = pixels && std::max(pixels->w, pixels->h) <= maxTextureSize_ &&
-                                SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                                std::find(info.texture_formats, info.texture_formats + info.num_texture_formats,
-                                          pixels->format->format) != info.texture_formats + info.num_texture_formats;
-            SDL_Texture* texture =
-                direct ? SDL_CreateTexture(renderer_, pixels->format->format, SDL_TEXTUREACCESS_STATIC,
-                                           pixels->w, pixels->h)
-                       : nullptr;
-            if (!texture) {
-                // Not one that goes up in bands (or a failed read): the whole of it now, as when drawn.
-                pages_.emplace(key, MakePageEntry(std::move(ready), library.PageFile(key.first, key.second)));
-                return;
-            }
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-            uploading_ = std::make_unique<Upload>();
-            uploading_->key = key;
-            uploading_->entry.width = pixels->w;
-            uploading_->entry.height = pixels->h;
-            uploading_->entry.opaque = ready.opaque;
-            uploading_->entry.texture = texture;
-            uploading_->ready = std::move(ready);
-            break;
-        }
-    }
-    if (!uploading_) return;
-    const SDL_Surface& pixels = *uploading_->ready.read.pixels;
-    const int rows = std::max(1, static_cast<int>(kUploadBytesPerFrame / static_cast<std::size_t>(pixels.pitch)));
-    const int end = std::min(pixels.h, uploading_->rowsDone + rows);
-    const SDL_Rect band{0, uploading_->rowsDone, pixels.w, end - uploading_->rowsDone};
-    SDL_UpdateTexture(uploading_->entry.texture, &band,
-                      static_cast<const Uint8*>(pixels.pixels) +
-                          static_cast<std::ptrdiff_t>(uploading_->rowsDone) * pixels.pitch,
-                      pixels.pitch);
-    uploading_->rowsDone = end;
-    if (end == pixels.h) FinishUpload();
-}
-
-void RenderSystem::FinishUpload() {
-    if (!uploading_) return;
-    const SDL_Surface& pixels = *uploading_->ready.read.pixels;
-    if (uploading_->rowsDone < pixels.h) {
-        const SDL_Rect rest{0, uploading_->rowsDone, pixels.w, pixels.h - uploading_->rowsDone};
-        SDL_UpdateTexture(uploading_->entry.texture, &rest,
-                          static_cast<const Uint8*>(pixels.pixels) +
-                              static_cast<std::ptrdiff_t>(uploading_->rowsDone) * pixels.pitch,
-                          pixels.pitch);
-    }
-    uploading_->entry.lastUsed = frame_;
-    pages_.emplace(uploading_->key, std::move(uploading_->entry));
-    uploading_.reset();
-}
-
-RenderSystem::Texture RenderSystem::MakePageEntry(PageReady ready, const std::filesystem::path& file) {
-    const SpriteLibrary::PageRead& read = ready.read;
-    // A failure is remembered too: it is reported once, not every frame.
-    if (!read.error.empty()) Log::Error("{}", read.error);
-    Texture entry;
-    if (read.pixels) {
-        entry.width = read.pixels->w;
-        entry.height = read.pixels->h;
-        entry.opaque = ready.opaque;
-        entry.texture = MakeTexture(read.pixels.get(), file.string());
-    }
-    entry.lastUsed = frame_;
-    return entry;
-}
-
 void RenderSystem::ReleaseTextures() {
     reading_.clear();  // waits for the reads under way
     guessed_.clear();
-    if (uploading_ && uploading_->entry.texture) SDL_DestroyTexture(uploading_->entry.texture);
-    uploading_.reset();
     for (auto& [key, entry] : pages_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
@@ -413,7 +341,7 @@ TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
         }
         const AtlasRect& rect = asset->rects[static_cast<std::size_t>(set)];
         const std::pair key{set, rect.page};
-        if (askingForPages_ && !HasPage(key)) {
+        if (askingForPages_ && !pages_.contains(key)) {
             if (!reading_.contains(key)) {
                 reading_.emplace(key, std::async(std::launch::async, [library, set, page = rect.page] {
                                      return ReadReady(*library, set, page);
@@ -454,12 +382,6 @@ const RenderSystem::Texture& RenderSystem::PageTexture(SpriteLibrary& library, i
         it->second.lastUsed = frame_;
         return it->second;
     }
-    if (uploading_ && uploading_->key == key) {
-        FinishUpload();  // wanted now: the rest of its bands in this frame
-        Texture& entry = pages_.at(key);
-        entry.lastUsed = frame_;
-        return entry;
-    }
     PageReady ready;
     if (auto asked = reading_.find(key); asked != reading_.end()) {
         ready = asked->second.get();
@@ -468,7 +390,18 @@ const RenderSystem::Texture& RenderSystem::PageTexture(SpriteLibrary& library, i
     } else {
         ready = ReadReady(library, set, page);
     }
-    return pages_.emplace(key, MakePageEntry(std::move(ready), library.PageFile(set, page))).first->second;
+    const SpriteLibrary::PageRead& read = ready.read;
+    // A failure is remembered too: it is reported once, not every frame.
+    if (!read.error.empty()) Log::Error("{}", read.error);
+    Texture entry;
+    if (read.pixels) {
+        entry.width = read.pixels->w;
+        entry.height = read.pixels->h;
+        entry.opaque = ready.opaque;
+        entry.texture = MakeTexture(read.pixels.get(), library.PageFile(set, page).string());
+    }
+    entry.lastUsed = frame_;
+    return pages_.emplace(key, std::move(entry)).first->second;
 }
 
 void RenderSystem::ReleaseIdlePages() {

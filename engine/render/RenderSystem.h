@@ -138,18 +138,6 @@ private:
     /// The texture of an atlas page, made from its pixels when first needed (read on another
     /// thread when the first pass of a frame asked for it); marked as used in this frame.
     const Texture& PageTexture(SpriteLibrary& library, int set, int page);
-    /// Pixels of pages read ahead that are copied into their textures in one frame at most: a page
-    /// (up to 8 MiB) goes up in bands over a few frames, so no frame pays for a whole one.
-    static constexpr std::size_t kUploadBytesPerFrame = std::size_t{3} << 20;
-    /// A texture of the page, made or going up in bands.
-    bool HasPage(const PageKey& key) const { return pages_.contains(key) || (uploading_ && uploading_->key == key); }
-    /// The texture entry of a page read (a failure is logged and remembered as a page without one).
-    Texture MakePageEntry(PageReady ready, const std::filesystem::path& file);
-    /// Carries on with the page being uploaded in bands (starting the next ready one if none is):
-    /// at most kUploadBytesPerFrame of it this frame.
-    void UploadPieces(SpriteLibrary& library);
-    /// Uploads the rest of the page under way and makes it a page texture.
-    void FinishUpload();
     /// Lets go of page textures no frame has drawn from for a while: pages read ahead for a scene
     /// that never showed them, and the pages of scenes that are gone. Pages that could not be read
     /// stay remembered, so that their error is said once.
@@ -161,13 +149,6 @@ private:
     bool askingForPages_ = false;  // the first pass of EndFrame: missing pages are only asked for
     PageReads reading_;
     std::set<PageKey> guessed_;  // reads of reading_ that become textures only when drawn from
-    struct Upload {
-        PageKey key;
-        PageReady ready;
-        Texture entry;  // its texture made, not all rows in it yet
-        int rowsDone = 0;
-    };
-    std::unique_ptr<Upload> uploading_;  // the page read ahead going up in bands
     World* world_ = nullptr;
     const SpriteLibrary* pagesOf_ = nullptr;                         // the library pages_ were made from
     std::map<std::pair<int, int>, Texture> pages_;                   // (set, page)
