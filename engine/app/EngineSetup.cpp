@@ -178,12 +178,23 @@ void ReadSceneAhead(World& world, const std::string& scene) {
 #endif
 }
 
-void ReadSpritesAhead(World& world, const std::set<std::string>& sprites) {
+void ReadSpritesAhead(World& world, const std::set<std::string>& sprites, bool keep) {
 #ifdef YAMAKAZE_HAS_RENDER
-    if (RenderSystem* render = world.GetSystem<RenderSystem>()) render->ReadAhead(sprites);
+    if (RenderSystem* render = world.GetSystem<RenderSystem>()) render->ReadAhead(sprites, keep);
 #else
     (void)world;
     (void)sprites;
+    (void)keep;
+#endif
+}
+
+bool PicturesArriving(const World& world) {
+#ifdef YAMAKAZE_HAS_RENDER
+    const RenderSystem* render = world.GetSystem<RenderSystem>();
+    return render && render->ReadingAhead();
+#else
+    (void)world;
+    return false;
 #endif
 }
 

@@ -78,7 +78,10 @@ void InstallEngineSystems(World& world, const EngineSettings& settings);
 /// scene finds its pictures in place when it is built. Nothing without a drawing system, an asset
 /// database, or such a scene.
 void ReadSceneAhead(World& world, const std::string& scene);
-/// The same for sprites by name (a picture a scene shows later, such as a cover's).
-void ReadSpritesAhead(World& world, const std::set<std::string>& sprites);
+/// The same for sprites by name (a picture a scene shows later, such as a cover's); with `keep`,
+/// their pages stay in while unused (see RenderSystem::ReadAhead).
+void ReadSpritesAhead(World& world, const std::set<std::string>& sprites, bool keep = false);
+/// True while pictures read ahead have not all become textures yet (false without drawing).
+bool PicturesArriving(const World& world);
 
 }  // namespace engine

@@ -66,7 +66,7 @@ RenderSystem::~RenderSystem() {
     if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
-void RenderSystem::ReadAhead(const std::set<std::string>& spriteNames) {
+void RenderSystem::ReadAhead(const std::set<std::string>& spriteNames, bool keep) {
     SpriteLibrary* library = Sprites();
     if (!library || !library->IsAtlas() || !renderer_) return;
     if (pagesOf_ != library) {
@@ -86,6 +86,7 @@ void RenderSystem::ReadAhead(const std::set<std::string>& spriteNames) {
         const int set = SpriteLibrary::SetFor(*sprite.Asset(), pixelsPerUnit);
         const int page = sprite.Asset()->rects[static_cast<std::size_t>(set)].page;
         const std::pair key{set, page};
+        if (keep) kept_.insert(key);
         if (pages_.contains(key) || reading_.contains(key)) continue;
         reading_.emplace(key, std::async(std::launch::async,
                                          [library, set, page] { return ReadReady(*library, set, page); }));
@@ -171,6 +172,7 @@ void RenderSystem::EndFrame(World& world) {
 void RenderSystem::ReleaseTextures() {
     reading_.clear();  // waits for the reads under way
     guessed_.clear();
+    kept_.clear();
     for (auto& [key, entry] : pages_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
@@ -409,7 +411,7 @@ void RenderSystem::ReleaseIdlePages() {
     // ahead for the coming scene are drawn from before they count as idle.
     constexpr std::uint64_t kIdleFrames = 300;
     for (auto it = pages_.begin(); it != pages_.end();) {
-        if (it->second.texture && frame_ - it->second.lastUsed > kIdleFrames) {
+        if (it->second.texture && frame_ - it->second.lastUsed > kIdleFrames && !kept_.contains(it->first)) {
             SDL_DestroyTexture(it->second.texture);
             it = pages_.erase(it);
         } else {

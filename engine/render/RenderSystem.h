@@ -73,8 +73,12 @@ public:
     /// are no sprite are passed over), in the set a sprite at scale 1 of the main camera's view
     /// is drawn from. Pages already textures or on their way are skipped. A page read ahead
     /// becomes a texture when first drawn or, once read, at the start of a frame (one a frame), so
-    /// that a scene coming behind a cover finds its pages in place.
-    void ReadAhead(const std::set<std::string>& spriteNames);
+    /// that a scene coming behind a cover finds its pages in place. With `keep`, the pages stay
+    /// textures while no frame draws from them (a picture shown at moments no one can foresee,
+    /// whose page would otherwise be let go of and read again in the very frame that shows it).
+    void ReadAhead(const std::set<std::string>& spriteNames, bool keep = false);
+    /// True while pages read ahead are still being read or have not become textures yet.
+    bool ReadingAhead() const { return !reading_.empty(); }
 
     /// An atlas page read off the main thread, with what drawing needs to know of its pixels.
     struct PageReady {
@@ -149,6 +153,7 @@ private:
     bool askingForPages_ = false;  // the first pass of EndFrame: missing pages are only asked for
     PageReads reading_;
     std::set<PageKey> guessed_;  // reads of reading_ that become textures only when drawn from
+    std::set<PageKey> kept_;     // pages never let go of for being idle
     World* world_ = nullptr;
     const SpriteLibrary* pagesOf_ = nullptr;                         // the library pages_ were made from
     std::map<std::pair<int, int>, Texture> pages_;                   // (set, page)
