@@ -141,7 +141,7 @@ struct Prepared {
     fs::path atlasDir;
 #ifdef YAMAKAZE_HAS_RENDER
     RenderSystem::PageReads pages;
-    bool guessed = false;  // pages read on a guess, not the ones the first frame drew last time
+    bool fromRecord = false;  // the pages the record lists (for a screen of its size)
 #endif
 };
 
@@ -344,6 +344,10 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
     settings.svgAtRuntime = options_.svgAtRuntime;
     settings.openAudioDevice = true;  // headless runs get the dummy driver
     const FirstFramePages recorded = ReadFirstFramePages(dataDir, options_.scene);
+    // SDL finds out what the processor can do on first asking, without a lock: a thread that asks
+    // while another is finding out may see no features at all, and pick the plain blitters (whose
+    // rounding differs) for the rest of the run. Asked here, before the threads start.
+    (void)SDL_HasSSE2();
     SdlLifetime sdl;  // SDL stops after the threads below have ended
     auto preparing = std::async(std::launch::async, [&] {
         Prepared out;
@@ -358,10 +362,10 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         if (SpriteLibrary* sprites = out.services->Sprites()) {
             if (!recorded.pages.empty() && recorded.atlasDir == libraries.atlasDir.string()) {
                 out.pages = RenderSystem::ReadPagesAhead(*sprites, recorded.pages);
+                out.fromRecord = true;
             } else if (!options_.scene.empty() && assets->HasScene(options_.scene)) {
                 out.pages = RenderSystem::ReadPagesAhead(
                     *sprites, RenderSystem::PagesOf(*sprites, assets->StringsIn(options_.scene)));
-                out.guessed = true;
             }
         }
 #endif
@@ -398,10 +402,11 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         screen.OutputSize(outputWidth, outputHeight, pixelsPerPoint);
         const std::string outputSize = std::to_string(outputWidth) + "x" + std::to_string(outputHeight);
 #ifdef YAMAKAZE_HAS_RENDER
-        // Pages read for another screen size are of no use to this one.
+        // Either way a guess (the record may be out of date): a page becomes a texture only when
+        // the first frames draw from it. Pages recorded for another screen size are no use here.
         RenderSystem* render = world.GetSystem<RenderSystem>();
-        if (render && services.Sprites() && (prepared.guessed || recorded.outputSize == outputSize))
-            render->AdoptPageReads(*services.Sprites(), std::move(prepared.pages), prepared.guessed);
+        if (render && services.Sprites() && (!prepared.fromRecord || recorded.outputSize == outputSize))
+            render->AdoptPageReads(*services.Sprites(), std::move(prepared.pages), /*onlyIfDrawn=*/true);
         prepared.pages.clear();  // waits for the reads not taken
 #endif
         mark("engine systems");
