@@ -188,16 +188,6 @@ void ReadSpritesAhead(World& world, const std::set<std::string>& sprites, bool k
 #endif
 }
 
-bool PicturesArriving(const World& world) {
-#ifdef YAMAKAZE_HAS_RENDER
-    const RenderSystem* render = world.GetSystem<RenderSystem>();
-    return render && render->ReadingAhead();
-#else
-    (void)world;
-    return false;
-#endif
-}
-
 void InstallEngineSystems(World& world, const EngineSettings& settings) {
     // Systems run in the order added within each phase of the frame.
 #ifdef YAMAKAZE_HAS_INPUT

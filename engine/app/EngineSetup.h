@@ -81,7 +81,5 @@ void ReadSceneAhead(World& world, const std::string& scene);
 /// The same for sprites by name (a picture a scene shows later, such as a cover's); with `keep`,
 /// their pages stay in while unused (see RenderSystem::ReadAhead).
 void ReadSpritesAhead(World& world, const std::set<std::string>& sprites, bool keep = false);
-/// True while pictures read ahead have not all become textures yet (false without drawing).
-bool PicturesArriving(const World& world);
 
 }  // namespace engine

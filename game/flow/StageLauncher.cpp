@@ -1,8 +1,6 @@
 #include "game/flow/StageLauncher.h"
 
-#include "engine/app/EngineSetup.h"
 #include "engine/assets/AssetDatabase.h"
-#include "game/flow/ConLoading.h"
 #include "game/state/CellFun.h"
 #include "game/state/CellLib.h"
 
@@ -21,13 +19,6 @@ void StageLauncher::Awake() {
 void StageLauncher::Update() {
     // The start-up raises the transition flag for the first scene: this one takes it and moves on.
     if (requested_ || !CellLib::animOnComplete) return;
-    // The level select this stands in for is on screen long after the loader came, its cover
-    // picture read by then: so is it here before the stage is asked for (within a bound).
-    const bool loaderReady = ConLoading::imageTransitions.Get() && !engine::PicturesArriving(*GetWorld());
-    if (!loaderReady && waited_ < kLongestWaitSeconds) {
-        waited_ += GetWorld()->time.unscaledDeltaTime;
-        return;
-    }
     CellLib::animOnComplete = false;
     requested_ = true;
     CellLib::touchMenuButton = stage;

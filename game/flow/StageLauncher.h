@@ -24,12 +24,8 @@ public:
     /// Registers the launcher scene for `stage` with the world; load kStageLauncherScene to start.
     static void Install(engine::World& world, const std::string& stage);
 
-    /// The longest the launcher waits for the pictures being read ahead before it asks for the stage.
-    static constexpr float kLongestWaitSeconds = 2.0f;
-
 private:
     bool requested_ = false;
-    float waited_ = 0;
 };
 
 }  // namespace game
