@@ -31,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,10 @@ struct Options {
 };
 
 // Starts the game and returns the milliseconds until its start-up line arrived; nothing when it
-// ended without one.
-std::optional<double> TimeOneStart(const Options& options, const fs::path& dataDir, bool window) {
+// ended without one. `phases` (when given) receives the lines the game printed on the way (the
+// time of each phase of its start, from its own clock).
+std::optional<double> TimeOneStart(const Options& options, const fs::path& dataDir, bool window,
+                                   std::string* phases = nullptr) {
     int out[2];
     if (pipe(out) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
@@ -92,6 +95,12 @@ std::optional<double> TimeOneStart(const Options& options, const fs::path& dataD
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    if (phases) {
+        phases->clear();
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("startup: ", 0) == 0) *phases += "  " + line + "\n";
+    }
     return ms;
 }
 
@@ -121,13 +130,16 @@ void Measure(const Options& options, bool window, const fs::path& scratch) {
         return;
     }
     std::vector<double> warmMs, freshMs;
+    std::string warmPhases, freshPhases;
     for (int i = 0; i < options.runs; ++i) {
-        if (auto ms = TimeOneStart(options, warm, window)) warmMs.push_back(*ms);
+        if (auto ms = TimeOneStart(options, warm, window, &warmPhases)) warmMs.push_back(*ms);
         const fs::path fresh = scratch / ("fresh-" + std::to_string(i));
-        if (auto ms = TimeOneStart(options, fresh, window)) freshMs.push_back(*ms);
+        if (auto ms = TimeOneStart(options, fresh, window, &freshPhases)) freshMs.push_back(*ms);
         std::error_code ec;
         fs::remove_all(fresh, ec);
     }
+    std::printf("the phases of the last warm start:\n%sof the last fresh start:\n%s", warmPhases.c_str(),
+                freshPhases.c_str());
     if (window) {
         Print("startup_first_frame_window_ms", "window, warm data folder", warmMs);
         Print("startup_first_frame_window_fresh_ms", "window, fresh data folder", freshMs);

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -133,6 +135,75 @@ struct SdlLifetime {
     ~SdlLifetime() { SDL_Quit(); }
 };
 
+// What the other threads make ready while the window opens.
+struct Prepared {
+    std::unique_ptr<EngineServices> services;
+    fs::path atlasDir;
+#ifdef YAMAKAZE_HAS_RENDER
+    RenderSystem::PageReads pages;
+    bool fromRecord = false;  // the pages the record lists (for a screen of its size)
+#endif
+};
+
+// The atlas pages the first frame of a scene drew, on a screen of a size, kept in the data folder
+// so that the next start reads them while its window opens.
+struct FirstFramePages {
+    std::string atlasDir;
+    std::string outputSize;  // "1080x1920"
+    std::vector<std::pair<int, int>> pages;
+    bool operator==(const FirstFramePages&) const = default;
+};
+
+constexpr const char* kFirstFramePagesHeader = "yamakaze first frame pages 1";
+
+fs::path FirstFramePagesFile(const fs::path& dataDir) {
+    return dataDir / "cache" / "first-frame-pages";
+}
+
+// What the file says for `scene`; nothing when it is missing, is for another scene, or is not
+// such a file (it only ever makes a start faster, so anything odd in it is ignored).
+FirstFramePages ReadFirstFramePages(const fs::path& dataDir, const std::string& scene) {
+    FirstFramePages out;
+    if (scene.empty()) return out;
+    std::ifstream in(FirstFramePagesFile(dataDir));
+    std::string line;
+    if (!in || !std::getline(in, line) || line != kFirstFramePagesHeader) return out;
+    std::string recordedScene;
+    if (!std::getline(in, recordedScene) || recordedScene != scene) return out;
+    if (!std::getline(in, out.atlasDir) || !std::getline(in, out.outputSize)) return {};
+    constexpr std::size_t kMostPages = 64;
+    int set = 0, page = 0;
+    while (out.pages.size() < kMostPages && in >> set >> page) {
+        if (set < 0 || page < 0) return {};
+        out.pages.emplace_back(set, page);
+    }
+    if (!in.eof()) return {};
+    return out;
+}
+
+// Replaces the file in one rename, so that a start never reads half of it; a failure only costs
+// the next start its head start, so it is not reported.
+void WriteFirstFramePages(const fs::path& dataDir, const std::string& scene, const FirstFramePages& pages) {
+    const fs::path file = FirstFramePagesFile(dataDir);
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    const fs::path temporary = file.string() + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        out << kFirstFramePagesHeader << '\n'
+            << scene << '\n'
+            << pages.atlasDir << '\n'
+            << pages.outputSize << '\n';
+        for (const auto& [set, page] : pages.pages) out << set << ' ' << page << '\n';
+        if (!out.flush()) {
+            fs::remove(temporary, ec);
+            return;
+        }
+    }
+    fs::rename(temporary, file, ec);
+    if (ec) fs::remove(temporary, ec);
+}
+
 void SetDisplayFromScreen(Display& display, const Screen& screen) {
     int width = 0, height = 0;
     float pixelsPerPoint = 1;
@@ -208,7 +279,17 @@ bool App::AskToQuit(Screen& screen) {
 
 int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
     const Uint64 runStart = SDL_GetPerformanceCounter();
+    const auto sinceStart = [runStart] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - runStart) * 1000.0 /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    // With --report-startup, where the time to the first frame goes: one line per phase ended.
+    const auto mark = [&](const char* phase) {
+        if (!options_.reportStartup) return;
+        std::printf("startup: %s done at %.1f ms\n", phase, sinceStart());
+    };
     RegisterEngineTypes();
+    mark("component types");
     std::unique_ptr<AssetDatabase> assets;
     try {
         assets = std::make_unique<AssetDatabase>(options_.assetsDir);
@@ -216,6 +297,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         Log::Error("{}", e.what());
         return kExitCannotShow;
     }
+    mark("asset index");
     // What the run was asked for is checked before any window or device: a wrong name fails the
     // same way with a display and without one.
     if (options_.startCheck) {
@@ -252,35 +334,85 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         return lock.HeldElsewhere() ? kExitAlreadyRunning : kExitNoDevice;
     }
 
-    SdlLifetime sdl;
+    mark("data folder");
+    // While the window, the renderer and the graphics driver start on this thread, other threads
+    // open the stores and the libraries and read the atlas pages the first frame drew last time.
+    EngineSettings settings;
+    settings.assetsDir = options_.assetsDir;
+    settings.dataDir = dataDir;
+    settings.audioFolders = options_.audioFolders;
+    settings.svgAtRuntime = options_.svgAtRuntime;
+    settings.openAudioDevice = true;  // headless runs get the dummy driver
+    const FirstFramePages recorded = ReadFirstFramePages(dataDir, options_.scene);
+    // SDL finds out what the processor can do on first asking, without a lock: a thread that asks
+    // while another is finding out may see no features at all, and pick the plain blitters (whose
+    // rounding differs) for the rest of the run. Asked here, before the threads start.
+    (void)SDL_HasSSE2();
+    SdlLifetime sdl;  // SDL stops after the threads below have ended
+    auto preparing = std::async(std::launch::async, [&] {
+        Prepared out;
+        out.services = std::make_unique<EngineServices>(dataDir);
+        EngineSettings libraries = settings;
+        libraries.atlasDir = AtlasDirFor(options_, out.services->GetSettings());
+        out.services->OpenLibraries(libraries);
+        out.atlasDir = libraries.atlasDir;
+#ifdef YAMAKAZE_HAS_RENDER
+        // The pages the first frame drew last time; without that, those of the first scene's
+        // sprites in both sets, on a guess.
+        if (SpriteLibrary* sprites = out.services->Sprites()) {
+            if (!recorded.pages.empty() && recorded.atlasDir == libraries.atlasDir.string()) {
+                out.pages = RenderSystem::ReadPagesAhead(*sprites, recorded.pages);
+                out.fromRecord = true;
+            } else if (!options_.scene.empty() && assets->HasScene(options_.scene)) {
+                out.pages = RenderSystem::ReadPagesAhead(
+                    *sprites, RenderSystem::PagesOf(*sprites, assets->StringsIn(options_.scene)));
+            }
+        }
+#endif
+        return out;
+    });
     Screen screen(
         {.headless = options_.headless, .width = options_.windowWidth, .height = options_.windowHeight});
     if (!screen.Ok()) {
         Log::Error("{}{}", screen.Error(), options_.headless ? "" : "; try --headless");
         return kExitNoDevice;
     }
-
-    EngineServices services(dataDir);
+    mark("video and renderer");
+    Prepared prepared;
+    try {
+        prepared = preparing.get();
+    } catch (const std::exception& e) {
+        Log::Error("cannot open the data folder {}: {}", dataDir.string(), e.what());
+        return kExitNoDevice;
+    }
+    EngineServices& services = *prepared.services;
+    mark("save store and libraries");
     int exitCode = 0;
     {
-        EngineSettings settings;
-        settings.assetsDir = options_.assetsDir;
-        settings.dataDir = dataDir;
-        settings.audioFolders = options_.audioFolders;
-        settings.atlasDir = AtlasDirFor(options_, services.GetSettings());
-        settings.svgAtRuntime = options_.svgAtRuntime;
-        settings.openAudioDevice = true;  // headless runs get the dummy driver
+        settings.atlasDir = prepared.atlasDir;
         settings.renderer = screen.Renderer();
-
-        services.OpenLibraries(settings);
         World world;
         SetDisplayFromScreen(world.display, screen);
         world.random.Seed(options_.seed);
         world.SetSceneSource(assets.get());
         InstallServices(world, services, assets.get());
         InstallEngineSystems(world, settings);
+        int outputWidth = 0, outputHeight = 0;
+        float pixelsPerPoint = 1;
+        screen.OutputSize(outputWidth, outputHeight, pixelsPerPoint);
+        const std::string outputSize = std::to_string(outputWidth) + "x" + std::to_string(outputHeight);
+#ifdef YAMAKAZE_HAS_RENDER
+        // Either way a guess (the record may be out of date): a page becomes a texture only when
+        // the first frames draw from it. Pages recorded for another screen size are no use here.
+        RenderSystem* render = world.GetSystem<RenderSystem>();
+        if (render && services.Sprites() && (!prepared.fromRecord || recorded.outputSize == outputSize))
+            render->AdoptPageReads(*services.Sprites(), std::move(prepared.pages), /*onlyIfDrawn=*/true);
+        prepared.pages.clear();  // waits for the reads not taken
+#endif
+        mark("engine systems");
         if (onStart) onStart(world, *assets);
         if (!CanStart(*assets)) return kExitCannotShow;
+        mark("start checks");
         std::shared_ptr<SceneOperation> first;
         if (!options_.scene.empty()) first = world.LoadSceneAsync(options_.scene);
         Lifecycle lifecycle(options_.platform);
@@ -288,6 +420,8 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         Uint64 last = SDL_GetPerformanceCounter();
         bool running = true;
         bool firstShown = false;  // the first scene is loaded: the next frame presented shows it
+        bool firstFramePending = options_.reportStartup;
+        bool pagesRecorded = options_.scene.empty();
         while (running) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
@@ -337,6 +471,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
             if (running) {
                 lifecycle.Tick(dt);
                 world.Tick(dt);  // its last phase draws the frame
+                if (firstFramePending) mark("first frame built and drawn");
             }
             if (first && first->IsDone()) {
                 if (!first->Error().empty()) {
@@ -366,12 +501,20 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
 #endif
             screen.Present();
             if (options_.reportStartup && (firstShown || options_.scene.empty())) {
-                const double ms = static_cast<double>(SDL_GetPerformanceCounter() - runStart) * 1000.0 /
-                                  static_cast<double>(SDL_GetPerformanceFrequency());
-                std::printf("startup: first frame presented %.1f ms after the run began\n", ms);
+                std::printf("startup: first frame presented %.1f ms after the run began\n", sinceStart());
                 std::fflush(stdout);
                 options_.reportStartup = false;
+                firstFramePending = false;
             }
+#ifdef YAMAKAZE_HAS_RENDER
+            if (firstShown && !pagesRecorded) {
+                pagesRecorded = true;
+                if (RenderSystem* render = world.GetSystem<RenderSystem>()) {
+                    const FirstFramePages drawn{settings.atlasDir.string(), outputSize, render->PagesInUse()};
+                    if (!(drawn == recorded)) WriteFirstFramePages(dataDir, options_.scene, drawn);
+                }
+            }
+#endif
         }
         // However the run ends, what was saved reaches the disk before the stores close.
         services.Save().Flush();

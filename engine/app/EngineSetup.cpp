@@ -108,6 +108,14 @@ SaveStore& EngineServices::Save() {
     return state_->save;
 }
 
+SpriteLibrary* EngineServices::Sprites() {
+#ifdef YAMAKAZE_HAS_RENDER
+    return state_->sprites.get();
+#else
+    return nullptr;
+#endif
+}
+
 void EngineServices::OpenLibraries(const EngineSettings& settings) {
     if (state_->librariesOpen) return;
     state_->librariesOpen = true;
@@ -170,12 +178,13 @@ void ReadSceneAhead(World& world, const std::string& scene) {
 #endif
 }
 
-void ReadSpritesAhead(World& world, const std::set<std::string>& sprites) {
+void ReadSpritesAhead(World& world, const std::set<std::string>& sprites, bool keep) {
 #ifdef YAMAKAZE_HAS_RENDER
-    if (RenderSystem* render = world.GetSystem<RenderSystem>()) render->ReadAhead(sprites);
+    if (RenderSystem* render = world.GetSystem<RenderSystem>()) render->ReadAhead(sprites, keep);
 #else
     (void)world;
     (void)sprites;
+    (void)keep;
 #endif
 }
 

@@ -35,6 +35,7 @@ struct EngineSettings {
 class AssetDatabase;
 class SaveStore;
 class Settings;
+class SpriteLibrary;
 
 /// What a run hands to its world as services (world.Service<T>()): the device and save stores
 /// opened in a data folder, the settings read from it, and the sprite, material and animator
@@ -49,6 +50,8 @@ public:
 
     Settings& GetSettings();
     SaveStore& Save();
+    /// The sprite library once OpenLibraries ran (nullptr before, and in builds without drawing).
+    SpriteLibrary* Sprites();
     /// Makes the libraries the settings name (sprites from the atlas or the SVG art, animators,
     /// materials with assets/materials.json); the first call counts, later ones keep them.
     void OpenLibraries(const EngineSettings& settings);
@@ -75,7 +78,8 @@ void InstallEngineSystems(World& world, const EngineSettings& settings);
 /// scene finds its pictures in place when it is built. Nothing without a drawing system, an asset
 /// database, or such a scene.
 void ReadSceneAhead(World& world, const std::string& scene);
-/// The same for sprites by name (a picture a scene shows later, such as a cover's).
-void ReadSpritesAhead(World& world, const std::set<std::string>& sprites);
+/// The same for sprites by name (a picture a scene shows later, such as a cover's); with `keep`,
+/// their pages stay in while unused (see RenderSystem::ReadAhead).
+void ReadSpritesAhead(World& world, const std::set<std::string>& sprites, bool keep = false);
 
 }  // namespace engine

@@ -41,12 +41,20 @@ bool AllOpaque(const SDL_Surface& pixels) {
 // Blocks of 2 MiB and more (decoded pages, a software GL driver's texture storage) are mapped one
 // by one and unmapped when freed. The allocator starts so, but after the first such block is freed
 // it serves blocks up to that size from its heaps instead, where a freed page stays resident in the
-// heap of the thread that read it. Set once per process, by the first system that draws.
+// heap of the thread that read it. Set once per process, by the first system that draws or the
+// first pages read ahead of it.
 void MapLargeBlocksAlone() {
 #ifdef __GLIBC__
     static const bool set = mallopt(M_MMAP_THRESHOLD, 2 << 20) == 1;
     (void)set;
 #endif
+}
+
+// Reads a page and looks at its pixels, on the thread it runs on.
+RenderSystem::PageReady ReadReady(const SpriteLibrary& library, int set, int page) {
+    RenderSystem::PageReady out{library.ReadPage(set, page)};
+    out.opaque = out.read.pixels && AllOpaque(*out.read.pixels);
+    return out;
 }
 
 struct DrawItem {
@@ -74,7 +82,7 @@ RenderSystem::~RenderSystem() {
     if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
 
-void RenderSystem::ReadAhead(const std::set<std::string>& spriteNames) {
+void RenderSystem::ReadAhead(const std::set<std::string>& spriteNames, bool keep) {
     SpriteLibrary* library = Sprites();
     if (!library || !library->IsAtlas() || !renderer_) return;
     if (pagesOf_ != library) {
@@ -94,17 +102,71 @@ void RenderSystem::ReadAhead(const std::set<std::string>& spriteNames) {
         const int set = SpriteLibrary::SetFor(*sprite.Asset(), pixelsPerUnit);
         const int page = sprite.Asset()->rects[static_cast<std::size_t>(set)].page;
         const std::pair key{set, page};
+        if (keep) kept_.insert(key);
         if (pages_.contains(key) || reading_.contains(key)) continue;
         reading_.emplace(key, std::async(std::launch::async,
-                                         [library, set, page] { return library->ReadPage(set, page); }));
+                                         [library, set, page] { return ReadReady(*library, set, page); }));
     }
+}
+
+RenderSystem::PageReads RenderSystem::ReadPagesAhead(const SpriteLibrary& library,
+                                                     const std::vector<PageKey>& pages) {
+    MapLargeBlocksAlone();  // these reads may come before any system that draws
+    PageReads reads;
+    if (!library.IsAtlas()) return reads;
+    for (const PageKey& key : pages) {
+        if (reads.contains(key) || library.PageFile(key.first, key.second).empty()) continue;
+        const auto [set, page] = key;
+        reads.emplace(key, std::async(std::launch::async,
+                                      [&library, set, page] { return ReadReady(library, set, page); }));
+    }
+    return reads;
+}
+
+std::vector<RenderSystem::PageKey> RenderSystem::PagesOf(SpriteLibrary& library,
+                                                         const std::set<std::string>& spriteNames) {
+    std::set<PageKey> pages;
+    if (!library.IsAtlas()) return {};
+    for (const std::string& name : spriteNames) {
+        if (!library.Has(name)) continue;
+        const Sprite sprite = library.Get(name);
+        if (!sprite.Asset()) continue;
+        for (int set = 0; set < static_cast<int>(sprite.Asset()->rects.size()); ++set) {
+            const int page = sprite.Asset()->rects[static_cast<std::size_t>(set)].page;
+            if (page >= 0) pages.emplace(set, page);
+        }
+    }
+    return {pages.begin(), pages.end()};
+}
+
+void RenderSystem::AdoptPageReads(const SpriteLibrary& library, PageReads reads, bool onlyIfDrawn) {
+    if (reads.empty()) return;
+    if (Sprites() != &library || !library.IsAtlas() || !renderer_) return;  // the reads end unused
+    if (pagesOf_ != &library) {
+        ReleaseTextures();
+        pagesOf_ = &library;
+    }
+    for (auto& [key, read] : reads) {
+        if (pages_.contains(key) || reading_.contains(key)) continue;
+        reading_.emplace(key, std::move(read));
+        if (onlyIfDrawn) guessed_.insert(key);
+    }
+}
+
+std::vector<RenderSystem::PageKey> RenderSystem::PagesInUse() const {
+    std::vector<PageKey> keys;
+    for (const auto& [key, entry] : pages_) {
+        if (entry.texture) keys.push_back(key);
+    }
+    return keys;
 }
 
 void RenderSystem::EndFrame(World& world) {
     // One page read ahead becomes a texture, if one is in: uploads spread over the frames.
     if (SpriteLibrary* library = Sprites(); library && pagesOf_ == library) {
         for (auto& [key, read] : reading_) {
-            if (read.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+            if (guessed_.contains(key) || read.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                continue;
             const auto [set, page] = key;
             PageTexture(*library, set, page);
             break;
@@ -117,6 +179,10 @@ void RenderSystem::EndFrame(World& world) {
     // as it should be (the first pass drew placeholders in their place).
     if (!reading_.empty()) Render(world);
     if (++frame_ % 60 == 0) {
+        // Pages read on a guess that no frame has drawn from by now are not wanted.
+        for (const PageKey& key : guessed_) reading_.erase(key);
+        if (!guessed_.empty()) freedPages_ = true;  // their decoded pixels
+        guessed_.clear();
         ReleaseIdlePages();
         ReturnFreedMemory();
     }
@@ -136,6 +202,8 @@ void RenderSystem::ReturnFreedMemory() {
 
 void RenderSystem::ReleaseTextures() {
     reading_.clear();  // waits for the reads under way
+    guessed_.clear();
+    kept_.clear();
     for (auto& [key, entry] : pages_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
@@ -309,7 +377,7 @@ TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
         if (askingForPages_ && !pages_.contains(key)) {
             if (!reading_.contains(key)) {
                 reading_.emplace(key, std::async(std::launch::async, [library, set, page = rect.page] {
-                                     return library->ReadPage(set, page);
+                                     return ReadReady(*library, set, page);
                                  }));
             }
             return {PlaceholderTexture()};
@@ -347,20 +415,22 @@ const RenderSystem::Texture& RenderSystem::PageTexture(SpriteLibrary& library, i
         it->second.lastUsed = frame_;
         return it->second;
     }
-    SpriteLibrary::PageRead read;
+    PageReady ready;
     if (auto asked = reading_.find(key); asked != reading_.end()) {
-        read = asked->second.get();
+        ready = asked->second.get();
         reading_.erase(asked);
+        guessed_.erase(key);
     } else {
-        read = library.ReadPage(set, page);
+        ready = ReadReady(library, set, page);
     }
+    const SpriteLibrary::PageRead& read = ready.read;
     // A failure is remembered too: it is reported once, not every frame.
     if (!read.error.empty()) Log::Error("{}", read.error);
     Texture entry;
     if (read.pixels) {
         entry.width = read.pixels->w;
         entry.height = read.pixels->h;
-        entry.opaque = AllOpaque(*read.pixels);
+        entry.opaque = ready.opaque;
         entry.texture = MakeTexture(read.pixels.get(), library.PageFile(set, page).string());
         freedPages_ = true;  // the decoded pixels, as this returns
     }
@@ -373,7 +443,7 @@ void RenderSystem::ReleaseIdlePages() {
     // ahead for the coming scene are drawn from before they count as idle.
     constexpr std::uint64_t kIdleFrames = 300;
     for (auto it = pages_.begin(); it != pages_.end();) {
-        if (it->second.texture && frame_ - it->second.lastUsed > kIdleFrames) {
+        if (it->second.texture && frame_ - it->second.lastUsed > kIdleFrames && !kept_.contains(it->first)) {
             SDL_DestroyTexture(it->second.texture);
             freedPages_ = true;
             it = pages_.erase(it);

@@ -73,8 +73,35 @@ public:
     /// are no sprite are passed over), in the set a sprite at scale 1 of the main camera's view
     /// is drawn from. Pages already textures or on their way are skipped. A page read ahead
     /// becomes a texture when first drawn or, once read, at the start of a frame (one a frame), so
-    /// that a scene coming behind a cover finds its pages in place.
-    void ReadAhead(const std::set<std::string>& spriteNames);
+    /// that a scene coming behind a cover finds its pages in place. With `keep`, the pages stay
+    /// textures while no frame draws from them (a picture shown at moments no one can foresee,
+    /// whose page would otherwise be let go of and read again in the very frame that shows it).
+    void ReadAhead(const std::set<std::string>& spriteNames, bool keep = false);
+    /// True while pages read ahead are still being read or have not become textures yet.
+    bool ReadingAhead() const { return !reading_.empty(); }
+
+    /// An atlas page read off the main thread, with what drawing needs to know of its pixels.
+    struct PageReady {
+        SpriteLibrary::PageRead read;
+        bool opaque = false;  ///< every pixel at full alpha
+    };
+    using PageKey = std::pair<int, int>;  ///< (set, page)
+    using PageReads = std::map<PageKey, std::future<PageReady>>;
+    /// Starts reading these pages of `library` on other threads, before any drawing system exists
+    /// (the pages a program knows its first frame draws, read while its window opens). Pages the
+    /// library does not have are passed over. `library` must outlive the reads.
+    static PageReads ReadPagesAhead(const SpriteLibrary& library, const std::vector<PageKey>& pages);
+    /// The pages of both sets that hold the sprites named here (names that are no sprite are
+    /// passed over): for a read ahead before it is known which set a screen draws from.
+    static std::vector<PageKey> PagesOf(SpriteLibrary& library, const std::set<std::string>& spriteNames);
+    /// Takes over reads started by ReadPagesAhead for `library` (the one this system draws from):
+    /// they become textures as pages read ahead do (see ReadAhead). With `onlyIfDrawn` (a guess),
+    /// a page becomes a texture only when a frame draws from it, and the reads no frame wanted are
+    /// let go of about a second later.
+    void AdoptPageReads(const SpriteLibrary& library, PageReads reads, bool onlyIfDrawn = false);
+    /// The atlas pages that are textures now, in (set, page) order.
+    std::vector<PageKey> PagesInUse() const;
+
     /// Frees every sprite texture (they are made again from the atlas pages when next drawn).
     void ReleaseTextures();
     /// Sprite textures made so far (atlas pages, or rasters of run-time SVG).
@@ -126,7 +153,9 @@ private:
     SpriteLibrary* sprites_;
     std::uint64_t frame_ = 0;      // frames ended
     bool askingForPages_ = false;  // the first pass of EndFrame: missing pages are only asked for
-    std::map<std::pair<int, int>, std::future<SpriteLibrary::PageRead>> reading_;  // (set, page)
+    PageReads reading_;
+    std::set<PageKey> guessed_;  // reads of reading_ that become textures only when drawn from
+    std::set<PageKey> kept_;     // pages never let go of for being idle
     World* world_ = nullptr;
     const SpriteLibrary* pagesOf_ = nullptr;        // the library pages_ were made from
     std::map<std::pair<int, int>, Texture> pages_;  // (set, page)

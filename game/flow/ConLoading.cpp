@@ -40,9 +40,11 @@ void ConLoading::ShowCoverPicture(bool shown) const {
 void ConLoading::Awake() {
     engine::Object* cover = GetWorld()->Find(kTransitionCoverName);
     imageTransitions = cover ? cover->Ref() : engine::Handle<engine::Object>{};
-    // Its picture is read now, on another thread, not in the frame the first transition starts.
+    // Its picture is read now, on another thread, not in the frame the first transition starts,
+    // and kept: every transition shows it in its first frame, and a full page read again then
+    // (once let go of as unused between transitions) would hold that frame up by tens of ms.
     if (engine::Image* picture = CoverPicture(); picture && picture->sprite.IsSet())
-        engine::ReadSpritesAhead(*GetWorld(), {picture->sprite.Name()});
+        engine::ReadSpritesAhead(*GetWorld(), {picture->sprite.Name()}, /*keep=*/true);
     ShowCoverPicture(false);
     if (engine::Image* image = Cover()) {
         image->SetColor(CellLib::gradientInColor);

@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -436,4 +437,84 @@ TEST_F(AtlasEdgeTest, ASpriteShowsItsOwnPixelsUpToItsEdgesAndNothingOfItsNeighbo
         EXPECT_TRUE(Near(PixelAtWorld(*frame, {0.25f * scale, 0}), kRed));
         split.GetObject().SetActive(false);
     }
+}
+
+// Pages read before the drawing system exists (while a window opens), handed over to it: those
+// read on a guess become textures only if a frame draws from them, and are let go of otherwise;
+// the others are taken as pages read ahead are.
+TEST_F(RenderSystemTest, PagesReadBeforeTheSystemIsThereAreTakenOverAndUnusedGuessesLetGo) {
+    AddArt("red band", BandSvg("#ff0000"));
+    AddArt("green band", BandSvg("#00ff00"));
+    AddArt("blue band", BandSvg("#0000ff"));
+    const auto fullPage = [&](const char* name) {
+        return RenderSystem::PageKey{atlas::kFullSet,
+                                     Library().Get(name).Asset()->rects[atlas::kFullSet].page};
+    };
+    const std::vector<RenderSystem::PageKey> both =
+        RenderSystem::PagesOf(Library(), {"red band", "green band", "not a sprite", ""});
+    for (const char* name : {"red band", "green band"}) {
+        const SpriteAsset& asset = *Library().Get(name).Asset();
+        for (int set : {atlas::kFullSet, atlas::kHalfSet}) {
+            const RenderSystem::PageKey key{set, asset.rects[static_cast<std::size_t>(set)].page};
+            EXPECT_NE(std::find(both.begin(), both.end(), key), both.end()) << name << " in set " << set;
+        }
+    }
+    EXPECT_EQ(std::find(both.begin(), both.end(), fullPage("blue band")), both.end());
+
+    const auto redPages = [&] {
+        const SpriteAsset& red = *Library().Get("red band").Asset();
+        return std::vector<RenderSystem::PageKey>{{atlas::kFullSet, red.rects[atlas::kFullSet].page},
+                                                  {atlas::kHalfSet, red.rects[atlas::kHalfSet].page}};
+    }();
+    struct Case {
+        const char* what;
+        bool guessed;
+        int texturesWhileOnlyRedIsDrawn;  // after a second of frames
+        int texturesOnceGreenIsDrawn;
+    };
+    for (const Case& c : {Case{"pages known to be wanted", false, 4, 4},
+                          Case{"a guess: both sets of the first scene's sprites", true, 1, 2}}) {
+        SCOPED_TRACE(c.what);
+        system_.reset();
+        RenderSystem::PageReads reads = RenderSystem::ReadPagesAhead(Library(), both);
+        EXPECT_EQ(reads.size(), both.size());
+        CapturedLog log;
+        System().Attached(world);
+        System().AdoptPageReads(Library(), std::move(reads), c.guessed);
+        Object& red = AddSprite("red band", {0, 0.2f, 0}).GetObject();
+        System().EndFrame(world);
+        SurfacePtr frame = System().ReadPixels();
+        EXPECT_TRUE(Near(PixelAtWorld(*frame, {-0.3f, 0.2f}), kRed));
+        for (int i = 0; i < 70; ++i) System().EndFrame(world);
+        EXPECT_EQ(System().TextureCount(), c.texturesWhileOnlyRedIsDrawn);
+        EXPECT_FALSE(System().ReadingAhead()) << "nothing left waiting";
+        if (c.guessed) {
+            ASSERT_EQ(System().PagesInUse().size(), 1u);
+            EXPECT_NE(std::find(redPages.begin(), redPages.end(), System().PagesInUse().front()),
+                      redPages.end());
+        }
+        // Green drawn now: from a page taken over, or read again for it.
+        Object& green = AddSprite("green band", {0, -0.6f, 0}).GetObject();
+        System().EndFrame(world);
+        frame = System().ReadPixels();
+        EXPECT_TRUE(Near(PixelAtWorld(*frame, {-0.3f, -0.6f}), kGreen));
+        EXPECT_EQ(System().TextureCount(), c.texturesOnceGreenIsDrawn);
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        world.DestroyImmediate(red);
+        world.DestroyImmediate(green);
+    }
+}
+
+// A page read ahead with `keep` stays a texture while no frame draws from it; the same page
+// without it is let go of after five seconds (see the test above that lets green go).
+TEST_F(RenderSystemTest, APageKeptStaysATextureWhileNoFrameDrawsFromIt) {
+    AddArt("red band", BandSvg("#ff0000"));
+    AddArt("green band", BandSvg("#00ff00"));
+    System().Attached(world);
+    System().ReadAhead({"green band"}, /*keep=*/true);
+    AddSprite("red band", {0, 0.2f, 0});
+    for (int i = 0; i < 100000 && System().TextureCount() < 2; ++i) System().EndFrame(world);
+    ASSERT_EQ(System().TextureCount(), 2);
+    for (int i = 0; i < 6 * 60; ++i) System().EndFrame(world);
+    EXPECT_EQ(System().TextureCount(), 2) << "green kept though never drawn";
 }
