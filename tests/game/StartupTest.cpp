@@ -81,7 +81,8 @@ TEST(GameStart, TheFirstFrameLooksTheSameWhateverTheRecordOfItsPagesSays) {
     const fs::path data = dir / "data";
     const fs::path record = data / "cache" / "first-frame-pages";
     const auto run = [&](const fs::path& shot) {
-        return RunGame("--seconds 0 --data-dir \"" + data.string() + "\" --screenshot \"" + shot.string() + "\"");
+        return RunGame("--seconds 0 --data-dir \"" + data.string() + "\" --screenshot \"" + shot.string() +
+                       "\"");
     };
     // A fresh data folder: the title's pages are read on a guess; the record is written.
     const ProgramRun fresh = run(dir / "fresh.png");
@@ -90,7 +91,7 @@ TEST(GameStart, TheFirstFrameLooksTheSameWhateverTheRecordOfItsPagesSays) {
     ASSERT_NE(reference, nullptr) << IMG_GetError();
     const std::string truth = FileText(record);
     ASSERT_EQ(truth.rfind(kTop, 0), 0u) << truth;
-    const std::string afterTop = truth.substr(std::strlen(kTop));  // the atlas, the size, the pages
+    const std::string afterTop = truth.substr(std::strlen(kTop));          // the atlas, the size, the pages
     const std::string header = truth.substr(0, truth.find("x960\n") + 5);  // up to the screen size
     ASSERT_NE(header.size(), 4u) << "the headless screen is 540x960: " << truth;
     ASSERT_GT(truth.size(), header.size()) << "it lists pages";
