@@ -4,8 +4,6 @@
 
 #include <unistd.h>
 
-#include <sys/wait.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,28 +11,14 @@
 
 #include "engine/app/App.h"
 #include "engine/app/InstanceLock.h"
+#include "support/GameProgram.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;  // standard output and error
-};
-
-ProgramRun RunGame(const std::string& arguments) {
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                                std::string(YAMAKAZE_GAME_EXE) + " --headless " + arguments + " 2>&1";
-    ProgramRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using testing_support::ProgramRun;
+using testing_support::RunGame;
 
 TEST(GameProgram, ARunThatCannotShowItsSceneOrStageEndsWithAnError) {
     const fs::path dir = fs::temp_directory_path() / ("yamakaze-main-" + std::to_string(::getpid()));

@@ -372,8 +372,6 @@ TEST_F(RenderSystemTest, WithoutACameraTheScreenIsInkAndOneWarningIsLogged) {
     EXPECT_EQ(log.others.size(), 1u);
 }
 
-}  // namespace
-
 class AtlasEdgeTest : public RenderFixture {
 protected:
     AtlasEdgeTest() : RenderFixture(180, 320) {}  // 160 pixels per world unit
@@ -518,3 +516,5 @@ TEST_F(RenderSystemTest, APageKeptStaysATextureWhileNoFrameDrawsFromIt) {
     for (int i = 0; i < 6 * 60; ++i) System().EndFrame(world);
     EXPECT_EQ(System().TextureCount(), 2) << "green kept though never drawn";
 }
+
+}  // namespace
