@@ -2,10 +2,16 @@
 # sanitizer build is parsing the same standard, JSON and engine headers again. g++ 12 at -O2/-O3
 # reports false string-copy overflows in libstdc++ (GCC bugs 105329, 105651) in some files once
 # those headers come precompiled, so optimised g++ 12 builds go without.
-set(yamakaze_pch_default ON)
+# yamakaze_gcc12_optimised: such a build (cmake/Unity.cmake goes by it too).
+set(yamakaze_gcc12_optimised OFF)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
    AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  set(yamakaze_gcc12_optimised ON)
+endif()
+if(yamakaze_gcc12_optimised)
   set(yamakaze_pch_default OFF)
+else()
+  set(yamakaze_pch_default ON)
 endif()
 option(YAMAKAZE_PCH "Compile with precompiled headers" ${yamakaze_pch_default})
 

@@ -5,10 +5,10 @@
 # the next files of its batch: two files must not give different things one internal name.
 # g++ 12 at -O2/-O3 reports false out-of-bounds moves in libstdc++ (-Warray-bounds) in some batches,
 # as it does with precompiled headers (cmake/Pch.cmake): optimised g++ 12 builds go without.
-set(yamakaze_unity_default ON)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
-   AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+if(yamakaze_gcc12_optimised)  # set by cmake/Pch.cmake, included first
   set(yamakaze_unity_default OFF)
+else()
+  set(yamakaze_unity_default ON)
 endif()
 option(YAMAKAZE_UNITY "Compile the libraries and test programs as unity builds" ${yamakaze_unity_default})
 set(YAMAKAZE_UNITY_BATCH 8 CACHE STRING "Files per translation unit of a unity build")

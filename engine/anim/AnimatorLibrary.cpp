@@ -1,11 +1,8 @@
 #include "engine/anim/AnimatorLibrary.h"
 
 #include <algorithm>
-#include <chrono>
 #include <initializer_list>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -18,38 +15,6 @@ namespace engine {
 namespace {
 
 constexpr int kFormat = 1;
-
-// The parsed text of a controller or clip file, shared by the libraries of the process while the
-// file stays as it was read (same size and time written, written well before it was read): every
-// harness of a test or stage-checker run makes a library of its own over the same files.
-std::shared_ptr<const Json> SharedFile(const std::filesystem::path& path) {
-    struct Entry {
-        std::shared_ptr<const Json> doc;
-        std::uintmax_t size;
-        std::filesystem::file_time_type written;
-    };
-    constexpr auto kSettled = std::chrono::seconds(2);
-    static std::mutex mutex;
-    static std::map<std::filesystem::path, Entry> parsed;
-    std::error_code sizeError, timeError;
-    const auto size = std::filesystem::file_size(path, sizeError);
-    const auto written = std::filesystem::last_write_time(path, timeError);
-    const bool stamped = !sizeError && !timeError;
-    {
-        const std::lock_guard lock(mutex);
-        if (auto it = parsed.find(path);
-            stamped && it != parsed.end() && it->second.size == size && it->second.written == written)
-            return it->second.doc;
-    }
-    const auto readAt = std::filesystem::file_time_type::clock::now();
-    auto doc = std::make_shared<const Json>(ReadJsonFile(path));
-    const std::lock_guard lock(mutex);
-    if (stamped && written + kSettled < readAt)
-        parsed[path] = Entry{doc, size, written};
-    else
-        parsed.erase(path);
-    return doc;
-}
 
 std::string JoinQuoted(const std::vector<std::string>& names) {
     std::string out;
@@ -268,7 +233,7 @@ std::filesystem::path AnimatorLibrary::FileOf(std::string_view name, const std::
 const AnimatorController& AnimatorLibrary::Load(std::string_view name) {
     if (auto it = controllers_.find(name); it != controllers_.end()) return *it->second;
     const auto path = FileOf(name, root_, "animator controller");
-    const std::shared_ptr<const Json> read = SharedFile(path);
+    const std::shared_ptr<const Json> read = SharedDocument(path);
     const Json& j = *read;
     auto controller = ReadingFile(path.string(), [&] {
         return ReadController(std::string(name), j, ReadScope(path.string(), "", nullptr, nullptr));
@@ -279,7 +244,7 @@ const AnimatorController& AnimatorLibrary::Load(std::string_view name) {
 const AnimationClip& AnimatorLibrary::LoadClip(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end()) return *it->second;
     const auto path = FileOf(name, root_ / "clips", "animation clip");
-    const std::shared_ptr<const Json> read = SharedFile(path);
+    const std::shared_ptr<const Json> read = SharedDocument(path);
     const Json& j = *read;
     auto clip = ReadingFile(path.string(), [&] {
         return ReadClip(std::string(name), j, ReadScope(path.string(), "", nullptr, nullptr), true);

@@ -36,10 +36,43 @@ std::string FileText(const fs::path& path) {
     return text.str();
 }
 
+// A file written this close to the index's making, or to a document's reading, may be written
+// again within the same tick of the file system's clock, with the same size: such an index or
+// document is not reused.
+constexpr auto kSettled = std::chrono::seconds(2);
+
 }  // namespace
 
 Json ReadJsonFile(const fs::path& path) {
     return ParseJson(FileText(path), path.string());
+}
+
+std::shared_ptr<const Json> SharedDocument(const fs::path& path) {
+    struct Entry {
+        std::shared_ptr<const Json> doc;
+        std::uintmax_t size;
+        fs::file_time_type written;
+    };
+    static std::mutex mutex;
+    static std::map<fs::path, Entry> parsed;
+    std::error_code sizeError, timeError;
+    const auto size = fs::file_size(path, sizeError);
+    const auto written = fs::last_write_time(path, timeError);
+    const bool stamped = !sizeError && !timeError;
+    {
+        const std::lock_guard lock(mutex);
+        if (auto it = parsed.find(path);
+            stamped && it != parsed.end() && it->second.size == size && it->second.written == written)
+            return it->second.doc;
+    }
+    const auto readAt = fs::file_time_type::clock::now();
+    auto doc = std::make_shared<const Json>(ReadJsonFile(path));
+    const std::lock_guard lock(mutex);
+    if (stamped && written + kSettled < readAt)
+        parsed[path] = Entry{doc, size, written};
+    else
+        parsed.erase(path);
+    return doc;
 }
 
 // Builds objects from the JSON of one file. References are queued while reading and resolved once
@@ -476,42 +509,6 @@ void ReadProject(const fs::path& project, AssetIndex& index) {
             index.layers[name] = layer;
         }
     }
-}
-
-// A file written this close to the index's making may be written again within the same tick of
-// the file system's clock, with the same size: such an index is not reused.
-constexpr auto kSettled = std::chrono::seconds(2);
-
-// The document of a scene or prefab file, parsed once per process while the file stays as it was
-// (size and time written, and written well before it was read): every harness and checker attempt
-// builds the same stages and prefabs, and a document is only read from. Throws LoadError each time
-// a file cannot be read.
-std::shared_ptr<const Json> SharedDocument(const fs::path& path) {
-    struct Entry {
-        std::shared_ptr<const Json> doc;
-        std::uintmax_t size;
-        fs::file_time_type written;
-    };
-    static std::mutex mutex;
-    static std::map<fs::path, Entry> parsed;
-    std::error_code sizeError, timeError;
-    const auto size = fs::file_size(path, sizeError);
-    const auto written = fs::last_write_time(path, timeError);
-    const bool stamped = !sizeError && !timeError;
-    {
-        const std::lock_guard lock(mutex);
-        if (auto it = parsed.find(path);
-            stamped && it != parsed.end() && it->second.size == size && it->second.written == written)
-            return it->second.doc;
-    }
-    const auto readAt = fs::file_time_type::clock::now();
-    auto doc = std::make_shared<const Json>(ReadJsonFile(path));
-    const std::lock_guard lock(mutex);
-    if (stamped && written + kSettled < readAt)
-        parsed[path] = Entry{doc, size, written};
-    else
-        parsed.erase(path);
-    return doc;
 }
 
 }  // namespace

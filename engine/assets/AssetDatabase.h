@@ -125,4 +125,10 @@ public:
 /// throws LoadError naming the file.
 Json ReadJsonFile(const std::filesystem::path& path);
 
+/// The document of a data file (a scene, prefab, controller or clip), parsed once per process while
+/// the file stays as it was (size and time written, and written well before it was read): every
+/// harness and stage-checker attempt builds from the same files, and a document is only read from.
+/// Throws LoadError each time a file cannot be read.
+std::shared_ptr<const Json> SharedDocument(const std::filesystem::path& path);
+
 }  // namespace engine
