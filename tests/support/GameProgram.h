@@ -12,7 +12,7 @@
 namespace testing_support {
 
 struct ProgramRun {
-    int exitCode = -1;    // -1: the program did not start or did not end by itself
+    int exitCode = -1;   // -1: the program did not start or did not end by itself
     std::string output;  // standard output and error
 };
 
