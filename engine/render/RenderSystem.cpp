@@ -116,7 +116,7 @@ RenderSystem::PageReads RenderSystem::ReadPagesAhead(const SpriteLibrary& librar
     if (!library.IsAtlas()) return reads;
     for (const PageKey& key : pages) {
         if (reads.contains(key) || library.PageFile(key.first, key.second).empty()) continue;
-        const auto [set, page] = key;
+        const int set = key.first, page = key.second;  // clang before 16 captures no structured binding
         reads.emplace(key, std::async(std::launch::async,
                                       [&library, set, page] { return ReadReady(library, set, page); }));
     }
