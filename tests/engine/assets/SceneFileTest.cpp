@@ -7,6 +7,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -83,9 +84,7 @@ protected:
         TypeRegistry::Instance().Register<Gust>("Gust");
         TypeRegistry::Instance().Register<Vane>("Vane");
         TypeRegistry::Instance().Register<Kite>("Kite");
-        dir = fs::temp_directory_path() / ("yamakaze-scenes-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = testing_support::FreshTestFolder("scenes");
         fs::create_directories(dir / "scenes");
         fs::create_directories(dir / "prefabs/props");
         Write("project.json", R"J({ "tags": ["道具 風"], "layers": { "Props": 9 } })J");

@@ -129,16 +129,7 @@ TEST(AudioStream, DiskDriverReceivesTheStreamedTone) {
     AudioSource& theme = game.Speaker("theme");
     theme.Play();
     ASSERT_NE(theme.Clip()->Stream(), nullptr);
-    // The disk driver writes in real time: wait (bounded) until the tone has been mixed.
-    int loudest = 0;
-    for (int tries = 0; tries < 100 && loudest < 8000; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::ifstream in(mixed, std::ios::binary);
-        std::vector<std::int16_t> samples(
-            static_cast<std::size_t>(fs::exists(mixed) ? fs::file_size(mixed) / 2 : 0));
-        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
-        for (std::int16_t s : samples) loudest = std::max(loudest, std::abs(int{s}));
-    }
+    const int loudest = LoudestMixed(mixed, 8000);
     EXPECT_GT(loudest, 8000) << "the tone peaks at half of full scale";
     EXPECT_LT(loudest, 20000);
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -197,5 +200,20 @@ public:
     engine::AudioSystem& audio;
     engine::Scene& scene = world.CreateScene("Audio Test");
 };
+
+/// The loudest 16-bit sample the disk audio driver has written to `mixed` so far, waiting (up to two
+/// seconds: the driver writes in real time) until one reaches `enough`.
+inline int LoudestMixed(const fs::path& mixed, int enough) {
+    int loudest = 0;
+    for (int tries = 0; tries < 100 && loudest < enough; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(mixed, std::ios::binary);
+        std::vector<std::int16_t> samples(
+            static_cast<std::size_t>(fs::exists(mixed) ? fs::file_size(mixed) / 2 : 0));
+        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+        for (std::int16_t s : samples) loudest = std::max(loudest, std::abs(int{s}));
+    }
+    return loudest;
+}
 
 }  // namespace audiotest

@@ -3,7 +3,6 @@
 // commit that fails says so and keeps the values for the next one.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/SaveStore.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -106,10 +106,7 @@ protected:
         Disk::Install();
         Disk::syncs = 0;
         Disk::failWrites = false;
-        dir = fs::temp_directory_path() / ("yamakaze-commit-" + std::to_string(::getpid()) + "-" +
-                                           testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testing_support::FreshTestFolder("commit");
     }
     void TearDown() override {
         Log::SetSink({});

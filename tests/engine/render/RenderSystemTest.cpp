@@ -45,10 +45,7 @@ TEST_F(RenderSystemTest, SpritesDrawBySortingLayerThenOrderThenDepth) {
         SCOPED_TRACE(c.what);
         World local;
         Scene& scene = local.CreateScene("Order");
-        Object& cam = scene.CreateObject("Main Camera");
-        cam.tag = Camera::kMainCameraTag;
-        cam.transform.SetPosition({0, 0, -10});
-        cam.AddComponent<Camera>().orthographicSize = 1;
+        AddMainCamera(scene);
         const auto place = [&](const char* name, const Placement& p) {
             Object& o = scene.CreateObject(name);
             o.transform.SetPosition({0, 0, p.z});
@@ -335,12 +332,7 @@ TEST_F(RenderSystemTest, TheBackgroundIsLeftOutOnlyUnderABackdropThatHidesAllOfI
         SCOPED_TRACE(c.what);
         World local;
         Scene& scene = local.CreateScene("Backdrop");
-        Object& cam = scene.CreateObject("Main Camera");
-        cam.tag = Camera::kMainCameraTag;
-        cam.transform.SetPosition({0, 0, -10});
-        auto& lens = cam.AddComponent<Camera>();
-        lens.orthographicSize = 1;
-        lens.backgroundColor = camera->backgroundColor;
+        AddMainCamera(scene).backgroundColor = camera->backgroundColor;
         if (c.sprite) {
             Object& o = scene.CreateObject("Backdrop");
             o.transform.SetPosition(c.position);
@@ -401,10 +393,7 @@ TEST_F(AtlasEdgeTest, ASpriteShowsItsOwnPixelsUpToItsEdgesAndNothingOfItsNeighbo
         SCOPED_TRACE(c.what);
         World local;
         Scene& scene = local.CreateScene("Edges");
-        Object& cam = scene.CreateObject("Main Camera");
-        cam.tag = Camera::kMainCameraTag;
-        cam.transform.SetPosition({0, 0, -10});
-        cam.AddComponent<Camera>().orthographicSize = 1;
+        AddMainCamera(scene);
         Object& o = scene.CreateObject("red");
         o.transform.SetLocalScale({c.scale, c.scale, 1});
         o.AddComponent<SpriteRenderer>().sprite = Library().Get("b_red");

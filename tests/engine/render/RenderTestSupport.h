@@ -144,17 +144,22 @@ inline constexpr Rgba kGreen{0, 255, 0, 255};
 inline constexpr Rgba kBlue{0, 0, 255, 255};
 inline constexpr Rgba kBackground{0, 0, 0, 255};  // the camera's default background
 
+/// The main camera of `scene`: at the origin, looking at two world units of height.
+inline Camera& AddMainCamera(Scene& scene) {
+    Object& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.tag = Camera::kMainCameraTag;
+    cameraObject.transform.SetPosition({0, 0, -10});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 1;
+    return camera;
+}
+
 /// A world with a main camera, art in a temporary folder and a render system on a test screen.
 class RenderFixture : public testing::Test {
 protected:
     explicit RenderFixture(int width = 36, int height = 64) : screen_(width, height) {
         RegisterRenderTypes();
-        Scene& scene = world.CreateScene("Test");
-        Object& cameraObject = scene.CreateObject("Main Camera");
-        cameraObject.tag = Camera::kMainCameraTag;
-        cameraObject.transform.SetPosition({0, 0, -10});
-        camera = &cameraObject.AddComponent<Camera>();
-        camera->orthographicSize = 1;
+        camera = &AddMainCamera(world.CreateScene("Test"));
     }
 
     void SetUp() override {

@@ -2,7 +2,6 @@
 // must change all or nothing, a store set aside whose keys come back, and key folders that must be
 // reported rather than remade.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 
 #include "engine/prefs/SaveStore.h"
 #include "game/state/SaveKeys.h"
+#include "support/TestFolder.h"
 #include "tests/support/GameRun.h"
 #include "tools/save/GameKeys.h"
 #include "tools/save/SaveTool.h"
@@ -47,9 +47,7 @@ std::string Hex(const std::string& bytes) {
 class SaveToolTest : public testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("yamakaze-savetool-" + std::to_string(::getpid()) + "-" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = testing_support::FreshTestFolder("savetool");
         data = root / "data";
         fs::create_directories(data);
         names = savetool::FindKeyHolder(YAMAKAZE_SOURCE_DIR "/assets").names;
