@@ -1,0 +1,19 @@
+# CMake toolchain for WebAssembly builds against the libraries tools/web/build-deps put in
+# build/web-deps/prefix (YAMAKAZE_WEB_DEPS): Debian's emscripten, with only that prefix searched
+# for libraries, headers, CMake packages and pkg-config files.
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/node CACHE FILEPATH "Runs the programs built for the web")
+
+get_filename_component(_yamakaze_root "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
+set(YAMAKAZE_WEB_DEPS "${_yamakaze_root}/build/web-deps/prefix" CACHE PATH
+    "Install prefix of tools/web/build-deps")
+list(APPEND CMAKE_FIND_ROOT_PATH "${YAMAKAZE_WEB_DEPS}")
+list(APPEND CMAKE_PREFIX_PATH "${YAMAKAZE_WEB_DEPS}")
+set(ENV{PKG_CONFIG_LIBDIR} "${YAMAKAZE_WEB_DEPS}/lib/pkgconfig:${YAMAKAZE_WEB_DEPS}/share/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+# Debian's emscripten runs its JavaScript optimiser with node, which must find node-acorn.
+set(ENV{NODE_PATH} "/usr/share/nodejs")
+# emcc would otherwise put its own old SDL headers on the include path, ahead of SDL2's.
+set(CMAKE_C_FLAGS_INIT "-sUSE_SDL=0")
+set(CMAKE_CXX_FLAGS_INIT "-sUSE_SDL=0")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-sUSE_SDL=0")
