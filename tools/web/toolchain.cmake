@@ -2,7 +2,10 @@
 # build/web-deps/prefix (YAMAKAZE_WEB_DEPS): Debian's emscripten, with only that prefix searched
 # for libraries, headers, CMake packages and pkg-config files.
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/node CACHE FILEPATH "Runs the programs built for the web")
+# node's own fetch() cannot read a local file, which the emscripten loader of this version tries
+# first.
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/node --no-experimental-fetch CACHE STRING
+    "Runs the programs built for the web")
 
 get_filename_component(_yamakaze_root "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 set(YAMAKAZE_WEB_DEPS "${_yamakaze_root}/build/web-deps/prefix" CACHE PATH
@@ -14,6 +17,7 @@ set(ENV{PKG_CONFIG_PATH} "")
 # Debian's emscripten runs its JavaScript optimiser with node, which must find node-acorn.
 set(ENV{NODE_PATH} "/usr/share/nodejs")
 # emcc would otherwise put its own old SDL headers on the include path, ahead of SDL2's.
+# tools/web/compat: <coroutine>, which this emscripten's libc++ has only as an experimental header.
 set(CMAKE_C_FLAGS_INIT "-sUSE_SDL=0")
-set(CMAKE_CXX_FLAGS_INIT "-sUSE_SDL=0")
+set(CMAKE_CXX_FLAGS_INIT "-sUSE_SDL=0 -isystem ${CMAKE_CURRENT_LIST_DIR}/compat")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-sUSE_SDL=0")
