@@ -10,7 +10,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/node --no-experimental-fetch CACHE ST
 get_filename_component(_yamakaze_root "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
 set(YAMAKAZE_WEB_DEPS "${_yamakaze_root}/build/web-deps/prefix" CACHE PATH
     "Install prefix of tools/web/build-deps")
-list(APPEND CMAKE_FIND_ROOT_PATH "${YAMAKAZE_WEB_DEPS}")
+# Ahead of the emscripten sysroot, which holds a CMake package "SDL2" that means its own port.
+list(PREPEND CMAKE_FIND_ROOT_PATH "${YAMAKAZE_WEB_DEPS}")
 list(APPEND CMAKE_PREFIX_PATH "${YAMAKAZE_WEB_DEPS}")
 set(ENV{PKG_CONFIG_LIBDIR} "${YAMAKAZE_WEB_DEPS}/lib/pkgconfig:${YAMAKAZE_WEB_DEPS}/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
