@@ -19,6 +19,8 @@ set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{NODE_PATH} "/usr/share/nodejs")
 # emcc would otherwise put its own old SDL headers on the include path, ahead of SDL2's.
 # tools/web/compat: <coroutine>, which this emscripten's libc++ has only as an experimental header.
+# -fexceptions: emcc's default compiles every catch away (a throw would abort), and the game
+# catches (bad JSON, bad saves); this emscripten has only its JavaScript-based exception support.
 set(CMAKE_C_FLAGS_INIT "-sUSE_SDL=0")
-set(CMAKE_CXX_FLAGS_INIT "-sUSE_SDL=0 -isystem ${CMAKE_CURRENT_LIST_DIR}/compat")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-sUSE_SDL=0")
+set(CMAKE_CXX_FLAGS_INIT "-sUSE_SDL=0 -fexceptions -isystem ${CMAKE_CURRENT_LIST_DIR}/compat")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-sUSE_SDL=0 -fexceptions")
