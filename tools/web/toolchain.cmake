@@ -24,3 +24,7 @@ set(ENV{NODE_PATH} "/usr/share/nodejs")
 set(CMAKE_C_FLAGS_INIT "-sUSE_SDL=0")
 set(CMAKE_CXX_FLAGS_INIT "-sUSE_SDL=0 -fexceptions -isystem ${CMAKE_CURRENT_LIST_DIR}/compat")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-sUSE_SDL=0 -fexceptions")
+# SDL_mixer's static package finds libvorbisfile alone; what vorbisfile needs comes through this
+# hook of its find module.
+set(vorbisfile_LINK_LIBRARIES "${YAMAKAZE_WEB_DEPS}/lib/libvorbis.a;${YAMAKAZE_WEB_DEPS}/lib/libogg.a"
+    CACHE STRING "Extra link libraries of vorbisfile")
