@@ -35,7 +35,8 @@ int main() {
     int failures = 0;
     for (const auto& c : cases) {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createLineInstance(icu::Locale(c.locale), status));
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createLineInstance(icu::Locale(c.locale), status));
         if (U_FAILURE(status) || !it) {
             std::printf("icu-check: no line rules for %s (%s)\n", c.locale, u_errorName(status));
             ++failures;
@@ -43,20 +44,24 @@ int main() {
         }
         const int n = Count(*it, c.text);
         if (n < c.minBreaks) {
-            std::printf("icu-check: %s: %d line breaks in \"%s\", want at least %d\n", c.locale, n, c.text, c.minBreaks);
+            std::printf("icu-check: %s: %d line breaks in \"%s\", want at least %d\n", c.locale, n, c.text,
+                        c.minBreaks);
             ++failures;
         }
     }
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> chars(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> chars(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     // "e" with a combining acute, then a family emoji of four people joined: two characters.
     if (U_FAILURE(status) || !chars ||
-        Count(*chars, "e\xCC\x81\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7") != 2) {
+        Count(*chars, "e\xCC\x81\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7") !=
+            2) {
         std::printf("icu-check: character breaks are wrong (%s)\n", u_errorName(status));
         ++failures;
     }
     if (u_getIntPropertyValue(0x300C, UCHAR_LINE_BREAK) != U_LB_OPEN_PUNCTUATION ||
-        !u_hasBinaryProperty(0x200B, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) || u_charType(0x201D) != U_FINAL_PUNCTUATION) {
+        !u_hasBinaryProperty(0x200B, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+        u_charType(0x201D) != U_FINAL_PUNCTUATION) {
         std::printf("icu-check: character properties are wrong\n");
         ++failures;
     }

@@ -35,15 +35,17 @@ void CheckPng() {
     const Sint64 size = SDL_RWtell(out);
     SDL_RWclose(out);
     SDL_FreeSurface(s);
-    SDL_Surface* back = saved ? IMG_LoadTyped_RW(SDL_RWFromConstMem(buffer, static_cast<int>(size)), 1, "PNG") : nullptr;
+    SDL_Surface* back =
+        saved ? IMG_LoadTyped_RW(SDL_RWFromConstMem(buffer, static_cast<int>(size)), 1, "PNG") : nullptr;
     Uint8 r = 0, g = 0, b = 0, a = 0;
     if (back) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
         if (rgba) SDL_GetRGBA(*static_cast<Uint32*>(rgba->pixels), rgba->format, &r, &g, &b, &a);
         SDL_FreeSurface(rgba);
     }
-    Check(back && back->w == 8 && back->h == 4 && r == 10 && g == 200 && b == 30,
-          fmt::format("PNG written ({} bytes) and read back: {}", size, back ? "same pixels" : IMG_GetError()));
+    Check(
+        back && back->w == 8 && back->h == 4 && r == 10 && g == 200 && b == 30,
+        fmt::format("PNG written ({} bytes) and read back: {}", size, back ? "same pixels" : IMG_GetError()));
     SDL_FreeSurface(back);
 }
 
@@ -65,14 +67,15 @@ void CheckFont(const char* file) {
 
 void CheckStore() {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open(":memory:", &db) == SQLITE_OK &&
-              sqlite3_exec(db, "CREATE TABLE kv(k TEXT PRIMARY KEY, v BLOB); INSERT INTO kv VALUES('a', x'01');",
-                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok =
+        sqlite3_open(":memory:", &db) == SQLITE_OK &&
+        sqlite3_exec(db, "CREATE TABLE kv(k TEXT PRIMARY KEY, v BLOB); INSERT INTO kv VALUES('a', x'01');",
+                     nullptr, nullptr, nullptr) == SQLITE_OK;
     int count = 0;
     ok = ok && sqlite3_exec(
                    db, "SELECT count(*) FROM kv",
-                   [](void* n, int, char** v, char**) { return *static_cast<int*>(n) = std::atoi(v[0]), 0; }, &count,
-                   nullptr) == SQLITE_OK;
+                   [](void* n, int, char** v, char**) { return *static_cast<int*>(n) = std::atoi(v[0]), 0; },
+                   &count, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     Check(ok && count == 1, fmt::format("SQLite {} in memory", sqlite3_libversion()));
 
@@ -85,9 +88,11 @@ void CheckStore() {
     mac[0] ^= 1;
     ok = ok && crypto_auth_hmacsha256_verify(mac, message, sizeof message, key) != 0;
     char hash[crypto_pwhash_STRBYTES];
-    ok = ok && crypto_pwhash_str(hash, "pw", 2, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) == 0 &&
+    ok = ok &&
+         crypto_pwhash_str(hash, "pw", 2, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) == 0 &&
          crypto_pwhash_str_verify(hash, "pw", 2) == 0;
-    Check(ok, fmt::format("libsodium {}: random key, HMAC made and a changed one refused, Argon2id", sodium_version_string()));
+    Check(ok, fmt::format("libsodium {}: random key, HMAC made and a changed one refused, Argon2id",
+                          sodium_version_string()));
 }
 
 }  // namespace
@@ -98,9 +103,11 @@ int main(int argc, char** argv) {
     cli.add_option("font", font);
     CLI11_PARSE(cli, argc, argv);
 
-    Check(SDL_Init(0) == 0, fmt::format("SDL {}.{}.{} started", SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL));
+    Check(SDL_Init(0) == 0,
+          fmt::format("SDL {}.{}.{} started", SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL));
     Check((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0, "SDL_image has PNG");
-    Check((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0, fmt::format("SDL_mixer has Ogg Vorbis ({})", Mix_GetError()));
+    Check((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0,
+          fmt::format("SDL_mixer has Ogg Vorbis ({})", Mix_GetError()));
     CheckPng();
     CheckFont(font.empty() ? nullptr : font.c_str());
     CheckStore();
@@ -113,10 +120,12 @@ int main(int argc, char** argv) {
     circle.m_radius = 0.5f;
     body->CreateFixture(&circle, 1);
     for (int i = 0; i < 60; ++i) world.Step(1.f / 60, 8, 3);
-    Check(body->GetPosition().y < -4.f, fmt::format("Box2D: a ball fell {:.2f} m in a second", -body->GetPosition().y));
+    Check(body->GetPosition().y < -4.f,
+          fmt::format("Box2D: a ball fell {:.2f} m in a second", -body->GetPosition().y));
 
     const auto json = nlohmann::json::parse(R"({"stage": "1-1", // comment
-        "winds": [1, 2]})", nullptr, true, true);
+        "winds": [1, 2]})",
+                                            nullptr, true, true);
     Check(json["winds"].size() == 2, "nlohmann-json with comments");
     bool caught = false;
     try {
@@ -126,6 +135,7 @@ int main(int argc, char** argv) {
     }
     Check(caught, "exceptions are caught");
     Check(u_charType(0x3002) == U_OTHER_PUNCTUATION, "ICU character properties");
-    std::printf("smoke: %s\n", failures == 0 ? "every library works" : fmt::format("{} failed", failures).c_str());
+    std::printf("smoke: %s\n",
+                failures == 0 ? "every library works" : fmt::format("{} failed", failures).c_str());
     return failures == 0 ? 0 : 1;
 }
