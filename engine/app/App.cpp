@@ -14,13 +14,20 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <optional>
 #include <system_error>
+#if YAMAKAZE_WEB
+#include <emscripten.h>
+#endif
 
 #include "engine/app/EngineSetup.h"
 #include "engine/app/InstanceLock.h"
+#include "engine/app/WebPage.h"
 #include "engine/app/Screen.h"
 #include "engine/app/Settings.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
+#include "engine/core/Platform.h"
 #include "engine/prefs/SaveStore.h"
 #ifdef YAMAKAZE_HAS_INPUT
 #include "engine/input/Input.h"
@@ -49,9 +56,7 @@ namespace {
 const CLI::Validator kSeconds(
     [](std::string& value) -> std::string {
         double seconds = 0;
-        const char* end = value.data() + value.size();
-        auto [stop, ec] = std::from_chars(value.data(), end, seconds);
-        if (ec != std::errc() || stop != end || !std::isfinite(seconds) || seconds < 0)
+        if (!ReadWholeDecimal(value, seconds) || !std::isfinite(seconds) || seconds < 0)
             return "expected a number of seconds >= 0, got \"" + value + "\"";
         return {};
     },
@@ -104,6 +109,11 @@ fs::path AtlasDirFor(const AppOptions& options, const Settings& settings) {
 }
 
 fs::path DefaultDataDir(std::string* note) {
+#if YAMAKAZE_WEB
+    // The page keeps this folder in the browser's storage (IndexedDB), mounted before the game starts.
+    (void)note;
+    return kBrowserDataDir;
+#else
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "yamakaze";
     if (const char* home = std::getenv("HOME"); home && *home)
         return fs::path(home) / ".local/share/yamakaze";
@@ -125,6 +135,7 @@ fs::path DefaultDataDir(std::string* note) {
             dir.string() + " (the working folder; pass --data-dir to choose)";
     }
     return dir;
+#endif
 }
 
 namespace {
@@ -277,41 +288,94 @@ bool App::AskToQuit(Screen& screen) {
     return again;
 }
 
-int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
-    const Uint64 runStart = SDL_GetPerformanceCounter();
-    const auto sinceStart = [runStart] {
-        return static_cast<double>(SDL_GetPerformanceCounter() - runStart) * 1000.0 /
+// One run of the game: everything the frame loop uses, kept together on the heap so that the
+// browser build can hand the loop to the browser (which calls Frame once per display frame, long
+// after Run's stack is gone). Members end in the reverse of their order, as the locals of a
+// single function would.
+class App::Running {
+public:
+    // A copy of the app: in the browser build the run outlives the App that started it.
+    explicit Running(const App& app)
+        : app_(app), options_(app_.options_), runStart_(SDL_GetPerformanceCounter()) {}
+    ~Running();
+
+    // Everything up to the first frame; kGoOn when the loop should run, else the exit code.
+    int Start(const std::function<void(World&, AssetDatabase&)>& onStart);
+    // One frame; false once the run has ended (then Finish gives the exit code).
+    bool Frame();
+    int Finish();
+    // Handles the events waiting, between frames (the browser build's page does so when it is
+    // hidden, as it gets no more frames then).
+    void PumpEvents();
+    void FlushSave() {
+        if (prepared_.services) prepared_.services->Save().Flush();
+    }
+
+    static constexpr int kGoOn = -1;
+
+private:
+    double SinceStart() const {
+        return static_cast<double>(SDL_GetPerformanceCounter() - runStart_) * 1000.0 /
                static_cast<double>(SDL_GetPerformanceFrequency());
-    };
+    }
     // With --report-startup, where the time to the first frame goes: one line per phase ended.
-    const auto mark = [&](const char* phase) {
+    void Mark(const char* phase) const {
         if (!options_.reportStartup) return;
-        std::printf("startup: %s done at %.1f ms\n", phase, sinceStart());
-    };
+        std::printf("startup: %s done at %.1f ms\n", phase, SinceStart());
+    }
+    void HandleEvent(const SDL_Event& event);
+
+    friend class App;
+
+    App app_;
+    AppOptions& options_;
+    const Uint64 runStart_;
+    std::unique_ptr<AssetDatabase> assets_;
+    std::unique_ptr<ScriptRunner> runner_;
+    fs::path dataDir_;
+    std::unique_ptr<InstanceLock> lock_;
+    EngineSettings settings_;
+    FirstFramePages recorded_;
+    std::optional<SdlLifetime> sdl_;  // SDL stops after the work below has ended
+    std::future<Prepared> preparing_;
+    std::unique_ptr<Screen> screen_;
+    Prepared prepared_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Lifecycle> lifecycle_;
+    std::string outputSize_;
+    std::shared_ptr<SceneOperation> first_;
+    Uint64 last_ = 0;
+    bool running_ = true;
+    bool firstShown_ = false;  // the first scene is loaded: the next frame presented shows it
+    bool firstFramePending_ = false;
+    bool pagesRecorded_ = false;
+    bool firstAnnounced_ = false;
+    int exitCode_ = 0;
+};
+
+int App::Running::Start(const std::function<void(World&, AssetDatabase&)>& onStart) {
     RegisterEngineTypes();
-    mark("component types");
-    std::unique_ptr<AssetDatabase> assets;
+    Mark("component types");
     try {
-        assets = std::make_unique<AssetDatabase>(options_.assetsDir);
+        assets_ = std::make_unique<AssetDatabase>(options_.assetsDir);
     } catch (const LoadError& e) {
         Log::Error("{}", e.what());
         return kExitCannotShow;
     }
-    mark("asset index");
+    Mark("asset index");
     // What the run was asked for is checked before any window or device: a wrong name fails the
     // same way with a display and without one.
     if (options_.startCheck) {
-        if (const std::string problem = options_.startCheck(*assets); !problem.empty()) {
+        if (const std::string problem = options_.startCheck(*assets_); !problem.empty()) {
             Log::Error("{}", problem);
             return kExitCannotShow;
         }
     }
-    if (!ScenesExist(*assets)) return kExitCannotShow;
+    if (!app_.ScenesExist(*assets_)) return kExitCannotShow;
     // A broken script is refused before the game starts.
-    std::unique_ptr<ScriptRunner> runner;
     if (!options_.script.empty()) {
         try {
-            runner =
+            runner_ =
                 std::make_unique<ScriptRunner>(ReadScript(options_.script), options_.scriptHooks, &std::cout);
         } catch (const ScriptError& e) {
             std::cerr << e.what() << '\n';
@@ -320,39 +384,38 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
     }
 
     std::string dataNote;
-    const fs::path dataDir = options_.dataDir.empty() ? DefaultDataDir(&dataNote) : options_.dataDir;
+    dataDir_ = options_.dataDir.empty() ? DefaultDataDir(&dataNote) : options_.dataDir;
     if (!dataNote.empty()) Log::Warning("{}", dataNote);
     std::error_code ec;
-    fs::create_directories(dataDir, ec);
+    fs::create_directories(dataDir_, ec);
     if (ec) {
-        Log::Error("cannot create the data folder {}: {}", dataDir.string(), ec.message());
+        Log::Error("cannot create the data folder {}: {}", dataDir_.string(), ec.message());
         return kExitNoDevice;
     }
-    const InstanceLock lock(dataDir);
-    if (!lock.Held()) {
-        Log::Error("{}", lock.Error());
-        return lock.HeldElsewhere() ? kExitAlreadyRunning : kExitNoDevice;
+    lock_ = std::make_unique<InstanceLock>(dataDir_);
+    if (!lock_->Held()) {
+        Log::Error("{}", lock_->Error());
+        return lock_->HeldElsewhere() ? kExitAlreadyRunning : kExitNoDevice;
     }
 
-    mark("data folder");
+    Mark("data folder");
     // While the window, the renderer and the graphics driver start on this thread, other threads
     // open the stores and the libraries and read the atlas pages the first frame drew last time.
-    EngineSettings settings;
-    settings.assetsDir = options_.assetsDir;
-    settings.dataDir = dataDir;
-    settings.audioFolders = options_.audioFolders;
-    settings.svgAtRuntime = options_.svgAtRuntime;
-    settings.openAudioDevice = true;  // headless runs get the dummy driver
-    const FirstFramePages recorded = ReadFirstFramePages(dataDir, options_.scene);
+    settings_.assetsDir = options_.assetsDir;
+    settings_.dataDir = dataDir_;
+    settings_.audioFolders = options_.audioFolders;
+    settings_.svgAtRuntime = options_.svgAtRuntime;
+    settings_.openAudioDevice = true;  // headless runs get the dummy driver
+    recorded_ = ReadFirstFramePages(dataDir_, options_.scene);
     // SDL finds out what the processor can do on first asking, without a lock: a thread that asks
     // while another is finding out may see no features at all, and pick the plain blitters (whose
     // rounding differs) for the rest of the run. Asked here, before the threads start.
     (void)SDL_HasSSE2();
-    SdlLifetime sdl;  // SDL stops after the threads below have ended
-    auto preparing = std::async(std::launch::async, [&] {
+    sdl_.emplace();
+    preparing_ = std::async(kBackgroundLaunch, [this] {
         Prepared out;
-        out.services = std::make_unique<EngineServices>(dataDir);
-        EngineSettings libraries = settings;
+        out.services = std::make_unique<EngineServices>(dataDir_);
+        EngineSettings libraries = settings_;
         libraries.atlasDir = AtlasDirFor(options_, out.services->GetSettings());
         out.services->OpenLibraries(libraries);
         out.atlasDir = libraries.atlasDir;
@@ -360,166 +423,213 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
         // The pages the first frame drew last time; without that, those of the first scene's
         // sprites in both sets, on a guess.
         if (SpriteLibrary* sprites = out.services->Sprites()) {
-            if (!recorded.pages.empty() && recorded.atlasDir == libraries.atlasDir.string()) {
-                out.pages = RenderSystem::ReadPagesAhead(*sprites, recorded.pages);
+            if (!recorded_.pages.empty() && recorded_.atlasDir == libraries.atlasDir.string()) {
+                out.pages = RenderSystem::ReadPagesAhead(*sprites, recorded_.pages);
                 out.fromRecord = true;
-            } else if (!options_.scene.empty() && assets->HasScene(options_.scene)) {
+            } else if (!options_.scene.empty() && assets_->HasScene(options_.scene)) {
                 out.pages = RenderSystem::ReadPagesAhead(
-                    *sprites, RenderSystem::PagesOf(*sprites, assets->StringsIn(options_.scene)));
+                    *sprites, RenderSystem::PagesOf(*sprites, assets_->StringsIn(options_.scene)));
             }
         }
 #endif
         return out;
     });
-    Screen screen(
-        {.headless = options_.headless, .width = options_.windowWidth, .height = options_.windowHeight});
-    if (!screen.Ok()) {
-        Log::Error("{}{}", screen.Error(), options_.headless ? "" : "; try --headless");
+    screen_ = std::make_unique<Screen>(
+        Screen::Options{.headless = options_.headless, .width = options_.windowWidth, .height = options_.windowHeight});
+    if (!screen_->Ok()) {
+        Log::Error("{}{}", screen_->Error(), options_.headless ? "" : "; try --headless");
         return kExitNoDevice;
     }
-    mark("video and renderer");
-    Prepared prepared;
+    Mark("video and renderer");
     try {
-        prepared = preparing.get();
+        prepared_ = preparing_.get();
     } catch (const std::exception& e) {
-        Log::Error("cannot open the data folder {}: {}", dataDir.string(), e.what());
+        Log::Error("cannot open the data folder {}: {}", dataDir_.string(), e.what());
         return kExitNoDevice;
     }
-    EngineServices& services = *prepared.services;
-    mark("save store and libraries");
-    int exitCode = 0;
-    {
-        settings.atlasDir = prepared.atlasDir;
-        settings.renderer = screen.Renderer();
-        World world;
-        SetDisplayFromScreen(world.display, screen);
-        world.random.Seed(options_.seed);
-        world.SetSceneSource(assets.get());
-        InstallServices(world, services, assets.get());
-        InstallEngineSystems(world, settings);
-        int outputWidth = 0, outputHeight = 0;
-        float pixelsPerPoint = 1;
-        screen.OutputSize(outputWidth, outputHeight, pixelsPerPoint);
-        const std::string outputSize = std::to_string(outputWidth) + "x" + std::to_string(outputHeight);
+    EngineServices& services = *prepared_.services;
+    Mark("save store and libraries");
+    settings_.atlasDir = prepared_.atlasDir;
+    settings_.renderer = screen_->Renderer();
+    world_ = std::make_unique<World>();
+    World& world = *world_;
+    SetDisplayFromScreen(world.display, *screen_);
+    world.random.Seed(options_.seed);
+    world.SetSceneSource(assets_.get());
+    InstallServices(world, services, assets_.get());
+    InstallEngineSystems(world, settings_);
+    int outputWidth = 0, outputHeight = 0;
+    float pixelsPerPoint = 1;
+    screen_->OutputSize(outputWidth, outputHeight, pixelsPerPoint);
+    outputSize_ = std::to_string(outputWidth) + "x" + std::to_string(outputHeight);
 #ifdef YAMAKAZE_HAS_RENDER
-        // Either way a guess (the record may be out of date): a page becomes a texture only when
-        // the first frames draw from it. Pages recorded for another screen size are no use here.
-        RenderSystem* render = world.GetSystem<RenderSystem>();
-        if (render && services.Sprites() && (!prepared.fromRecord || recorded.outputSize == outputSize))
-            render->AdoptPageReads(*services.Sprites(), std::move(prepared.pages), /*onlyIfDrawn=*/true);
-        prepared.pages.clear();  // waits for the reads not taken
+    // Either way a guess (the record may be out of date): a page becomes a texture only when
+    // the first frames draw from it. Pages recorded for another screen size are no use here.
+    RenderSystem* render = world.GetSystem<RenderSystem>();
+    if (render && services.Sprites() && (!prepared_.fromRecord || recorded_.outputSize == outputSize_))
+        render->AdoptPageReads(*services.Sprites(), std::move(prepared_.pages), /*onlyIfDrawn=*/true);
+    prepared_.pages.clear();  // waits for the reads not taken
 #endif
-        mark("engine systems");
-        if (onStart) onStart(world, *assets);
-        if (!CanStart(*assets)) return kExitCannotShow;
-        mark("start checks");
-        std::shared_ptr<SceneOperation> first;
-        if (!options_.scene.empty()) first = world.LoadSceneAsync(options_.scene);
-        Lifecycle lifecycle(options_.platform);
+    Mark("engine systems");
+    if (onStart) onStart(world, *assets_);
+    if (!app_.CanStart(*assets_)) return kExitCannotShow;
+    Mark("start checks");
+    if (!options_.scene.empty()) first_ = world.LoadSceneAsync(options_.scene);
+    lifecycle_ = std::make_unique<Lifecycle>(options_.platform);
+    last_ = SDL_GetPerformanceCounter();
+    firstFramePending_ = options_.reportStartup;
+    pagesRecorded_ = options_.scene.empty();
+    return kGoOn;
+}
 
-        Uint64 last = SDL_GetPerformanceCounter();
-        bool running = true;
-        bool firstShown = false;  // the first scene is loaded: the next frame presented shows it
-        bool firstFramePending = options_.reportStartup;
-        bool pagesRecorded = options_.scene.empty();
-        while (running) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_QUIT) running = false;
-                // Going to the background or coming back: let go of what no scene uses.
-                if (event.type == SDL_APP_DIDENTERBACKGROUND || event.type == SDL_APP_DIDENTERFOREGROUND) {
-                    world.CollectUnused();
-                }
-                switch (PlatformEventOf(event)) {
-                    case PlatformEvent::Background:
-                        // A phone stops the frames right after this event: no time for a fade.
-                        lifecycle.ToBackground(world, event.type == SDL_APP_WILLENTERBACKGROUND
-                                                          ? 0.0f
-                                                          : Lifecycle::kFadeSeconds);
-                        break;
-                    case PlatformEvent::Foreground:
-                        lifecycle.ToForeground(world);
-                        break;
-                    case PlatformEvent::Back:
-                        if (lifecycle.Back(world) == BackAnswer::AskToQuit && AskToQuit(screen))
-                            running = false;
-                        break;
-                    case PlatformEvent::ToggleFullscreen:
-                        screen.ToggleFullscreen();
-                        break;
-                    case PlatformEvent::None:
-                        break;
-                }
+void App::Running::HandleEvent(const SDL_Event& event) {
+    World& world = *world_;
+    if (event.type == SDL_QUIT) running_ = false;
+    // Going to the background or coming back: let go of what no scene uses.
+    if (event.type == SDL_APP_DIDENTERBACKGROUND || event.type == SDL_APP_DIDENTERFOREGROUND) {
+        world.CollectUnused();
+    }
+    switch (PlatformEventOf(event)) {
+        case PlatformEvent::Background:
+            // A phone stops the frames right after this event: no time for a fade.
+            lifecycle_->ToBackground(
+                world, event.type == SDL_APP_WILLENTERBACKGROUND ? 0.0f : Lifecycle::kFadeSeconds);
+            break;
+        case PlatformEvent::Foreground:
+            lifecycle_->ToForeground(world);
+            break;
+        case PlatformEvent::Back:
+            if (lifecycle_->Back(world) == BackAnswer::AskToQuit && app_.AskToQuit(*screen_)) running_ = false;
+            break;
+        case PlatformEvent::ToggleFullscreen:
+            screen_->ToggleFullscreen();
+            break;
+        case PlatformEvent::None:
+            break;
+    }
 #ifdef YAMAKAZE_HAS_INPUT
-                Input::HandleEvent(world, event);
+    Input::HandleEvent(world, event);
 #endif
 #ifdef YAMAKAZE_HAS_UI
-                Ui::HandleEvent(world, event);
+    Ui::HandleEvent(world, event);
 #endif
-            }
-            SetDisplayFromScreen(world.display, screen);  // the window may have been resized
-            float dt = kHeadlessFrame;
-            if (!options_.headless) {
-                const Uint64 now = SDL_GetPerformanceCounter();
-                dt = std::min(
-                    static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()),
-                    kLongestFrame);
-                last = now;
-            }
-            // The script looks at the world as the last frame left it and queues this frame's input.
-            if (runner && runner->Frame(world) != ScriptRunner::State::Running) running = false;
-            if (running) {
-                lifecycle.Tick(dt);
-                world.Tick(dt);  // its last phase draws the frame
-                if (firstFramePending) mark("first frame built and drawn");
-            }
-            if (first && first->IsDone()) {
-                if (!first->Error().empty()) {
-                    exitCode = kExitCannotShow;  // already logged by the world
-                    running = false;
-                }
-                first.reset();
-                firstShown = true;
-            }
-            if (options_.seconds >= 0 && world.time.unscaledTime + 1e-9 >= options_.seconds) {
-                running = false;
-                if (runner) runner->Interrupt("time ran out");
-            }
-            if (!running && runner) runner->Interrupt("the game was closed");
-            if (!running && runner && runner->GetState() == ScriptRunner::State::Failed && exitCode == 0) {
-                std::cerr << runner->Failure() << '\n';
-                exitCode = kExitScriptFailed;
-            }
-#ifdef YAMAKAZE_HAS_RENDER
-            if (!running && !options_.screenshot.empty()) {
-                auto* render = world.GetSystem<RenderSystem>();
-                if (!render || !render->SaveScreenshot(options_.screenshot)) {
-                    Log::Error("cannot save the screenshot {}", options_.screenshot.string());
-                    exitCode = exitCode ? exitCode : 1;
-                }
-            }
-#endif
-            screen.Present();
-            if (options_.reportStartup && (firstShown || options_.scene.empty())) {
-                std::printf("startup: first frame presented %.1f ms after the run began\n", sinceStart());
-                std::fflush(stdout);
-                options_.reportStartup = false;
-                firstFramePending = false;
-            }
-#ifdef YAMAKAZE_HAS_RENDER
-            if (firstShown && !pagesRecorded) {
-                pagesRecorded = true;
-                if (RenderSystem* render = world.GetSystem<RenderSystem>()) {
-                    const FirstFramePages drawn{settings.atlasDir.string(), outputSize, render->PagesInUse()};
-                    if (!(drawn == recorded)) WriteFirstFramePages(dataDir, options_.scene, drawn);
-                }
-            }
-#endif
-        }
-        // However the run ends, what was saved reaches the disk before the stores close.
-        services.Save().Flush();
+}
+
+void App::Running::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+}
+
+bool App::Running::Frame() {
+    World& world = *world_;
+    PumpEvents();
+    SetDisplayFromScreen(world.display, *screen_);  // the window may have been resized
+    float dt = kHeadlessFrame;
+    if (!options_.headless) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        dt = std::min(static_cast<float>(now - last_) / static_cast<float>(SDL_GetPerformanceFrequency()),
+                      kLongestFrame);
+        last_ = now;
     }
-    return exitCode;
+    // The script looks at the world as the last frame left it and queues this frame's input.
+    if (runner_ && runner_->Frame(world) != ScriptRunner::State::Running) running_ = false;
+    if (running_) {
+        lifecycle_->Tick(dt);
+        world.Tick(dt);  // its last phase draws the frame
+        if (firstFramePending_) Mark("first frame built and drawn");
+    }
+    if (first_ && first_->IsDone()) {
+        if (!first_->Error().empty()) {
+            exitCode_ = kExitCannotShow;  // already logged by the world
+            running_ = false;
+        }
+        first_.reset();
+        firstShown_ = true;
+    }
+    if (options_.seconds >= 0 && world.time.unscaledTime + 1e-9 >= options_.seconds) {
+        running_ = false;
+        if (runner_) runner_->Interrupt("time ran out");
+    }
+    if (!running_ && runner_) runner_->Interrupt("the game was closed");
+    if (!running_ && runner_ && runner_->GetState() == ScriptRunner::State::Failed && exitCode_ == 0) {
+        std::cerr << runner_->Failure() << '\n';
+        exitCode_ = kExitScriptFailed;
+    }
+#ifdef YAMAKAZE_HAS_RENDER
+    if (!running_ && !options_.screenshot.empty()) {
+        auto* render = world.GetSystem<RenderSystem>();
+        if (!render || !render->SaveScreenshot(options_.screenshot)) {
+            Log::Error("cannot save the screenshot {}", options_.screenshot.string());
+            exitCode_ = exitCode_ ? exitCode_ : 1;
+        }
+    }
+#endif
+    screen_->Present();
+    if (options_.reportStartup && (firstShown_ || options_.scene.empty())) {
+        std::printf("startup: first frame presented %.1f ms after the run began\n", SinceStart());
+        std::fflush(stdout);
+        options_.reportStartup = false;
+        firstFramePending_ = false;
+    }
+#if YAMAKAZE_WEB
+    if (firstShown_ && !firstAnnounced_) {
+        firstAnnounced_ = true;
+        WebPage::FirstFrame();
+    }
+#endif
+#ifdef YAMAKAZE_HAS_RENDER
+    if (firstShown_ && !pagesRecorded_) {
+        pagesRecorded_ = true;
+        if (RenderSystem* render = world.GetSystem<RenderSystem>()) {
+            const FirstFramePages drawn{settings_.atlasDir.string(), outputSize_, render->PagesInUse()};
+            if (!(drawn == recorded_)) WriteFirstFramePages(dataDir_, options_.scene, drawn);
+        }
+    }
+#endif
+    return running_;
+}
+
+int App::Running::Finish() {
+    // However the run ends, what was saved reaches the disk before the stores close.
+    FlushSave();
+    return exitCode_;
+}
+
+App::Running::~Running() {
+#if YAMAKAZE_WEB
+    WebPage::Detach();
+#endif
+}
+
+#if YAMAKAZE_WEB
+int App::LoopUntilDone(std::unique_ptr<Running> run) {
+    // The browser calls the frame once per display frame. The run lives as long as the page: this
+    // never returns (the browser unwinds the stack to its event loop), so it is not freed here.
+    Running* running = run.release();
+    WebPage::Attach(*running->world_, running->options_.scriptHooks, [running] { running->PumpEvents(); },
+                    [running] { running->FlushSave(); });
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* r = static_cast<Running*>(arg);
+            if (r->Frame()) return;
+            WebPage::Ended(r->Finish());
+            emscripten_cancel_main_loop();
+        },
+        running, 0, true);
+    return 0;
+}
+#else
+int App::LoopUntilDone(std::unique_ptr<Running> run) {
+    while (run->Frame()) {
+    }
+    return run->Finish();
+}
+#endif
+
+int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
+    auto run = std::make_unique<Running>(*this);
+    if (const int code = run->Start(onStart); code != Running::kGoOn) return code;
+    return LoopUntilDone(std::move(run));
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ public:
     int Run(const std::function<void(World&, AssetDatabase&)>& onStart = {});
 
 private:
+    class Running;
+    /// Plays frames until the run ends, then its exit code. The browser build hands the frames to
+    /// the browser instead and never returns.
+    static int LoopUntilDone(std::unique_ptr<Running> run);
     /// Whether the scenes the run asks for exist; logs why not with the names that do.
     bool ScenesExist(const AssetDatabase& assets) const;
     /// Whether the scenes of checkScenes load; logs why not.

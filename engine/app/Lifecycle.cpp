@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Platform.h"
 #include "engine/core/World.h"
 #include "engine/prefs/SaveStore.h"
 #ifdef YAMAKAZE_HAS_AUDIO
@@ -21,12 +22,21 @@ PlatformEvent PlatformEventOf(const SDL_Event& event) {
             return PlatformEvent::Foreground;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+#if YAMAKAZE_WEB
+                // A page is in the background when it is hidden (another tab, the phone's home
+                // screen), not when something else on the screen has the keyboard.
+                case SDL_WINDOWEVENT_HIDDEN:
+                    return PlatformEvent::Background;
+                case SDL_WINDOWEVENT_SHOWN:
+                    return PlatformEvent::Foreground;
+#else
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
                     return PlatformEvent::Background;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
                     return PlatformEvent::Foreground;
+#endif
                 default:
                     return PlatformEvent::None;
             }

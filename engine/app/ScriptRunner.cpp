@@ -85,6 +85,15 @@ InputScript* Fingers(World& world) {
 ScriptRunner::ScriptRunner(Script script, ScriptHooks hooks, std::ostream* progress)
     : script_(std::move(script)), hooks_(std::move(hooks)), progress_(progress) {}
 
+std::optional<Vec2> ScriptRunner::Locate(World& world, const ScriptPoint& p) {
+    ScriptStep step;
+    step.kind = Kind::Tap;
+    step.at = p;
+    return Resolve(world, step, p, /*reach=*/true);
+}
+
+Object* ScriptRunner::FindActive(const World& world, std::string_view path) { return FindObject(world, path); }
+
 int ScriptRunner::StepNumber() const {
     if (index_ < script_.steps.size()) return script_.steps[index_].number;
     return static_cast<int>(script_.steps.size());

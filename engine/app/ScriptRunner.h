@@ -57,6 +57,14 @@ public:
     /// The step now playing (1-based), or the number of steps once passed.
     int StepNumber() const;
 
+    /// Where a step's touch would go for `p` now, in the display's pixels (origin bottom-left), found
+    /// as the steps find it (an object's point is one a touch reaches); nullopt with the reason in
+    /// Failure() (which also ends the script: use a runner of its own).
+    std::optional<Vec2> Locate(World& world, const ScriptPoint& p);
+    /// The active object a step names by `path` (a name, a path, or a path that starts with a
+    /// loaded scene's name), or null.
+    static Object* FindActive(const World& world, std::string_view path);
+
 private:
     enum class Progress { Pending, Done };
 

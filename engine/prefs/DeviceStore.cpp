@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 #include <unistd.h>
+#if YAMAKAZE_WEB
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -11,12 +14,23 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The browser build's files live in memory: each commit is copied to the browser's storage
+// (IndexedDB) by the page, which starts a copy after the frame and runs one at a time.
+#if YAMAKAZE_WEB
+EM_JS(void, PersistToBrowserStorage, (), {
+    if (Module.yamakazePersist) Module.yamakazePersist();
+});
+#else
+void PersistToBrowserStorage() {}
+#endif
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID;";
 
@@ -208,6 +222,9 @@ DeviceStore::Outcome DeviceStore::TryOpen(Mode mode, std::string& detail) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
     if (mode == Mode::ReadWrite) {
+        // In the browser the files are in memory, and no other process opens them: the WAL index
+        // is kept in the connection's own memory instead of a shared-memory file.
+        if (kWebBuild && !Exec("PRAGMA locking_mode=EXCLUSIVE;")) return classify(sqlite3_extended_errcode(db_));
         if (!Exec("PRAGMA synchronous=NORMAL;") || !Exec("PRAGMA journal_mode=WAL;") || !Exec(kSchema))
             return classify(sqlite3_extended_errcode(db_));
         if (sqlite3_db_readonly(db_, "main") == 1) return Outcome::CannotWrite;
@@ -444,6 +461,7 @@ bool DeviceStore::Commit() {
         pending_.clear();
         pendingWipe_ = false;
         ++commits_;
+        if (!inMemory_) PersistToBrowserStorage();
         if (failedCommits_ > 0)
             Log::Warning("the save store {} is written again after {} failed attempt(s)", path_.string(),
                          failedCommits_);

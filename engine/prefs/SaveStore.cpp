@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -100,6 +101,17 @@ KeyFile ReadMaterial(const fs::path& file, std::array<unsigned char, kMaterialSi
 // Makes new key material for a name that has none (owner-only file, never over an existing one).
 bool CreateMaterial(const fs::path& file, std::array<unsigned char, kMaterialSize>& material) {
     randombytes_buf(material.data(), material.size());
+    if (kWebBuild) {
+        // The browser's file system has no hard links. Its files are in memory and are copied to
+        // the browser's storage between frames, so no copy can see half a file: the file is made
+        // under its own name, never over an existing one.
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0) return false;
+        const bool written = ::write(fd, material.data(), material.size()) == static_cast<ssize_t>(material.size());
+        ::close(fd);
+        if (!written) ::unlink(file.c_str());
+        return written;
+    }
     const fs::path temp = fs::path(file).concat(".new");
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) return false;

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GeometryBatch.h"
 #include "engine/render/SpriteMask.h"
@@ -104,7 +105,7 @@ void RenderSystem::ReadAhead(const std::set<std::string>& spriteNames, bool keep
         const std::pair key{set, page};
         if (keep) kept_.insert(key);
         if (pages_.contains(key) || reading_.contains(key)) continue;
-        reading_.emplace(key, std::async(std::launch::async,
+        reading_.emplace(key, std::async(kBackgroundLaunch,
                                          [library, set, page] { return ReadReady(*library, set, page); }));
     }
 }
@@ -117,7 +118,7 @@ RenderSystem::PageReads RenderSystem::ReadPagesAhead(const SpriteLibrary& librar
     for (const PageKey& key : pages) {
         if (reads.contains(key) || library.PageFile(key.first, key.second).empty()) continue;
         const int set = key.first, page = key.second;  // clang before 16 captures no structured binding
-        reads.emplace(key, std::async(std::launch::async,
+        reads.emplace(key, std::async(kBackgroundLaunch,
                                       [&library, set, page] { return ReadReady(library, set, page); }));
     }
     return reads;
@@ -376,7 +377,7 @@ TextureRegion RenderSystem::SpriteTexture(Sprite& sprite, float pixelsPerUnit) {
         const std::pair key{set, rect.page};
         if (askingForPages_ && !pages_.contains(key)) {
             if (!reading_.contains(key)) {
-                reading_.emplace(key, std::async(std::launch::async, [library, set, page = rect.page] {
+                reading_.emplace(key, std::async(kBackgroundLaunch, [library, set, page = rect.page] {
                                      return ReadReady(*library, set, page);
                                  }));
             }

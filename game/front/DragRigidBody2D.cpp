@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -189,8 +189,7 @@ void BlockDragEvents::Update() {
     auto* mesh = dragTimeIndicatorTextMesh.Get();
     if (!mesh) return;
     float seconds = 0;
-    const std::string& text = mesh->text;
-    std::from_chars(text.data(), text.data() + text.size(), seconds);
+    engine::ReadDecimal(mesh->text, seconds);
     seconds += GetWorld()->time.deltaTime;
     mesh->text = fmt::format("{}", seconds);
 }

@@ -1,0 +1,48 @@
+# The browser build (emscripten): the game as a page in build/web/ (index.html, yamakaze.js,
+# yamakaze.wasm and yamakaze.data, the files the game reads, preloaded into its memory file system).
+# The cooked atlases and the synthesised audio come from a desktop build (tools/web/build makes
+# one first): the cook and the synthesiser are desktop programs.
+set(YAMAKAZE_HOST_BUILD "${CMAKE_SOURCE_DIR}/build/release" CACHE PATH
+    "A desktop build whose cooked atlases (atlas/) and synthesised audio (audio/) the page ships")
+set(YAMAKAZE_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page is written")
+
+# Where the game finds its files in the page's file system.
+set(YAMAKAZE_ASSETS_DIR "/assets")
+set(YAMAKAZE_ATLAS_DIR "/atlas")
+set(YAMAKAZE_GENERATED_AUDIO_DIR "/audio")
+
+function(yamakaze_web_page target)
+  foreach(needed atlas/atlas.json audio/music.json)
+    if(NOT EXISTS "${YAMAKAZE_HOST_BUILD}/${needed}")
+      message(FATAL_ERROR "the browser build ships ${YAMAKAZE_HOST_BUILD}/${needed}, which is not "
+        "there: build the desktop game first (cmake --build --preset release --target play), or "
+        "run tools/web/build, which does")
+    endif()
+  endforeach()
+  set(web "${CMAKE_SOURCE_DIR}/tools/web")
+  set(library_functions "${CMAKE_CURRENT_BINARY_DIR}/web-library-functions.json")
+  file(WRITE "${library_functions}" "[\"$dynCall\"]\n")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${YAMAKAZE_WEB_OUT}")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+    -sEXPORTED_FUNCTIONS=_main,_yamakaze_probe,_yamakaze_page_hidden
+    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,UTF8ToString,addRunDependency,removeRunDependency
+    -lidbfs.js
+    # SDL's audio code calls back into the program through dynCall (a name with a "$", which
+    # goes through no build tool's quoting intact: read from a file).
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_functions}"
+    "SHELL:--pre-js ${web}/page.js"
+    "SHELL:--exclude-file *.svg"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${YAMAKAZE_HOST_BUILD}/atlas@/atlas"
+    "SHELL:--preload-file ${YAMAKAZE_HOST_BUILD}/audio@/audio")
+  # What is packed: a changed file packs again.
+  file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  list(FILTER packed EXCLUDE REGEX "\\.svg$")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/page.js" ${packed}
+    "${YAMAKAZE_HOST_BUILD}/atlas/atlas.json" "${YAMAKAZE_HOST_BUILD}/audio/music.json")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${web}/index.html" "${YAMAKAZE_WEB_OUT}/index.html"
+    VERBATIM)
+endfunction()
