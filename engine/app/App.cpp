@@ -13,8 +13,8 @@
 #include <future>
 #include <iostream>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 #include <system_error>
 #if YAMAKAZE_WEB
 #include <emscripten.h>
@@ -22,9 +22,9 @@
 
 #include "engine/app/EngineSetup.h"
 #include "engine/app/InstanceLock.h"
-#include "engine/app/WebPage.h"
 #include "engine/app/Screen.h"
 #include "engine/app/Settings.h"
+#include "engine/app/WebPage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Numbers.h"
 #include "engine/core/Platform.h"
@@ -434,8 +434,8 @@ int App::Running::Start(const std::function<void(World&, AssetDatabase&)>& onSta
 #endif
         return out;
     });
-    screen_ = std::make_unique<Screen>(
-        Screen::Options{.headless = options_.headless, .width = options_.windowWidth, .height = options_.windowHeight});
+    screen_ = std::make_unique<Screen>(Screen::Options{
+        .headless = options_.headless, .width = options_.windowWidth, .height = options_.windowHeight});
     if (!screen_->Ok()) {
         Log::Error("{}{}", screen_->Error(), options_.headless ? "" : "; try --headless");
         return kExitNoDevice;
@@ -499,7 +499,8 @@ void App::Running::HandleEvent(const SDL_Event& event) {
             lifecycle_->ToForeground(world);
             break;
         case PlatformEvent::Back:
-            if (lifecycle_->Back(world) == BackAnswer::AskToQuit && app_.AskToQuit(*screen_)) running_ = false;
+            if (lifecycle_->Back(world) == BackAnswer::AskToQuit && app_.AskToQuit(*screen_))
+                running_ = false;
             break;
         case PlatformEvent::ToggleFullscreen:
             screen_->ToggleFullscreen();
@@ -606,8 +607,9 @@ int App::LoopUntilDone(std::unique_ptr<Running> run) {
     // The browser calls the frame once per display frame. The run lives as long as the page: this
     // never returns (the browser unwinds the stack to its event loop), so it is not freed here.
     Running* running = run.release();
-    WebPage::Attach(*running->world_, running->options_.scriptHooks, [running] { running->PumpEvents(); },
-                    [running] { running->FlushSave(); });
+    WebPage::Attach(
+        *running->world_, running->options_.scriptHooks, [running] { running->PumpEvents(); },
+        [running] { running->FlushSave(); });
     emscripten_set_main_loop_arg(
         [](void* arg) {
             auto* r = static_cast<Running*>(arg);

@@ -92,7 +92,9 @@ std::optional<Vec2> ScriptRunner::Locate(World& world, const ScriptPoint& p) {
     return Resolve(world, step, p, /*reach=*/true);
 }
 
-Object* ScriptRunner::FindActive(const World& world, std::string_view path) { return FindObject(world, path); }
+Object* ScriptRunner::FindActive(const World& world, std::string_view path) {
+    return FindObject(world, path);
+}
 
 int ScriptRunner::StepNumber() const {
     if (index_ < script_.steps.size()) return script_.steps[index_].number;

@@ -21,7 +21,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json Error(const std::string& what) { return Json{{"error", what}}; }
+Json Error(const std::string& what) {
+    return Json{{"error", what}};
+}
 
 // A point as the script files write it: {"object": path}, {"world": [x, y]} or {"screen": [x, y]}.
 std::optional<ScriptPoint> PointOf(const Json& at) {
@@ -32,11 +34,12 @@ std::optional<ScriptPoint> PointOf(const Json& at) {
         p.object = o->get<std::string>();
         return p;
     }
-    for (const auto& [name, kind] : {std::pair{"world", ScriptPoint::Kind::World},
-                                     std::pair{"screen", ScriptPoint::Kind::Screen}}) {
+    for (const auto& [name, kind] :
+         {std::pair{"world", ScriptPoint::Kind::World}, std::pair{"screen", ScriptPoint::Kind::Screen}}) {
         const auto v = at.find(name);
         if (v == at.end()) continue;
-        if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) return std::nullopt;
+        if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
+            return std::nullopt;
         p.kind = kind;
         p.value = {(*v)[0].get<float>(), (*v)[1].get<float>()};
         return p;
@@ -54,12 +57,22 @@ Json Answer(World& world, const ScriptHooks& hooks, const Json& request) {
     if (what == "where") {
         const auto at = request.find("at");
         const std::optional<ScriptPoint> point = at == request.end() ? std::nullopt : PointOf(*at);
-        if (!point) return Error("\"where\" needs \"at\": {\"object\": path}, {\"world\": [x, y]} or {\"screen\": [x, y]}");
+        if (!point)
+            return Error(
+                "\"where\" needs \"at\": {\"object\": path}, {\"world\": [x, y]} or {\"screen\": [x, y]}");
         ScriptRunner runner(Script{}, hooks);
         const std::optional<Vec2> found = runner.Locate(world, *point);
-        if (!found) return Error(runner.Failure());
+        if (!found) {
+            // What went wrong, without the step it would name in a script.
+            const std::string& failure = runner.Failure();
+            const auto cut = failure.find("): ");
+            return Error(cut == std::string::npos ? failure : failure.substr(cut + 3));
+        }
         // The display's pixels, origin bottom-left; the page turns them into its own coordinates.
-        return Json{{"x", found->x}, {"y", found->y}, {"width", world.display.width}, {"height", world.display.height}};
+        return Json{{"x", found->x},
+                    {"y", found->y},
+                    {"width", world.display.width},
+                    {"height", world.display.height}};
     }
     if (what == "active") {
         const std::string path = Text(request, "object");
@@ -77,9 +90,12 @@ Json Answer(World& world, const ScriptHooks& hooks, const Json& request) {
         const auto* store = world.Service<SaveStore>();
         if (!store) return Error("the world has no save store");
         const SaveStore::StoredValue stored = store->Read(key);
-        if (stored.state == SaveStore::ValueState::Missing) return Json{{"value", nullptr}, {"state", "missing"}};
-        if (stored.state != SaveStore::ValueState::Verified) return Json{{"value", nullptr}, {"state", "tampered"}};
-        const SaveStore::Kind kind = (hooks.saveKind ? hooks.saveKind(key) : std::nullopt).value_or(stored.kind);
+        if (stored.state == SaveStore::ValueState::Missing)
+            return Json{{"value", nullptr}, {"state", "missing"}};
+        if (stored.state != SaveStore::ValueState::Verified)
+            return Json{{"value", nullptr}, {"state", "tampered"}};
+        const SaveStore::Kind kind =
+            (hooks.saveKind ? hooks.saveKind(key) : std::nullopt).value_or(stored.kind);
         const auto value = kind == stored.kind ? savevalues::Decode(kind, stored.payload) : std::nullopt;
         if (!value) return Json{{"value", nullptr}, {"state", "unreadable"}};
         return Json{{"value", *value}, {"state", "verified"}};
@@ -138,9 +154,13 @@ void WebPage::Attach(World& world, ScriptHooks hooks, std::function<void()> pump
     yamakaze_tell_page_attached();
 }
 
-void WebPage::Detach() { Page() = {}; }
+void WebPage::Detach() {
+    Page() = {};
+}
 
-void WebPage::FirstFrame() { yamakaze_tell_page_first_frame(); }
+void WebPage::FirstFrame() {
+    yamakaze_tell_page_first_frame();
+}
 
 void WebPage::Ended(int exitCode) {
     Detach();

@@ -54,12 +54,20 @@ std::size_t Read(std::string_view text, T& out) {
 
 }  // namespace
 
-std::size_t ReadDecimal(std::string_view text, double& out) { return Read(text, out); }
-std::size_t ReadDecimal(std::string_view text, float& out) { return Read(text, out); }
+std::size_t ReadDecimal(std::string_view text, double& out) {
+    return Read(text, out);
+}
+std::size_t ReadDecimal(std::string_view text, float& out) {
+    return Read(text, out);
+}
 
 namespace detail {
-std::size_t ReadDecimalWithStrtod(std::string_view text, double& out) { return ReadWithStrtod(text, out); }
-std::size_t ReadDecimalWithStrtod(std::string_view text, float& out) { return ReadWithStrtod(text, out); }
+std::size_t ReadDecimalWithStrtod(std::string_view text, double& out) {
+    return ReadWithStrtod(text, out);
+}
+std::size_t ReadDecimalWithStrtod(std::string_view text, float& out) {
+    return ReadWithStrtod(text, out);
+}
 }  // namespace detail
 
 }  // namespace engine

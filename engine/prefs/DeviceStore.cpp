@@ -224,7 +224,8 @@ DeviceStore::Outcome DeviceStore::TryOpen(Mode mode, std::string& detail) {
     if (mode == Mode::ReadWrite) {
         // In the browser the files are in memory, and no other process opens them: the WAL index
         // is kept in the connection's own memory instead of a shared-memory file.
-        if (kWebBuild && !Exec("PRAGMA locking_mode=EXCLUSIVE;")) return classify(sqlite3_extended_errcode(db_));
+        if (kWebBuild && !Exec("PRAGMA locking_mode=EXCLUSIVE;"))
+            return classify(sqlite3_extended_errcode(db_));
         if (!Exec("PRAGMA synchronous=NORMAL;") || !Exec("PRAGMA journal_mode=WAL;") || !Exec(kSchema))
             return classify(sqlite3_extended_errcode(db_));
         if (sqlite3_db_readonly(db_, "main") == 1) return Outcome::CannotWrite;

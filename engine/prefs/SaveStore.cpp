@@ -107,7 +107,8 @@ bool CreateMaterial(const fs::path& file, std::array<unsigned char, kMaterialSiz
         // under its own name, never over an existing one.
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (fd < 0) return false;
-        const bool written = ::write(fd, material.data(), material.size()) == static_cast<ssize_t>(material.size());
+        const bool written =
+            ::write(fd, material.data(), material.size()) == static_cast<ssize_t>(material.size());
         ::close(fd);
         if (!written) ::unlink(file.c_str());
         return written;

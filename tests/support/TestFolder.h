@@ -14,10 +14,9 @@
 namespace testing_support {
 
 inline std::filesystem::path FreshTestFolder(std::string_view what) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("yamakaze-" + std::string(what) + "-" + std::to_string(::getpid()) + "-" +
-         testing::UnitTest::GetInstance()->current_test_info()->name());
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("yamakaze-" + std::string(what) + "-" + std::to_string(::getpid()) +
+                                       "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
