@@ -26,7 +26,7 @@ function(yamakaze_web_page target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-    -sEXPORTED_FUNCTIONS=_main,_yamakaze_probe,_yamakaze_page_hidden
+    -sEXPORTED_FUNCTIONS=_main,_yamakaze_probe,_yamakaze_page_hidden,_yamakaze_file_expected,_yamakaze_file_arrived
     -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,UTF8ToString,addRunDependency,removeRunDependency
     -lidbfs.js
     # SDL's audio code calls back into the program through dynCall (a name with a "$", which
@@ -37,6 +37,32 @@ function(yamakaze_web_page target)
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${YAMAKAZE_HOST_BUILD}/atlas@/atlas"
     "SHELL:--preload-file ${YAMAKAZE_HOST_BUILD}/audio@/audio")
+  # The music (the pieces of the host build's music.json) is not packed: the page fetches each piece
+  # after the title is up, from build/web/audio/ (tools/web/page.js), and the game plays a piece
+  # when it is there. The list the page goes by is packed as /audio/late.json.
+  file(READ "${YAMAKAZE_HOST_BUILD}/audio/music.json" music_json)
+  string(JSON pieces LENGTH "${music_json}" music)
+  set(late_files "")
+  set(late_options "")
+  set(late_copies "")
+  math(EXPR last "${pieces} - 1")
+  foreach(i RANGE ${last})
+    string(JSON name MEMBER "${music_json}" music ${i})
+    string(JSON file GET "${music_json}" music "${name}" file)
+    list(APPEND late_files "\"${file}\"")
+    list(APPEND late_options "SHELL:--exclude-file */audio/${file}")
+    list(APPEND late_copies COMMAND "${CMAKE_COMMAND}" -E copy_if_different
+      "${YAMAKAZE_HOST_BUILD}/audio/${file}" "${YAMAKAZE_WEB_OUT}/audio/${file}")
+  endforeach()
+  list(JOIN late_files ", " late_list)
+  set(late_json "${CMAKE_CURRENT_BINARY_DIR}/web-late.json")
+  file(CONFIGURE OUTPUT "${late_json}" CONTENT "{\"folder\": \"audio\", \"files\": [${late_list}]}\n")
+  set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    "${YAMAKAZE_HOST_BUILD}/audio/music.json")
+  target_link_options(${target} PRIVATE ${late_options} "SHELL:--preload-file ${late_json}@/audio/late.json")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${YAMAKAZE_WEB_OUT}/audio" ${late_copies} VERBATIM)
+
   # What is packed: a changed file packs again.
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   list(FILTER packed EXCLUDE REGEX "\\.svg$")

@@ -12,6 +12,11 @@
 #ifdef YAMAKAZE_HAS_INPUT
 #include "engine/input/InputSystem.h"
 #endif
+#ifdef YAMAKAZE_HAS_AUDIO
+#include <SDL_mixer.h>
+
+#include "engine/audio/AudioSystem.h"
+#endif
 #if YAMAKAZE_WEB
 #include <emscripten.h>
 #endif
@@ -112,8 +117,16 @@ Json Answer(World& world, const ScriptHooks& hooks, const Json& request) {
 #endif
         return Error("the world has no input system");
     }
+    if (what == "music") {
+#ifdef YAMAKAZE_HAS_AUDIO
+        // Whether a piece sounds on the music stream (the page's sound starts at the first touch).
+        if (const auto* audio = world.GetSystem<AudioSystem>())
+            return Json{{"playing", !audio->IsSilent() && Mix_PlayingMusic() != 0}};
+#endif
+        return Error("the world has no audio system");
+    }
     return Error("unknown request \"" + what +
-                 "\" (known: where, active, scene, save, transitions, frames, fingers)");
+                 "\" (known: where, active, scene, save, transitions, frames, fingers, music)");
 }
 
 #if YAMAKAZE_WEB
@@ -186,6 +199,28 @@ EMSCRIPTEN_KEEPALIVE const char* yamakaze_probe(const char* request) {
     answer = page.world ? engine::WebPage::Probe(*page.world, page.hooks, request ? request : "")
                         : R"({"error":"the game is not running"})";
     return answer.c_str();
+}
+
+// A file the page fetches after the start (tools/web/page.js: the music) is on its way, or has
+// arrived and been written at `path`.
+EMSCRIPTEN_KEEPALIVE void yamakaze_file_expected(const char* path) {
+#ifdef YAMAKAZE_HAS_AUDIO
+    auto& page = engine::Page();
+    if (!page.world || !path) return;
+    if (auto* audio = page.world->GetSystem<engine::AudioSystem>()) audio->Library().ExpectLate(path);
+#else
+    (void)path;
+#endif
+}
+
+EMSCRIPTEN_KEEPALIVE void yamakaze_file_arrived(const char* path) {
+#ifdef YAMAKAZE_HAS_AUDIO
+    auto& page = engine::Page();
+    if (!page.world || !path) return;
+    if (auto* audio = page.world->GetSystem<engine::AudioSystem>()) audio->ClipArrived(path);
+#else
+    (void)path;
+#endif
 }
 
 // The page is being hidden or left: the events waiting (the window hidden) are handled now, as no

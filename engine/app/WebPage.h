@@ -19,7 +19,7 @@ class World;
 class WebPage {
 public:
     /// Answers one request, a JSON object, with a JSON object (see the page's script for the
-    /// requests: "where", "active", "scene", "save", "transitions", "frames", "fingers"). A request
+    /// requests: "where", "active", "scene", "save", "transitions", "frames", "fingers", "music"). A request
     /// it cannot read gets {"error": "..."}.
     static std::string Probe(World& world, const ScriptHooks& hooks, const std::string& request);
 

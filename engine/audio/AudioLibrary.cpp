@@ -51,6 +51,7 @@ std::shared_ptr<const AudioClip> AudioLibrary::Get(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     if (name.empty() || failed_.contains(name)) return nullptr;
     const fs::path file = Locate(name);
+    if (file.empty() && IsLate(name)) return nullptr;
     if (file.empty()) {
         std::string searched;
         for (const auto& folder : folders_) searched += (searched.empty() ? "" : ", ") + folder.string();
@@ -68,6 +69,24 @@ std::shared_ptr<const AudioClip> AudioLibrary::Get(std::string_view name) {
         failed_.emplace(name);
         return nullptr;
     }
+}
+
+void AudioLibrary::ExpectLate(std::string_view name) {
+    std::string stem = fs::path(name).stem().string();
+    failed_.erase(stem);
+    failed_.erase(std::string(name));
+    late_.insert(std::move(stem));
+}
+
+void AudioLibrary::Arrived(std::string_view name) {
+    const std::string stem = fs::path(name).stem().string();
+    late_.erase(stem);
+    failed_.erase(stem);
+    failed_.erase(std::string(name));
+}
+
+bool AudioLibrary::IsLate(std::string_view name) const {
+    return late_.contains(fs::path(name).stem().string());
 }
 
 std::size_t AudioLibrary::DropUnused() {

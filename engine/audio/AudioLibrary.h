@@ -29,6 +29,14 @@ public:
     void AddFolder(std::filesystem::path folder);
     const std::vector<std::filesystem::path>& Folders() const { return folders_; }
 
+    /// A clip whose file is on its way (the browser build fetches its music after the game has
+    /// started): until Arrived, asking for it gives nullptr without a word. Names are compared
+    /// without their extension.
+    void ExpectLate(std::string_view name);
+    /// Its file is there now: the next Get loads it.
+    void Arrived(std::string_view name);
+    bool IsLate(std::string_view name) const;
+
     /// Clips loaded now.
     std::size_t Count() const { return clips_.size(); }
     /// Forgets the clips nothing else holds; they load again when asked for. Returns how many.
@@ -43,6 +51,7 @@ private:
     AudioClip::Mode mode_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     std::set<std::string, std::less<>> failed_;  // names already reported missing or broken
+    std::set<std::string, std::less<>> late_;    // names (without extension) still to arrive
 };
 
 }  // namespace engine

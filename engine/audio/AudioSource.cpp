@@ -81,7 +81,14 @@ void AudioSource::Play() {
         Log::Warning("cannot play \"{}\" on \"{}\": the world has no AudioSystem", clip_, GetObject().Path());
         return;
     }
-    if (!Clip()) return;  // missing or unreadable: the library has said so
+    if (!Clip()) {
+        // Missing or unreadable (the library has said so), or still to arrive.
+        if (system->Library().IsLate(clip_)) {
+            waitingForClip_ = true;
+            system->WaitForClip(*this);
+        }
+        return;
+    }
     state_ = State::Playing;
     looping_ = loop;
     startedAt_ = Now();
@@ -95,6 +102,7 @@ void AudioSource::ReleaseChannel() {
 }
 
 void AudioSource::Stop() {
+    waitingForClip_ = false;
     ReleaseChannel();
     state_ = State::Stopped;
 }

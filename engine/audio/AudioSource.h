@@ -37,8 +37,12 @@ public:
     void SetVolume(float volume);
 
     /// Plays the clip from its start (again, if it was playing). Does nothing on an inactive or
-    /// disabled source, or without a clip (a missing clip is logged once by the library).
+    /// disabled source, or without a clip (a missing clip is logged once by the library). A clip
+    /// still on its way (AudioLibrary::ExpectLate) starts when it arrives, unless the source was
+    /// stopped, disabled or given another clip meanwhile.
     void Play();
+    /// Whether Play waits for the clip to arrive.
+    bool IsWaitingForClip() const { return waitingForClip_; }
     void Stop();
     /// Holds playback where it is (IsPlaying reads false) until UnPause.
     void Pause();
@@ -64,6 +68,7 @@ private:
     std::shared_ptr<const AudioClip> loaded_;  // the clip named by clip_, once resolved
     State state_ = State::Stopped;
     bool looping_ = false;  // loop as it was when playback started
+    bool waitingForClip_ = false;
     double startedAt_ = 0;  // game time at which the clip's start was (shifted by pauses)
     double pausedAt_ = 0;
     int channel_ = -1;  // mixer channel (or the music stream's) while sounding, -1 otherwise

@@ -127,6 +127,27 @@ int AudioSystem::StartChannel(AudioSource& source, const AudioClip& clip, bool l
     return channel;
 }
 
+void AudioSystem::WaitForClip(AudioSource& source) {
+    const auto same = [&](const Handle<AudioSource>& h) { return h.Get() == &source; };
+    if (std::none_of(waiting_.begin(), waiting_.end(), same)) waiting_.push_back(source.Ref<AudioSource>());
+}
+
+void AudioSystem::ClipArrived(std::string_view name) {
+    library_.Arrived(name);
+    // Play takes the source off the list or puts it back: go over a copy.
+    const std::vector<Handle<AudioSource>> waiting = std::move(waiting_);
+    waiting_.clear();
+    for (const Handle<AudioSource>& handle : waiting) {
+        AudioSource* source = handle.Get();
+        if (!source || !source->waitingForClip_) continue;
+        if (library_.IsLate(source->ClipName())) {
+            waiting_.push_back(handle);  // another clip still to come
+            continue;
+        }
+        source->Play();
+    }
+}
+
 void AudioSystem::HaltChannel(int channel) {
     if (channel == kStreamChannel) {
         if (open_) Mix_HaltMusic();

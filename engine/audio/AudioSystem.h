@@ -10,6 +10,7 @@
 // the file named by SDL_DISKAUDIOFILE. Only one world at a time holds the device; another one
 // opened meanwhile runs silent.
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioLibrary.h"
@@ -47,6 +48,9 @@ public:
     /// True when no device is open: sources play on the game clock only.
     bool IsSilent() const { return !open_; }
     AudioLibrary& Library() { return library_; }
+    /// A late clip's file has arrived (AudioLibrary::ExpectLate): the library finds it now, and the
+    /// sources that were asked to play it start.
+    void ClipArrived(std::string_view name);
 
     /// Releases the channels of sources whose clip has ended on the game clock; carries the mixer's
     /// master volume (which SDL_mixer applies to channels only) over to the music stream.
@@ -64,6 +68,7 @@ private:
     // Starts `clip` for `source` on a free channel, or on the music stream for a streamed clip
     // (kStreamChannel); kNoChannel when silent or no channel is free.
     int StartChannel(AudioSource& source, const AudioClip& clip, bool loop, float volume);
+    void WaitForClip(AudioSource& source);
     void HaltChannel(int channel);
     void SetChannelVolume(int channel, float volume);
     void PauseChannel(int channel, bool paused);
@@ -74,8 +79,9 @@ private:
     AudioSettings settings_;
     bool open_ = false;
     AudioLibrary library_;
-    std::vector<Handle<AudioSource>> owners_;  // per mixer channel: the source sounding on it
-    Handle<AudioSource> streamOwner_;          // the source sounding on the music stream
+    std::vector<Handle<AudioSource>> owners_;   // per mixer channel: the source sounding on it
+    Handle<AudioSource> streamOwner_;           // the source sounding on the music stream
+    std::vector<Handle<AudioSource>> waiting_;  // sources asked to play a clip still to arrive
     bool warnedStreamTaken_ = false;
     float streamVolume_ = 1;  // the volume of the source on the music stream
     int streamMaster_ = -1;   // the master volume last carried over to the music stream

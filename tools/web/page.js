@@ -68,9 +68,35 @@ Module.yamakazePersist = function () {
     return answer;
   }
 
+  // The files the page fetches once the title is up (the music: most of the download, and no
+  // scene needs it to start), listed in /audio/late.json; the game plays a piece once it is here.
+  var late = [];
+  function fetchLate() {
+    var next = late.shift();
+    if (!next) return;
+    fetch(next.url).then(function (response) {
+      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      FS.writeFile(next.path, new Uint8Array(bytes));
+      if (running) Module.ccall('yamakaze_file_arrived', null, ['string'], [next.path]);
+    }).catch(function (err) {
+      console.error('yamakaze: cannot fetch ' + next.url + ' (' + err + '); the game goes on without it');
+    }).then(fetchLate);
+  }
+
   // The game's window exists (its own page handlers are in place, so these run after them).
   Module.yamakazeAttached = function () {
     running = true;
+    try {
+      var list = JSON.parse(FS.readFile('/audio/late.json', { encoding: 'utf8' }));
+      late = list.files.map(function (file) {
+        return { path: '/audio/' + file, url: list.folder + '/' + encodeURIComponent(file) };
+      });
+    } catch (err) {
+      late = [];  // a page built without late files
+    }
+    late.forEach(function (f) { Module.ccall('yamakaze_file_expected', null, ['string'], [f.path]); });
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden') hidden();
     });
@@ -81,6 +107,7 @@ Module.yamakazePersist = function () {
     var status = document.getElementById('status');
     if (status) status.remove();
     settle.resolve();
+    fetchLate();
   };
   Module.yamakazeEnded = function (code) {
     running = false;

@@ -92,6 +92,38 @@ TEST_P(AudioSourceClock, MissingOrBrokenClipIsReportedOnceAndStaysSilent) {
     EXPECT_TRUE(good.IsPlaying());
 }
 
+// The browser build fetches its music after the start: a source asked to play a piece still on
+// its way plays it once it is there, unless it was stopped or given another clip meanwhile.
+TEST_P(AudioSourceClock, ALateClipPlaysWhenItArrivesUnlessStoppedMeanwhile) {
+    game.audio.Library().ExpectLate("late.ogg");
+    AudioSource& waits = game.Speaker("late", /*loop=*/true);
+    AudioSource& stopped = game.Speaker("late", /*loop=*/true);
+    AudioSource& changed = game.Speaker("late", /*loop=*/true);
+    for (AudioSource* s : {&waits, &stopped, &changed}) s->Play();
+    stopped.Stop();
+    changed.SetClip("blip");
+    game.Advance(0.2);
+    EXPECT_FALSE(waits.IsPlaying());
+    EXPECT_TRUE(waits.IsWaitingForClip());
+    EXPECT_EQ(log.Count("not found"), 0)
+        << "a late clip is not missing: " << testing::PrintToString(log.lines);
+
+    WriteOggTone(sounds.dir / "late.ogg", 0.5);
+    game.audio.ClipArrived("late");
+    EXPECT_TRUE(waits.IsPlaying());
+    EXPECT_FALSE(waits.IsWaitingForClip());
+    EXPECT_FALSE(stopped.IsPlaying());
+    EXPECT_FALSE(changed.IsPlaying());
+    game.Advance(1);
+    EXPECT_TRUE(waits.IsPlaying()) << "it loops as asked";
+
+    // A name never announced is missing as before.
+    AudioSource& missing = game.Speaker("never");
+    missing.Play();
+    EXPECT_FALSE(missing.IsWaitingForClip());
+    EXPECT_EQ(log.Count("\"never\" not found"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, AudioSourceClock,
                          testing::Values(Device::None, Device::MissingDriver, Device::Dummy),
                          [](const auto& info) { return std::string(DeviceName(info.param)); });

@@ -37,7 +37,8 @@ TEST(WebPageProbe, AnswersWhatThePageAsksOfTheRunningGame) {
     EXPECT_GT(start["x"].get<double>(), 0);
     EXPECT_LT(start["x"].get<double>(), width);
     EXPECT_GT(start["y"].get<double>(), 0);
-    EXPECT_LT(start["y"].get<double>(), height / 2.0) << "the start button is in the lower half (origin bottom-left)";
+    EXPECT_LT(start["y"].get<double>(), height / 2.0)
+        << "the start button is in the lower half (origin bottom-left)";
     const Json corner = Ask(game, R"({"do": "where", "at": {"screen": [0, 1920]}})");
     EXPECT_NEAR(corner["y"].get<double>(), 0, 1) << corner.dump() << ": the reference's bottom edge";
 
@@ -61,13 +62,17 @@ TEST(WebPageProbe, AnswersWhatThePageAsksOfTheRunningGame) {
         {R"({"do": "save", "key": "adsSwitch"})", {{"value", nullptr}, {"state", "tampered"}}},
         {R"({"do": "save", "key": "teaching_Game[9-9]"})", {{"value", nullptr}, {"state", "missing"}}},
         {R"({"do": "fingers"})", {{"count", 0}}},
+        {R"({"do": "music"})", {{"playing", false}}},  // a headless run has no sound device
         {R"({"do": "where", "at": {"object": "Canvas Main/No Such Button"}})",
          {{"error", "no active object \"Canvas Main/No Such Button\""}}},
         {R"({"do": "where", "at": {"world": [1]}})",
-         {{"error", "\"where\" needs \"at\": {\"object\": path}, {\"world\": [x, y]} or {\"screen\": [x, y]}"}}},
+         {{"error",
+           "\"where\" needs \"at\": {\"object\": path}, {\"world\": [x, y]} or {\"screen\": [x, y]}"}}},
         {R"({"do": "save"})", {{"error", "\"save\" needs \"key\""}}},
         {R"({"do": "fly"})",
-         {{"error", "unknown request \"fly\" (known: where, active, scene, save, transitions, frames, fingers)"}}},
+         {{"error",
+           "unknown request \"fly\" (known: where, active, scene, save, transitions, frames, fingers, "
+           "music)"}}},
         {R"(not json)", {{"error", "a request is a JSON object"}}},
         {R"([1, 2])", {{"error", "a request is a JSON object"}}},
     };
@@ -75,7 +80,8 @@ TEST(WebPageProbe, AnswersWhatThePageAsksOfTheRunningGame) {
 
     const Json frames = Ask(game, R"({"do": "frames"})");
     EXPECT_EQ(frames["frames"], game.GetWorld().time.frameCount);
-    EXPECT_GT(Ask(game, R"({"do": "transitions"})")["count"].get<int>(), 0) << "the logo's opening transition";
+    EXPECT_GT(Ask(game, R"({"do": "transitions"})")["count"].get<int>(), 0)
+        << "the logo's opening transition";
 }
 
 }  // namespace
