@@ -85,6 +85,10 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
                    "The cooked sprite atlases: a folder with atlas.json (default: \"atlasDir\" in the "
                    "settings, else the build's own)")
         ->check(CLI::ExistingDirectory);
+    cli.add_option("--fonts", options.fontsDir,
+                   "Draw texts with the shipped faces of this folder (its fonts.json, as the build writes "
+                   "to fonts/) instead of the installed fonts")
+        ->check(CLI::ExistingDirectory);
 #if YAMAKAZE_SVG_AT_RUNTIME
     cli.add_flag("--svg-art", options.svgAtRuntime,
                  "Draw the SVG files under <assets>/art, rasterised at run time, instead of the atlas");
@@ -342,6 +346,7 @@ int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
     settings.dataDir = dataDir;
     settings.audioFolders = options_.audioFolders;
     settings.svgAtRuntime = options_.svgAtRuntime;
+    settings.fontsDir = options_.fontsDir;
     settings.openAudioDevice = true;  // headless runs get the dummy driver
     const FirstFramePages recorded = ReadFirstFramePages(dataDir, options_.scene);
     // SDL finds out what the processor can do on first asking, without a lock: a thread that asks
