@@ -68,9 +68,9 @@ std::string NameList(std::vector<std::string> names);
 std::filesystem::path InstalledDataDir();
 
 /// Adds the engine's command-line options (--headless, --scene, --seconds, --seed, --data-dir,
-/// --assets, --atlas, --fonts, --screenshot, --script; --svg-art in builds with YAMAKAZE_SVG_AT_RUNTIME) to a CLI11
-/// parser. Values it cannot use (an empty scene name, seconds that are negative or not finite, a seed that is
-/// not a whole number in 0..2^64-1) fail the parse with a CLI::ValidationError.
+/// --assets, --atlas, --fonts, --screenshot, --script; --svg-art in builds with YAMAKAZE_SVG_AT_RUNTIME) to a
+/// CLI11 parser. Values it cannot use (an empty scene name, seconds that are negative or not finite, a seed
+/// that is not a whole number in 0..2^64-1) fail the parse with a CLI::ValidationError.
 void AddAppOptions(CLI::App& cli, AppOptions& options);
 /// Refuses an empty value: for options naming a scene or a stage.
 extern const CLI::Validator kNotEmpty;

@@ -268,11 +268,12 @@ void FontLibrary::ResolveShipped(const std::string& dir, std::vector<std::string
         doc = ReadJsonFile(manifest);
     } catch (const LoadError& e) {
         std::error_code ec;
-        problems.push_back(fs::is_directory(dir, ec)
-                               ? fmt::format("{} (the build writes the shipped faces: target yamakaze_fonts)", e.what())
-                               : fmt::format("no shipped fonts folder \"{}\" (the build writes it: target "
-                                             "yamakaze_fonts)",
-                                             dir));
+        problems.push_back(
+            fs::is_directory(dir, ec)
+                ? fmt::format("{} (the build writes the shipped faces: target yamakaze_fonts)", e.what())
+                : fmt::format("no shipped fonts folder \"{}\" (the build writes it: target "
+                              "yamakaze_fonts)",
+                              dir));
         return;
     }
     const Json* faces = nullptr;
@@ -283,15 +284,17 @@ void FontLibrary::ResolveShipped(const std::string& dir, std::vector<std::string
         languages = doc.contains("languages") && doc["languages"].is_object() ? &doc["languages"] : nullptr;
     }
     if (!faces || !languages) {
-        problems.push_back(fmt::format("{}: not a fonts manifest of format {} with \"faces\" and \"languages\" "
-                                       "(write it again: target yamakaze_fonts)",
-                                       where, kShippedFormat));
+        problems.push_back(
+            fmt::format("{}: not a fonts manifest of format {} with \"faces\" and \"languages\" "
+                        "(write it again: target yamakaze_fonts)",
+                        where, kShippedFormat));
         return;
     }
     // A face the manifest names, or the reason it cannot be used.
     const auto faceNamed = [&](const Json& name, const std::string& at, std::string& problem) {
         if (!name.is_string()) {
-            problem = fmt::format("{}: {}: expected the file name of a face, got {}", where, at, JsonTypeName(name));
+            problem = fmt::format("{}: {}: expected the file name of a face, got {}", where, at,
+                                  JsonTypeName(name));
             return FontFace{};
         }
         const std::string file = name.get<std::string>();
@@ -299,7 +302,8 @@ void FontLibrary::ResolveShipped(const std::string& dir, std::vector<std::string
         std::error_code ec;
         if (file.empty() || fs::path(file).filename() != file || !faces->contains(file) ||
             !fs::is_regular_file(path, ec)) {
-            problem = fmt::format("{}: {}: {} is not a face file of the manifest's folder", where, at, Quote(file));
+            problem =
+                fmt::format("{}: {}: {} is not a face file of the manifest's folder", where, at, Quote(file));
             return FontFace{};
         }
         const Json& about = (*faces)[file];

@@ -115,9 +115,9 @@ private:
     std::array<std::pair<std::string, std::string>, 4> brushFamilies_;
     std::array<std::size_t, 4> brushOf_{};  // face index; 0 = not looked up yet
     std::array<bool, 4> brushResolved_{};
-    bool shipped_ = false;                      // faces come from a manifest, not fontconfig
-    std::array<FontFace, 4> shippedBrush_;      // the manifest's brush face per language (file empty: none)
-    std::array<std::string, 4> shippedBrushProblem_;  // why a language has none
+    bool shipped_ = false;                  // faces come from a manifest, not fontconfig
+    std::array<FontFace, 4> shippedBrush_;  // the manifest's brush face per language (file empty: none)
+    std::array<std::string, 4> shippedBrushProblem_;          // why a language has none
     std::map<std::pair<std::size_t, int>, TTF_Font*> fonts_;  // (face, pixel size); nullptr: failed
 };
 

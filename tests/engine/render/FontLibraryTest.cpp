@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +24,8 @@ namespace engine {
 namespace {
 
 using render_testing::CapturedLog;
+
+constexpr bool kHasFontconfig = YAMAKAZE_HAS_FONTCONFIG;
 
 // The coverage of each pixel of a drawn text, row by row.
 std::vector<std::uint8_t> AlphaOf(SDL_Surface* surface) {
@@ -47,6 +49,8 @@ std::vector<std::uint8_t> Draw(TTF_Font* font, const char* text) {
 }
 
 TEST(FontLibrary, FaceFollowsTheLanguage) {
+    if (!kHasFontconfig)
+        GTEST_SKIP() << "finds the installed fonts with fontconfig, which this build has not";
     CapturedLog log;
     FontLibrary fonts;
     ASSERT_TRUE(log.errors.empty()) << log.errors.front();
@@ -113,6 +117,8 @@ TEST(FontLibrary, LibrariesOfOneProcessShareTheirOpenFontsAndEachReportsItsOwnPr
 }
 
 TEST(FontLibrary, GivenCollectionPathIsUsedWithItsFaces) {
+    if (!kHasFontconfig)
+        GTEST_SKIP() << "finds the installed fonts with fontconfig, which this build has not";
     const std::string collection = FontLibrary().FaceFor(Language::Japanese).file;
     FontLibrary fonts(FontLibrary::Options{collection});
     EXPECT_EQ(fonts.FaceFor(Language::ChineseSimplified).file, collection);
@@ -120,6 +126,8 @@ TEST(FontLibrary, GivenCollectionPathIsUsedWithItsFaces) {
 }
 
 TEST(FontLibrary, MissingFontFallsBackWithOneErrorLine) {
+    if (!kHasFontconfig)
+        GTEST_SKIP() << "finds the installed fonts with fontconfig, which this build has not";
     CapturedLog log;
     FontLibrary fonts(FontLibrary::Options{"/nonexistent/NotoSansCJK-Regular.ttc"});
     ASSERT_EQ(log.errors.size(), 1u);
@@ -135,6 +143,8 @@ TEST(FontLibrary, MissingFontFallsBackWithOneErrorLine) {
 }
 
 TEST(FontLibrary, BrushLetteringHasAFaceOfItsOwnPerLanguageDrawingDifferently) {
+    if (!kHasFontconfig)
+        GTEST_SKIP() << "finds the installed fonts with fontconfig, which this build has not";
     CapturedLog log;
     FontLibrary fonts;
     struct Case {
@@ -161,6 +171,8 @@ TEST(FontLibrary, BrushLetteringHasAFaceOfItsOwnPerLanguageDrawingDifferently) {
 }
 
 TEST(FontLibrary, AMissingBrushFamilyFallsBackToThePlainFaceWithOneWarning) {
+    if (!kHasFontconfig)
+        GTEST_SKIP() << "finds the installed fonts with fontconfig, which this build has not";
     CapturedLog log;
     FontLibrary::Options options;
     options.brushFamilies[static_cast<std::size_t>(Language::English)] = {"No Such Brush", "fonts-no-such"};
@@ -190,6 +202,8 @@ TEST(FontLibrary, NoFontAtAllLaysOutNothingAndGoesOn) {
 }
 
 TEST(FontLibrary, AFileThatIsNoFontFallsBack) {
+    if (!kHasFontconfig)
+        GTEST_SKIP() << "finds the installed fonts with fontconfig, which this build has not";
     CapturedLog log;
     FontLibrary fonts(FontLibrary::Options{__FILE__});
     ASSERT_EQ(log.errors.size(), 1u);
@@ -217,7 +231,8 @@ bool IsIn(const fs::path& dir, const std::string& file) {
 fs::path ShippedCopy(const char* what, const std::optional<std::string>& manifest) {
     const fs::path dir = testing_support::FreshTestFolder(what);
     for (const auto& entry : fs::directory_iterator(kShipped))
-        if (entry.path().filename() != FontLibrary::kShippedManifest) fs::copy(entry.path(), dir / entry.path().filename());
+        if (entry.path().filename() != FontLibrary::kShippedManifest)
+            fs::copy(entry.path(), dir / entry.path().filename());
     if (manifest) std::ofstream(dir / FontLibrary::kShippedManifest) << *manifest;
     return dir;
 }
@@ -249,6 +264,35 @@ TEST(ShippedFonts, EveryFaceComesFromTheManifestsFolder) {
     EXPECT_TRUE(log.others.empty()) << log.others.front();
 }
 
+TEST(ShippedFonts, ABuildWithoutFontconfigDrawsWithTheBuildsSubsetsAndFallsBackOnNothing) {
+    if (kHasFontconfig) {
+        EXPECT_EQ(FontLibrary::DefaultShippedFonts(), "") << "fontconfig finds the fonts by default";
+        return;
+    }
+    {
+        CapturedLog log;
+        FontLibrary fonts;
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        for (const auto& [language, name] : EnumNames<Language>::values) {
+            EXPECT_TRUE(IsIn(kShipped, fonts.FaceFor(language).file)) << name;
+            EXPECT_TRUE(IsIn(kShipped, fonts.FaceFor(language, TextFace::Brush).file)) << name;
+        }
+    }
+    // Given no folder, or a collection that is not there, there is nothing to fall back on.
+    FontLibrary::Options none;
+    none.shippedFonts.clear();
+    FontLibrary::Options missing;
+    missing.collection = "/nonexistent/NotoSansCJK-Regular.ttc";
+    for (const FontLibrary::Options& options : {none, missing}) {
+        CapturedLog log;
+        FontLibrary fonts(options);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("will not show"), std::string::npos) << log.errors[0];
+        EXPECT_FALSE(fonts.HasAnyFont());
+        EXPECT_EQ(fonts.FaceFor(Language::English, TextFace::Brush).file, "");
+    }
+}
+
 TEST(ShippedFonts, AManifestThatCannotBeUsedIsOneErrorNamingItsFile) {
     struct Case {
         const char* what;
@@ -256,12 +300,14 @@ TEST(ShippedFonts, AManifestThatCannotBeUsedIsOneErrorNamingItsFile) {
         const char* told;    // in the error besides the manifest's path
         bool someLanguages;  // the languages the manifest gives properly keep their faces
     };
+    // The Simplified Chinese plain face, as the languages name it.
+    const std::string plain = "\"plain\": \"NotoSansCJK-SC.otf\"";
     std::string oneMissing = ManifestText();
-    const auto at = oneMissing.find("\"NotoSansCJK-SC.otf\",");
-    ASSERT_NE(at, std::string::npos) << "the Simplified Chinese plain face, in the languages";
+    const auto at = oneMissing.find(plain);
+    ASSERT_NE(at, std::string::npos);
     std::string escaping = oneMissing;
-    oneMissing.replace(at, 20, "\"NoSuchFace.otf\",");
-    escaping.replace(at, 20, "\"../NotoSansCJK-SC.otf\",");
+    oneMissing.replace(at, plain.size(), "\"plain\": \"NoSuchFace.otf\"");
+    escaping.replace(at, plain.size(), "\"plain\": \"../fonts/NotoSansCJK-SC.otf\"");
     const Case cases[] = {
         {"no-manifest", std::nullopt, "cannot open", false},
         {"not-json", "{\"format\": 1, \"faces\": {", "not valid JSON", false},
@@ -334,11 +380,14 @@ TEST(ShippedFonts, DrawALineOfEachLanguageInBothLetterings) {
             ASSERT_EQ(layout.lines.size(), 1u) << c.line << " " << name;
             EXPECT_GT(layout.width, 100) << c.line << " " << name;
             const auto pixels = Draw(fonts.Font(c.language, 32, lettering), c.line);
-            const auto inked = std::count_if(pixels.begin(), pixels.end(), [](std::uint8_t a) { return a > 128; });
+            const auto inked =
+                std::count_if(pixels.begin(), pixels.end(), [](std::uint8_t a) { return a > 128; });
             EXPECT_GT(inked, 200) << c.line << " " << name;
             // The brush faces are titles' faces: the Latin one has no CJK punctuation, and no
             // character of the line is missing from the plain ones.
-            if (lettering == TextFace::Plain) EXPECT_FALSE(layout.missingGlyphs) << c.line;
+            if (lettering == TextFace::Plain) {
+                EXPECT_FALSE(layout.missingGlyphs) << c.line;
+            }
         }
     }
     // Each region's form of a character survives the cut: 骨 is written differently in each.
@@ -358,7 +407,8 @@ TEST(ShippedFonts, ACharacterOutsideTheSubsetDrawsTheBox) {
     std::ifstream in(kShipped / "characters.txt");
     const std::string characters(std::istreambuf_iterator<char>(in), {});
     for (const char* outside : {"鬱", "Ж"}) {
-        ASSERT_EQ(characters.find(outside), std::string::npos) << outside << " is in the subset now: pick another";
+        ASSERT_EQ(characters.find(outside), std::string::npos)
+            << outside << " is in the subset now: pick another";
         for (const auto& [language, name] : EnumNames<Language>::values) {
             for (const TextFace lettering : {TextFace::Plain, TextFace::Brush}) {
                 TTF_Font* font = fonts.Font(language, 48, lettering);
@@ -384,7 +434,8 @@ void CollectCharacters(const Json& doc, std::map<char32_t, std::string>& into, c
         for (int32_t i = 0; i < n;) {
             UChar32 c = 0;
             U8_NEXT(s.data(), i, n, c);
-            if (c < 0 || u_iscntrl(c) || u_isspace(c) || u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+            if (c < 0 || u_iscntrl(c) || u_isspace(c) ||
+                u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
                 continue;
             into.emplace(static_cast<char32_t>(c), where);
         }
@@ -394,10 +445,9 @@ void CollectCharacters(const Json& doc, std::map<char32_t, std::string>& into, c
 }
 
 std::string Utf8(char32_t c) {
-    char bytes[4];
+    char bytes[U8_MAX_LENGTH];
     int32_t n = 0;
-    UBool error = false;
-    U8_APPEND(bytes, n, 4, static_cast<UChar32>(c), error);
+    U8_APPEND_UNSAFE(bytes, n, static_cast<UChar32>(c));
     return std::string(bytes, static_cast<std::size_t>(n));
 }
 
@@ -420,18 +470,21 @@ TEST(ShippedFonts, HoldEveryCharacterOfTheGamesTexts) {
         for (const auto& [c, where] : characters) {
             if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) missing += Utf8(c);
         }
-        EXPECT_TRUE(missing.empty()) << entry.path() << " has characters its language's face lacks: " << missing;
+        EXPECT_TRUE(missing.empty()) << entry.path()
+                                     << " has characters its language's face lacks: " << missing;
     }
     EXPECT_EQ(seen.size(), EnumNames<Language>::values.size()) << "texts in every language under " << texts;
 
     // The texts scenes, stages and prefabs draw: "text_<Language>" fields (and a stage's overrides
     // of them) in that language's face; "text" fields in whichever language is shown, so in each.
     std::map<Language, std::map<char32_t, std::string>> drawn;
-    const std::function<void(const Json&, const std::string&)> walk = [&](const Json& j, const std::string& where) {
+    const std::function<void(const Json&, const std::string&)> walk = [&](const Json& j,
+                                                                          const std::string& where) {
         if (!j.is_structured()) return;
         for (const auto& item : j.items()) {
             const std::string& key = item.key();
-            const std::string field = key.substr(key.rfind('.') == std::string::npos ? 0 : key.rfind('.') + 1);
+            const std::string field =
+                key.substr(key.rfind('.') == std::string::npos ? 0 : key.rfind('.') + 1);
             if (item.value().is_string() && field == "text") {
                 for (const auto& [language, name] : EnumNames<Language>::values)
                     CollectCharacters(item.value(), drawn[language], where);
