@@ -263,6 +263,8 @@ void FontLibrary::ResolveShipped(const std::string& dir, std::vector<std::string
     shipped_ = true;
     const fs::path manifest = fs::path(dir) / kShippedManifest;
     const std::string where = manifest.string();
+    // Why a language has no brush face unless its entry gives one.
+    shippedBrushProblem_.fill(fmt::format("{} gives it no usable face", where));
     Json doc;
     try {
         doc = ReadJsonFile(manifest);
