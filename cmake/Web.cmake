@@ -1,18 +1,20 @@
 # The browser build (emscripten): the game as a page in build/web/ (index.html, yamakaze.js,
 # yamakaze.wasm and yamakaze.data, the files the game reads, preloaded into its memory file system).
-# The cooked atlases and the synthesised audio come from a desktop build (tools/web/build makes
+# The cooked atlases, the synthesised audio and the font subsets come from a desktop build (tools/web/build makes
 # one first): the cook and the synthesiser are desktop programs.
 set(YAMAKAZE_HOST_BUILD "${CMAKE_SOURCE_DIR}/build/release" CACHE PATH
-    "A desktop build whose cooked atlases (atlas/) and synthesised audio (audio/) the page ships")
+    "A desktop build whose cooked atlases (atlas/), synthesised audio (audio/) and font subsets (fonts/) the page ships")
 set(YAMAKAZE_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page is written")
 
 # Where the game finds its files in the page's file system.
 set(YAMAKAZE_ASSETS_DIR "/assets")
 set(YAMAKAZE_ATLAS_DIR "/atlas")
 set(YAMAKAZE_GENERATED_AUDIO_DIR "/audio")
+# The page has no fontconfig: texts are drawn with the subsets the desktop build cut (fonts/).
+set(YAMAKAZE_FONTS_DIR "/fonts" CACHE PATH "Folder of the shipped font subsets in the page's file system")
 
 function(yamakaze_web_page target)
-  foreach(needed atlas/atlas.json audio/music.json)
+  foreach(needed atlas/atlas.json audio/music.json fonts/fonts.json)
     if(NOT EXISTS "${YAMAKAZE_HOST_BUILD}/${needed}")
       message(FATAL_ERROR "the browser build ships ${YAMAKAZE_HOST_BUILD}/${needed}, which is not "
         "there: build the desktop game first (cmake --build --preset release --target play), or "
@@ -36,7 +38,9 @@ function(yamakaze_web_page target)
     "SHELL:--exclude-file *.svg"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${YAMAKAZE_HOST_BUILD}/atlas@/atlas"
-    "SHELL:--preload-file ${YAMAKAZE_HOST_BUILD}/audio@/audio")
+    "SHELL:--preload-file ${YAMAKAZE_HOST_BUILD}/audio@/audio"
+    "SHELL:--exclude-file */fonts/characters.txt"
+    "SHELL:--preload-file ${YAMAKAZE_HOST_BUILD}/fonts@/fonts")
   # The music (the pieces of the host build's music.json) is not packed: the page fetches each piece
   # after the title is up, from build/web/audio/ (tools/web/page.js), and the game plays a piece
   # when it is there. The list the page goes by is packed as /audio/late.json.
@@ -67,7 +71,8 @@ function(yamakaze_web_page target)
   file(GLOB_RECURSE packed CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   list(FILTER packed EXCLUDE REGEX "\\.svg$")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/page.js" ${packed}
-    "${YAMAKAZE_HOST_BUILD}/atlas/atlas.json" "${YAMAKAZE_HOST_BUILD}/audio/music.json")
+    "${YAMAKAZE_HOST_BUILD}/atlas/atlas.json" "${YAMAKAZE_HOST_BUILD}/audio/music.json"
+    "${YAMAKAZE_HOST_BUILD}/fonts/fonts.json")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${web}/index.html" "${YAMAKAZE_WEB_OUT}/index.html"
     VERBATIM)

@@ -90,6 +90,10 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
                    "The cooked sprite atlases: a folder with atlas.json (default: \"atlasDir\" in the "
                    "settings, else the build's own)")
         ->check(CLI::ExistingDirectory);
+    cli.add_option("--fonts", options.fontsDir,
+                   "Draw texts with the shipped faces of this folder (its fonts.json, as the build writes "
+                   "to fonts/) instead of the installed fonts")
+        ->check(CLI::ExistingDirectory);
 #if YAMAKAZE_SVG_AT_RUNTIME
     cli.add_flag("--svg-art", options.svgAtRuntime,
                  "Draw the SVG files under <assets>/art, rasterised at run time, instead of the atlas");
@@ -405,6 +409,7 @@ int App::Running::Start(const std::function<void(World&, AssetDatabase&)>& onSta
     settings_.dataDir = dataDir_;
     settings_.audioFolders = options_.audioFolders;
     settings_.svgAtRuntime = options_.svgAtRuntime;
+    settings_.fontsDir = options_.fontsDir;
     settings_.openAudioDevice = true;  // headless runs get the dummy driver
     recorded_ = ReadFirstFramePages(dataDir_, options_.scene);
     // SDL finds out what the processor can do on first asking, without a lock: a thread that asks

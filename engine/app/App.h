@@ -35,6 +35,9 @@ struct AppOptions {
     /// The cooked sprite atlases: --atlas (atlasOverride), else "atlasDir" in the settings, else this.
     std::filesystem::path atlasDir = YAMAKAZE_ATLAS_DIR;
     std::filesystem::path atlasOverride;
+    /// Shipped faces to draw texts with (--fonts: a folder with fonts.json); empty: the font
+    /// library's default (fontconfig, or the build's subsets in a build without it).
+    std::filesystem::path fontsDir;
     bool svgAtRuntime = false;  ///< development builds only: draw assets/art's SVG files (--svg-art)
     /// Scenes the run cannot do without besides `scene` (the stage a launcher opens later): each is
     /// built once before the first frame, and one that is unknown or does not load ends the run.
@@ -66,9 +69,9 @@ std::string NameList(std::vector<std::string> names);
 std::filesystem::path InstalledDataDir();
 
 /// Adds the engine's command-line options (--headless, --scene, --seconds, --seed, --data-dir,
-/// --assets, --atlas, --screenshot, --script; --svg-art in builds with YAMAKAZE_SVG_AT_RUNTIME) to a CLI11
-/// parser. Values it cannot use (an empty scene name, seconds that are negative or not finite, a seed that is
-/// not a whole number in 0..2^64-1) fail the parse with a CLI::ValidationError.
+/// --assets, --atlas, --fonts, --screenshot, --script; --svg-art in builds with YAMAKAZE_SVG_AT_RUNTIME) to a
+/// CLI11 parser. Values it cannot use (an empty scene name, seconds that are negative or not finite, a seed
+/// that is not a whole number in 0..2^64-1) fail the parse with a CLI::ValidationError.
 void AddAppOptions(CLI::App& cli, AppOptions& options);
 /// Refuses an empty value: for options naming a scene or a stage.
 extern const CLI::Validator kNotEmpty;

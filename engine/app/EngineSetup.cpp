@@ -214,7 +214,9 @@ void InstallEngineSystems(World& world, const EngineSettings& settings) {
 #endif
 #ifdef YAMAKAZE_HAS_RENDER
     if (settings.renderer) world.AddSystem<RenderSystem>(settings.renderer, world.Service<SpriteLibrary>());
-    world.AddSystem<TextSystem>();
+    FontLibrary::Options fonts;
+    if (!settings.fontsDir.empty()) fonts.shippedFonts = settings.fontsDir.string();
+    world.AddSystem<TextSystem>(std::move(fonts));
 #endif
 #ifdef YAMAKAZE_HAS_UI
     InstallUiSystems(world, settings.renderer);

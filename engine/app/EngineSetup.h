@@ -26,6 +26,9 @@ struct EngineSettings {
     bool svgAtRuntime = false;
     /// Folders searched for audio clips after assets/audio (the generated music and sounds).
     std::vector<std::filesystem::path> audioFolders;
+    /// A folder of shipped faces (fonts.json and its subsets, cmake/Fonts.cmake) texts are drawn
+    /// with; empty: the font library's default (fontconfig, or the build's subsets without it).
+    std::filesystem::path fontsDir;
     /// false: the game runs silent without touching the sound device.
     bool openAudioDevice = false;
     /// Where the world is drawn; nullptr draws nothing (logic-only runs).

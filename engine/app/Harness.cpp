@@ -37,6 +37,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     settings.dataDir = dataDir_;
     settings.audioFolders = options_.audioFolders;
     settings.atlasDir = options_.atlasDir;
+    settings.fontsDir = options_.fontsDir;
     settings.openAudioDevice = options_.openAudioDevice;
     if (options_.openAudioDevice && !SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (options_.render) {

@@ -41,6 +41,8 @@ struct HarnessOptions {
     bool openAudioDevice = false;
     /// The cooked sprite atlases the build writes.
     std::filesystem::path atlasDir = YAMAKAZE_ATLAS_DIR;
+    /// Shipped faces to draw texts with (a folder with fonts.json); empty: the font library's default.
+    std::filesystem::path fontsDir;
     /// Draw every frame on a hidden offscreen screen of this size (for screenshots); off by default.
     bool render = false;
     int screenWidth = 1080;

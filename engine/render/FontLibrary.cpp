@@ -1,6 +1,8 @@
 #include "engine/render/FontLibrary.h"
 
+#if YAMAKAZE_HAS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +11,8 @@
 #include <mutex>
 #include <tuple>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -28,6 +32,7 @@ constexpr std::array<LanguageFont, 4> kLanguageFonts{{
     {"Noto Sans CJK JP", FontLibrary::kFaceJapanese, "ja"},
 }};
 
+#if YAMAKAZE_HAS_FONTCONFIG
 std::string PatternString(FcPattern* p, const char* object) {
     FcChar8* value = nullptr;
     if (FcPatternGetString(p, object, 0, &value) != FcResultMatch || !value) return {};
@@ -139,6 +144,7 @@ private:
 
     FcConfig* config_ = nullptr;
 };
+#endif  // YAMAKAZE_HAS_FONTCONFIG
 
 // Open fonts by (file, face, pixel size), shared by every library of the process: opening a face
 // costs 0.5-2.6 ms, and an open font is only read from (nothing sets a style or an outline on it).
@@ -185,6 +191,14 @@ std::array<std::pair<std::string, std::string>, 4> FontLibrary::DefaultBrushFami
              {"AoyagiKouzanFontT", "fonts-aoyagi-kouzan-t"}}};
 }
 
+std::string FontLibrary::DefaultShippedFonts() {
+#if YAMAKAZE_HAS_FONTCONFIG
+    return {};
+#else
+    return YAMAKAZE_FONTS_DIR;
+#endif
+}
+
 FontLibrary::FontLibrary(Options options) : brushFamilies_(options.brushFamilies) {
     faces_.push_back(FontFace{});  // the empty face: no font
     if (TTF_Init() != 0) {
@@ -195,6 +209,8 @@ FontLibrary::FontLibrary(Options options) : brushFamilies_(options.brushFamilies
     std::vector<std::string> problems;
     if (!options.collection.empty())
         ResolveCollection(options.collection, problems);
+    else if (!options.shippedFonts.empty())
+        ResolveShipped(options.shippedFonts, problems);
     else
         ResolveWithFontconfig(problems);
     ResolveFallbacks(options.systemFallback, problems);
@@ -237,7 +253,92 @@ void FontLibrary::ResolveCollection(const std::string& file, std::vector<std::st
     }
 }
 
+// fonts.json, as tools/fonts/subset writes it:
+//   {"format": 1, "faces": {"NotoSansCJK-TC.otf": {"family": "Noto Sans CJK TC", ...}, ...},
+//    "languages": {"ChineseTraditional": {"plain": "NotoSansCJK-TC.otf", "brush": "ARPLUKai-TW.ttf"}, ...}}
+// Each file is a single face in the folder of the manifest. Every language needs its plain face;
+// the brush face may be left out (its titles then use the plain face).
+void FontLibrary::ResolveShipped(const std::string& dir, std::vector<std::string>& problems) {
+    namespace fs = std::filesystem;
+    shipped_ = true;
+    const fs::path manifest = fs::path(dir) / kShippedManifest;
+    const std::string where = manifest.string();
+    // Why a language has no brush face unless its entry gives one.
+    shippedBrushProblem_.fill(fmt::format("{} gives it no usable face", where));
+    Json doc;
+    try {
+        doc = ReadJsonFile(manifest);
+    } catch (const LoadError& e) {
+        std::error_code ec;
+        problems.push_back(
+            fs::is_directory(dir, ec)
+                ? fmt::format("{} (the build writes the shipped faces: target yamakaze_fonts)", e.what())
+                : fmt::format("no shipped fonts folder \"{}\" (the build writes it: target "
+                              "yamakaze_fonts)",
+                              dir));
+        return;
+    }
+    const Json* faces = nullptr;
+    const Json* languages = nullptr;
+    if (doc.is_object() && doc.contains("format") && doc["format"].is_number_integer() &&
+        doc["format"].get<long long>() == kShippedFormat) {
+        faces = doc.contains("faces") && doc["faces"].is_object() ? &doc["faces"] : nullptr;
+        languages = doc.contains("languages") && doc["languages"].is_object() ? &doc["languages"] : nullptr;
+    }
+    if (!faces || !languages) {
+        problems.push_back(
+            fmt::format("{}: not a fonts manifest of format {} with \"faces\" and \"languages\" "
+                        "(write it again: target yamakaze_fonts)",
+                        where, kShippedFormat));
+        return;
+    }
+    // A face the manifest names, or the reason it cannot be used.
+    const auto faceNamed = [&](const Json& name, const std::string& at, std::string& problem) {
+        if (!name.is_string()) {
+            problem = fmt::format("{}: {}: expected the file name of a face, got {}", where, at,
+                                  JsonTypeName(name));
+            return FontFace{};
+        }
+        const std::string file = name.get<std::string>();
+        const fs::path path = fs::path(dir) / file;
+        std::error_code ec;
+        if (file.empty() || fs::path(file).filename() != file || !faces->contains(file) ||
+            !fs::is_regular_file(path, ec)) {
+            problem =
+                fmt::format("{}: {}: {} is not a face file of the manifest's folder", where, at, Quote(file));
+            return FontFace{};
+        }
+        const Json& about = (*faces)[file];
+        const bool named = about.is_object() && about.contains("family") && about["family"].is_string();
+        return FontFace{path.string(), 0, named ? about["family"].get<std::string>() : file, false};
+    };
+    std::vector<std::string> broken;
+    for (const auto& [language, name] : EnumNames<Language>::values) {
+        const std::size_t i = Index(language);
+        const std::string at = fmt::format("/languages/{}", name);
+        const Json entry = languages->contains(name) ? (*languages)[name] : Json();
+        if (!entry.is_object()) {
+            broken.push_back(fmt::format("{}: {}: missing (expected its plain and brush faces)", where, at));
+            continue;
+        }
+        std::string problem;
+        FontFace plain = faceNamed(entry.contains("plain") ? entry["plain"] : Json(), at + "/plain", problem);
+        if (plain.file.empty()) {
+            broken.push_back(problem);
+            continue;
+        }
+        faceOf_[i] = AddFace(std::move(plain));
+        if (!entry.contains("brush")) {
+            shippedBrushProblem_[i] = fmt::format("{} names no brush face for it", where);
+            continue;
+        }
+        shippedBrush_[i] = faceNamed(entry["brush"], at + "/brush", shippedBrushProblem_[i]);
+    }
+    if (!broken.empty()) problems.push_back(fmt::format("{}", fmt::join(broken, "; ")));
+}
+
 void FontLibrary::ResolveWithFontconfig(std::vector<std::string>& problems) {
+#if YAMAKAZE_HAS_FONTCONFIG
     Fontconfig fc;
     if (!fc) {
         problems.push_back("fontconfig could not load its configuration");
@@ -256,11 +357,17 @@ void FontLibrary::ResolveWithFontconfig(std::vector<std::string>& problems) {
     if (!missing.empty())
         problems.push_back(
             fmt::format("fontconfig finds no \"{}\" (package fonts-noto-cjk)", fmt::join(missing, "\", \"")));
+#else
+    problems.push_back(
+        "no font collection or shipped fonts folder given, and this build has no fontconfig to find the "
+        "installed fonts");
+#endif
 }
 
 void FontLibrary::ResolveFallbacks(bool systemFallback, const std::vector<std::string>& problems) {
     if (problems.empty()) return;
     std::vector<std::string> used;
+#if YAMAKAZE_HAS_FONTCONFIG
     if (systemFallback) {
         Fontconfig fc;
         for (std::size_t i = 0; fc && i < faceOf_.size(); ++i) {
@@ -272,12 +379,22 @@ void FontLibrary::ResolveFallbacks(bool systemFallback, const std::vector<std::s
             faceOf_[i] = AddFace(std::move(face));
         }
     }
+#else
+    (void)systemFallback;  // no fontconfig to find another font with
+#endif
     // One line for the whole problem, whatever number of languages it touches.
-    if (used.empty()) {
-        Log::Error("fonts: {}; no other font found: texts will not show", fmt::join(problems, "; "));
-    } else {
+    if (!used.empty()) {
         Log::Error("fonts: {}; texts use {} instead and some characters may show as boxes",
                    fmt::join(problems, "; "), fmt::join(used, ", "));
+    } else if (HasAnyFont()) {
+        std::vector<std::string> without;
+        for (const auto& [language, name] : EnumNames<Language>::values) {
+            if (faceOf_[Index(language)] == 0) without.push_back(name);
+        }
+        Log::Error("fonts: {}; no other font found: texts in {} will not show", fmt::join(problems, "; "),
+                   fmt::join(without, ", "));
+    } else {
+        Log::Error("fonts: {}; no other font found: texts will not show", fmt::join(problems, "; "));
     }
 }
 
@@ -287,7 +404,17 @@ std::size_t FontLibrary::BrushFace(Language language) {
     brushResolved_[i] = true;
     brushOf_[i] = faceOf_[i];
     if (!ttfStarted_) return brushOf_[i];
+    if (shipped_) {
+        if (shippedBrush_[i].file.empty()) {
+            Log::Warning("fonts: no shipped brush face for {} ({}); its titles use the plain face",
+                         LanguageName(language), shippedBrushProblem_[i]);
+            return brushOf_[i];
+        }
+        brushOf_[i] = AddFace(shippedBrush_[i]);
+        return brushOf_[i];
+    }
     const auto& [family, package] = brushFamilies_[i];
+#if YAMAKAZE_HAS_FONTCONFIG
     Fontconfig fc;
     FontFace face = fc ? fc.FindFamily(family.c_str()) : FontFace{};
     if (face.file.empty()) {
@@ -298,6 +425,12 @@ std::size_t FontLibrary::BrushFace(Language language) {
         return brushOf_[i];
     }
     brushOf_[i] = AddFace(std::move(face));
+#else
+    Log::Warning(
+        "fonts: this build has no fontconfig to find the brush face \"{}\" for {} (package {}); its "
+        "titles use the plain face",
+        family, LanguageName(language), package);
+#endif
     return brushOf_[i];
 }
 

@@ -2,18 +2,27 @@
 // The fonts texts are drawn with. Noto Sans CJK is one collection file whose faces draw the same
 // code point the way each region writes it (骨, 次, 直 differ), so the face follows the language:
 // Traditional Chinese takes the TC face, Simplified Chinese the SC face, Japanese the JP face and
-// English any of them (JP). The collection is found with fontconfig, or given as a path.
+// English any of them (JP). The faces come from one of three places, the first given:
+//   - a collection file (Options::collection), its faces by language;
+//   - a folder of shipped faces (Options::shippedFonts): the subsets tools/fonts/subset writes at
+//     build time (target yamakaze_fonts), one file per face, with a manifest fonts.json naming the
+//     plain and the brush file of each language. fontconfig is not asked. A build without
+//     fontconfig (YAMAKAZE_HAS_FONTCONFIG 0: the web build) uses the build's folder by default;
+//   - fontconfig, which finds the installed collection (builds with fontconfig only).
 //
-// A missing collection is reported in one error line and texts fall back to another font
-// fontconfig finds (some characters may then show as boxes); with no font at all, texts draw as
-// nothing and the game goes on. Opening a face is slow (0.5-2.6 ms), so each face stays open per
-// pixel size, shared by every library of the process, until the process ends; fontconfig's
-// configuration is loaded, and each family looked up, once per process too.
+// A missing collection or a missing or broken manifest is reported in one error line naming the
+// file, and texts fall back to another font fontconfig finds (some characters may then show as
+// boxes); with no font at all (no fontconfig to fall back on, or nothing found), texts draw as
+// nothing and the game goes on. A character a face lacks draws as its .notdef box. Opening a face
+// is slow (0.5-2.6 ms), so each face stays open per pixel size, shared by every library of the
+// process, until the process ends; fontconfig's configuration is loaded, and each family looked
+// up, once per process too.
 //
 // Titles and headings may ask for the brush face (TextFace::Brush): a brush-written family per
-// language, found with fontconfig on first use (AR PL UKai for Chinese, a brush kana face for
-// Japanese, a brush script for English). A language without its brush family installed uses its
-// plain face, with one warning line naming the family and its package.
+// language (AR PL UKai for Chinese, a brush kana face for Japanese, a brush script for English),
+// from the manifest in the shipped mode, else found with fontconfig on first use. A language
+// without its brush face uses its plain face, with one warning line naming the family and its
+// package (or the manifest).
 #include <SDL_ttf.h>
 
 #include <array>
@@ -55,8 +64,19 @@ public:
         /// The fontconfig family of the brush face per language (indexed by Language) and the
         /// Debian package that installs it, for the message when it is missing.
         std::array<std::pair<std::string, std::string>, 4> brushFamilies = DefaultBrushFamilies();
+        /// A folder of shipped faces with its manifest (kShippedManifest), used when no collection
+        /// is given; empty: ask fontconfig. Default: DefaultShippedFonts().
+        std::string shippedFonts = DefaultShippedFonts();
     };
     static std::array<std::pair<std::string, std::string>, 4> DefaultBrushFamilies();
+    /// The shipped faces a library uses unless told otherwise: none (fontconfig finds the fonts)
+    /// in a build with fontconfig, the folder the build writes them to (YAMAKAZE_FONTS_DIR) in one
+    /// without.
+    static std::string DefaultShippedFonts();
+    /// The manifest of a shipped fonts folder.
+    static constexpr const char* kShippedManifest = "fonts.json";
+    /// The version of the manifest's layout this build reads.
+    static constexpr int kShippedFormat = 1;
 
     /// Finds Noto Sans CJK with fontconfig.
     FontLibrary();
@@ -83,6 +103,7 @@ public:
 private:
     static std::size_t Index(Language language) { return static_cast<std::size_t>(language); }
     void ResolveCollection(const std::string& file, std::vector<std::string>& problems);
+    void ResolveShipped(const std::string& dir, std::vector<std::string>& problems);
     void ResolveWithFontconfig(std::vector<std::string>& problems);
     void ResolveFallbacks(bool systemFallback, const std::vector<std::string>& problems);
     std::size_t AddFace(FontFace face);
@@ -94,6 +115,9 @@ private:
     std::array<std::pair<std::string, std::string>, 4> brushFamilies_;
     std::array<std::size_t, 4> brushOf_{};  // face index; 0 = not looked up yet
     std::array<bool, 4> brushResolved_{};
+    bool shipped_ = false;                  // faces come from a manifest, not fontconfig
+    std::array<FontFace, 4> shippedBrush_;  // the manifest's brush face per language (file empty: none)
+    std::array<std::string, 4> shippedBrushProblem_;          // why a language has none
     std::map<std::pair<std::size_t, int>, TTF_Font*> fonts_;  // (face, pixel size); nullptr: failed
 };
 

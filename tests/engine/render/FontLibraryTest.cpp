@@ -2,16 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "engine/assets/AssetDatabase.h"
 #include "engine/render/TextLayout.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/TestFolder.h"
 
 namespace engine {
 namespace {
 
 using render_testing::CapturedLog;
+
+constexpr bool kHasFontconfig = YAMAKAZE_HAS_FONTCONFIG;
 
 // The coverage of each pixel of a drawn text, row by row.
 std::vector<std::uint8_t> AlphaOf(SDL_Surface* surface) {
@@ -35,6 +49,8 @@ std::vector<std::uint8_t> Draw(TTF_Font* font, const char* text) {
 }
 
 TEST(FontLibrary, FaceFollowsTheLanguage) {
+    if (!kHasFontconfig)
+        GTEST_SKIP() << "finds the installed fonts with fontconfig, which this build has not";
     CapturedLog log;
     FontLibrary fonts;
     ASSERT_TRUE(log.errors.empty()) << log.errors.front();
@@ -101,6 +117,8 @@ TEST(FontLibrary, LibrariesOfOneProcessShareTheirOpenFontsAndEachReportsItsOwnPr
 }
 
 TEST(FontLibrary, GivenCollectionPathIsUsedWithItsFaces) {
+    if (!kHasFontconfig)
+        GTEST_SKIP() << "finds the installed fonts with fontconfig, which this build has not";
     const std::string collection = FontLibrary().FaceFor(Language::Japanese).file;
     FontLibrary fonts(FontLibrary::Options{collection});
     EXPECT_EQ(fonts.FaceFor(Language::ChineseSimplified).file, collection);
@@ -108,6 +126,8 @@ TEST(FontLibrary, GivenCollectionPathIsUsedWithItsFaces) {
 }
 
 TEST(FontLibrary, MissingFontFallsBackWithOneErrorLine) {
+    if (!kHasFontconfig)
+        GTEST_SKIP() << "finds the installed fonts with fontconfig, which this build has not";
     CapturedLog log;
     FontLibrary fonts(FontLibrary::Options{"/nonexistent/NotoSansCJK-Regular.ttc"});
     ASSERT_EQ(log.errors.size(), 1u);
@@ -123,6 +143,8 @@ TEST(FontLibrary, MissingFontFallsBackWithOneErrorLine) {
 }
 
 TEST(FontLibrary, BrushLetteringHasAFaceOfItsOwnPerLanguageDrawingDifferently) {
+    if (!kHasFontconfig)
+        GTEST_SKIP() << "finds the installed fonts with fontconfig, which this build has not";
     CapturedLog log;
     FontLibrary fonts;
     struct Case {
@@ -149,6 +171,8 @@ TEST(FontLibrary, BrushLetteringHasAFaceOfItsOwnPerLanguageDrawingDifferently) {
 }
 
 TEST(FontLibrary, AMissingBrushFamilyFallsBackToThePlainFaceWithOneWarning) {
+    if (!kHasFontconfig)
+        GTEST_SKIP() << "finds the installed fonts with fontconfig, which this build has not";
     CapturedLog log;
     FontLibrary::Options options;
     options.brushFamilies[static_cast<std::size_t>(Language::English)] = {"No Such Brush", "fonts-no-such"};
@@ -178,10 +202,313 @@ TEST(FontLibrary, NoFontAtAllLaysOutNothingAndGoesOn) {
 }
 
 TEST(FontLibrary, AFileThatIsNoFontFallsBack) {
+    if (!kHasFontconfig)
+        GTEST_SKIP() << "finds the installed fonts with fontconfig, which this build has not";
     CapturedLog log;
     FontLibrary fonts(FontLibrary::Options{__FILE__});
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_NE(fonts.Font(Language::English, 24), nullptr);
+}
+
+// The shipped faces: the subsets the build writes (target yamakaze_fonts) with their manifest.
+
+namespace fs = std::filesystem;
+
+const fs::path kShipped = YAMAKAZE_FONTS_DIR;
+
+FontLibrary::Options ShippedOptions(const fs::path& dir, bool systemFallback = false) {
+    FontLibrary::Options options;
+    options.shippedFonts = dir.string();
+    options.systemFallback = systemFallback;
+    return options;
+}
+
+bool IsIn(const fs::path& dir, const std::string& file) {
+    return !file.empty() && fs::path(file).parent_path() == dir;
+}
+
+// A copy of the build's folder whose manifest is replaced by `manifest` (nothing: no manifest).
+fs::path ShippedCopy(const char* what, const std::optional<std::string>& manifest) {
+    const fs::path dir = testing_support::FreshTestFolder(what);
+    for (const auto& entry : fs::directory_iterator(kShipped))
+        if (entry.path().filename() != FontLibrary::kShippedManifest)
+            fs::copy(entry.path(), dir / entry.path().filename());
+    if (manifest) std::ofstream(dir / FontLibrary::kShippedManifest) << *manifest;
+    return dir;
+}
+
+std::string ManifestText() {
+    std::ifstream in(kShipped / FontLibrary::kShippedManifest);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ShippedFonts, EveryFaceComesFromTheManifestsFolder) {
+    CapturedLog log;
+    FontLibrary fonts(ShippedOptions(kShipped));
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    std::set<std::string> plain;
+    for (const auto& [language, name] : EnumNames<Language>::values) {
+        const FontFace face = fonts.FaceFor(language);
+        EXPECT_TRUE(IsIn(kShipped, face.file)) << name << ": " << face.file;
+        EXPECT_EQ(face.index, 0) << name;
+        EXPECT_FALSE(face.fallback) << name;
+        const FontFace brush = fonts.FaceFor(language, TextFace::Brush);
+        EXPECT_TRUE(IsIn(kShipped, brush.file)) << name << ": " << brush.file;
+        EXPECT_NE(brush.file, face.file) << name;
+        plain.insert(face.file);
+    }
+    EXPECT_EQ(fonts.FaceFor(Language::English), fonts.FaceFor(Language::Japanese));
+    EXPECT_EQ(plain.size(), 3u) << "a face of its own for each of Japanese and the two Chineses";
+    EXPECT_EQ(fonts.FaceFor(Language::Japanese).family, "Noto Sans CJK JP");
+    EXPECT_EQ(fonts.FaceFor(Language::ChineseTraditional, TextFace::Brush).family, "AR PL UKai TW");
+    EXPECT_TRUE(log.others.empty()) << log.others.front();
+}
+
+TEST(ShippedFonts, ABuildWithoutFontconfigDrawsWithTheBuildsSubsetsAndFallsBackOnNothing) {
+    if (kHasFontconfig) {
+        EXPECT_EQ(FontLibrary::DefaultShippedFonts(), "") << "fontconfig finds the fonts by default";
+        return;
+    }
+    {
+        CapturedLog log;
+        FontLibrary fonts;
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        for (const auto& [language, name] : EnumNames<Language>::values) {
+            EXPECT_TRUE(IsIn(kShipped, fonts.FaceFor(language).file)) << name;
+            EXPECT_TRUE(IsIn(kShipped, fonts.FaceFor(language, TextFace::Brush).file)) << name;
+        }
+    }
+    // Given no folder, or a collection that is not there, there is nothing to fall back on.
+    FontLibrary::Options none;
+    none.shippedFonts.clear();
+    FontLibrary::Options missing;
+    missing.collection = "/nonexistent/NotoSansCJK-Regular.ttc";
+    for (const FontLibrary::Options& options : {none, missing}) {
+        CapturedLog log;
+        FontLibrary fonts(options);
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("will not show"), std::string::npos) << log.errors[0];
+        EXPECT_FALSE(fonts.HasAnyFont());
+        EXPECT_EQ(fonts.FaceFor(Language::English, TextFace::Brush).file, "");
+    }
+}
+
+TEST(ShippedFonts, AManifestThatCannotBeUsedIsOneErrorNamingItsFile) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> manifest;
+        const char* told;    // in the error besides the manifest's path
+        bool someLanguages;  // the languages the manifest gives properly keep their faces
+    };
+    // The Simplified Chinese plain face, as the languages name it.
+    const std::string plain = "\"plain\": \"NotoSansCJK-SC.otf\"";
+    std::string oneMissing = ManifestText();
+    const auto at = oneMissing.find(plain);
+    ASSERT_NE(at, std::string::npos);
+    std::string escaping = oneMissing;
+    oneMissing.replace(at, plain.size(), "\"plain\": \"NoSuchFace.otf\"");
+    escaping.replace(at, plain.size(), "\"plain\": \"../fonts/NotoSansCJK-SC.otf\"");
+    const Case cases[] = {
+        {"no-manifest", std::nullopt, "cannot open", false},
+        {"not-json", "{\"format\": 1, \"faces\": {", "not valid JSON", false},
+        {"wrong-format", "{\"format\": 2, \"faces\": {}, \"languages\": {}}", "format 1", false},
+        {"no-languages", "{\"format\": 1, \"faces\": {}}", "\"languages\"", false},
+        {"wrong-types", "{\"format\": 1, \"faces\": [], \"languages\": 7}", "\"languages\"", false},
+        {"missing-face", oneMissing, "/languages/ChineseSimplified/plain", true},
+        {"escaping-face", escaping, "/languages/ChineseSimplified/plain", true},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = ShippedCopy(c.what, c.manifest);
+        const std::string manifest = (dir / FontLibrary::kShippedManifest).string();
+        CapturedLog log;
+        FontLibrary fonts(ShippedOptions(dir));
+        ASSERT_EQ(log.errors.size(), 1u) << c.what;
+        EXPECT_NE(log.errors[0].find(manifest), std::string::npos) << c.what << ": " << log.errors[0];
+        EXPECT_NE(log.errors[0].find(c.told), std::string::npos) << c.what << ": " << log.errors[0];
+        EXPECT_NE(log.errors[0].find("will not show"), std::string::npos) << c.what << ": " << log.errors[0];
+        EXPECT_EQ(fonts.Font(Language::ChineseSimplified, 24), nullptr) << c.what;
+        EXPECT_EQ(fonts.HasAnyFont(), c.someLanguages) << c.what;
+        if (c.someLanguages) {
+            EXPECT_TRUE(IsIn(dir, fonts.FaceFor(Language::Japanese).file)) << c.what;
+            EXPECT_NE(log.errors[0].find("ChineseSimplified"), std::string::npos) << log.errors[0];
+        }
+        // Nothing to draw with is no crash: the texts lay out as nothing.
+        const TextLayout layout = LayoutText(fonts, "第二章", TextStyle{Language::ChineseSimplified, 24});
+        EXPECT_TRUE(layout.lines.empty()) << c.what;
+        fs::remove_all(dir);
+    }
+    // A folder that is not there is named as the folder.
+    CapturedLog log;
+    FontLibrary fonts(ShippedOptions("/nonexistent/fonts"));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("\"/nonexistent/fonts\""), std::string::npos) << log.errors[0];
+    EXPECT_FALSE(fonts.HasAnyFont());
+}
+
+TEST(ShippedFonts, AManifestWithoutABrushFaceGivesItsTitlesThePlainFace) {
+    std::string manifest = ManifestText();
+    const auto at = manifest.find(",\n      \"brush\": \"KaushanScript.otf\"");
+    ASSERT_NE(at, std::string::npos);
+    manifest.erase(at, std::string(",\n      \"brush\": \"KaushanScript.otf\"").size());
+    const fs::path dir = ShippedCopy("no-brush", manifest);
+    CapturedLog log;
+    FontLibrary fonts(ShippedOptions(dir));
+    EXPECT_EQ(fonts.FaceFor(Language::English, TextFace::Brush), fonts.FaceFor(Language::English));
+    EXPECT_NE(fonts.FaceFor(Language::Japanese, TextFace::Brush), fonts.FaceFor(Language::Japanese));
+    EXPECT_TRUE(log.errors.empty());
+    ASSERT_EQ(log.others.size(), 1u);
+    EXPECT_NE(log.others[0].find("English"), std::string::npos) << log.others[0];
+    EXPECT_NE(log.others[0].find((dir / FontLibrary::kShippedManifest).string()), std::string::npos)
+        << log.others[0];
+}
+
+TEST(ShippedFonts, DrawALineOfEachLanguageInBothLetterings) {
+    CapturedLog log;
+    FontLibrary fonts(ShippedOptions(kShipped));
+    struct Case {
+        Language language;
+        const char* line;
+    };
+    for (const Case& c : {Case{Language::ChineseTraditional, "天狗抱緊膝蓋，變成一顆圓圓的球。"},
+                          Case{Language::ChineseSimplified, "天狗抱紧膝盖，变成一颗圆圆的球。"},
+                          Case{Language::English, "The Tengu hugged his knees, 12 / 60."},
+                          Case{Language::Japanese, "天狗は膝を抱えて、まるい球になった。"}}) {
+        for (const TextFace lettering : {TextFace::Plain, TextFace::Brush}) {
+            const char* name = lettering == TextFace::Plain ? "plain" : "brush";
+            const TextLayout layout = LayoutText(
+                fonts, c.line, TextStyle{.language = c.language, .pixelSize = 32, .face = lettering});
+            ASSERT_EQ(layout.lines.size(), 1u) << c.line << " " << name;
+            EXPECT_GT(layout.width, 100) << c.line << " " << name;
+            const auto pixels = Draw(fonts.Font(c.language, 32, lettering), c.line);
+            const auto inked =
+                std::count_if(pixels.begin(), pixels.end(), [](std::uint8_t a) { return a > 128; });
+            EXPECT_GT(inked, 200) << c.line << " " << name;
+            // The brush faces are titles' faces: the Latin one has no CJK punctuation, and no
+            // character of the line is missing from the plain ones.
+            if (lettering == TextFace::Plain) {
+                EXPECT_FALSE(layout.missingGlyphs) << c.line;
+            }
+        }
+    }
+    // Each region's form of a character survives the cut: 骨 is written differently in each.
+    const auto jp = Draw(fonts.Font(Language::Japanese, 64), "骨");
+    for (const Language chinese : {Language::ChineseTraditional, Language::ChineseSimplified}) {
+        const auto zh = Draw(fonts.Font(chinese, 64), "骨");
+        ASSERT_EQ(jp.size(), zh.size());
+        int differing = 0;
+        for (std::size_t i = 0; i < jp.size(); ++i) differing += std::abs(jp[i] - zh[i]) > 64;
+        EXPECT_GT(differing, 100) << LanguageName(chinese);
+    }
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
+TEST(ShippedFonts, ACharacterOutsideTheSubsetDrawsTheBox) {
+    FontLibrary fonts(ShippedOptions(kShipped));
+    std::ifstream in(kShipped / "characters.txt");
+    const std::string characters(std::istreambuf_iterator<char>(in), {});
+    for (const char* outside : {"鬱", "Ж"}) {
+        ASSERT_EQ(characters.find(outside), std::string::npos)
+            << outside << " is in the subset now: pick another";
+        for (const auto& [language, name] : EnumNames<Language>::values) {
+            for (const TextFace lettering : {TextFace::Plain, TextFace::Brush}) {
+                TTF_Font* font = fonts.Font(language, 48, lettering);
+                ASSERT_NE(font, nullptr) << name;
+                const TextLayout layout = LayoutText(
+                    fonts, outside, TextStyle{.language = language, .pixelSize = 48, .face = lettering});
+                EXPECT_TRUE(layout.missingGlyphs) << name << " " << outside;
+                ASSERT_EQ(layout.lines.size(), 1u) << name;
+                EXPECT_GT(layout.width, 0) << name << " " << outside;
+                const auto box = Draw(font, outside);
+                EXPECT_GT(std::count_if(box.begin(), box.end(), [](std::uint8_t a) { return a > 128; }), 20)
+                    << name << " draws " << outside << " as a box, not as nothing";
+            }
+        }
+    }
+}
+
+// Every character the texts of `doc` need a glyph for, with where it is.
+void CollectCharacters(const Json& doc, std::map<char32_t, std::string>& into, const std::string& where) {
+    if (doc.is_string()) {
+        const std::string& s = doc.get_ref<const std::string&>();
+        const auto n = static_cast<int32_t>(s.size());
+        for (int32_t i = 0; i < n;) {
+            UChar32 c = 0;
+            U8_NEXT(s.data(), i, n, c);
+            if (c < 0 || u_iscntrl(c) || u_isspace(c) ||
+                u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+                continue;
+            into.emplace(static_cast<char32_t>(c), where);
+        }
+    } else if (doc.is_structured()) {
+        for (const auto& item : doc.items()) CollectCharacters(item.value(), into, where);
+    }
+}
+
+std::string Utf8(char32_t c) {
+    char bytes[U8_MAX_LENGTH];
+    int32_t n = 0;
+    U8_APPEND_UNSAFE(bytes, n, static_cast<UChar32>(c));
+    return std::string(bytes, static_cast<std::size_t>(n));
+}
+
+TEST(ShippedFonts, HoldEveryCharacterOfTheGamesTexts) {
+    FontLibrary fonts(ShippedOptions(kShipped));
+    const fs::path texts = fs::path(YAMAKAZE_ASSETS_DIR) / "text";
+    std::set<Language> seen;
+    for (const auto& entry : fs::recursive_directory_iterator(texts)) {
+        if (entry.path().extension() != ".json") continue;
+        const Json doc = ReadJsonFile(entry.path());
+        const auto language = LanguageFromName(doc.value("language", entry.path().stem().string()));
+        ASSERT_TRUE(language) << entry.path() << " names no language";
+        seen.insert(*language);
+        TTF_Font* font = fonts.Font(*language, 32);
+        ASSERT_NE(font, nullptr) << entry.path();
+        std::map<char32_t, std::string> characters;
+        CollectCharacters(doc, characters, entry.path().string());
+        EXPECT_GT(characters.size(), 20u) << entry.path();
+        std::string missing;
+        for (const auto& [c, where] : characters) {
+            if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) missing += Utf8(c);
+        }
+        EXPECT_TRUE(missing.empty()) << entry.path()
+                                     << " has characters its language's face lacks: " << missing;
+    }
+    EXPECT_EQ(seen.size(), EnumNames<Language>::values.size()) << "texts in every language under " << texts;
+
+    // The texts scenes, stages and prefabs draw: "text_<Language>" fields (and a stage's overrides
+    // of them) in that language's face; "text" fields in whichever language is shown, so in each.
+    std::map<Language, std::map<char32_t, std::string>> drawn;
+    const std::function<void(const Json&, const std::string&)> walk = [&](const Json& j,
+                                                                          const std::string& where) {
+        if (!j.is_structured()) return;
+        for (const auto& item : j.items()) {
+            const std::string& key = item.key();
+            const std::string field =
+                key.substr(key.rfind('.') == std::string::npos ? 0 : key.rfind('.') + 1);
+            if (item.value().is_string() && field == "text") {
+                for (const auto& [language, name] : EnumNames<Language>::values)
+                    CollectCharacters(item.value(), drawn[language], where);
+            } else if (item.value().is_string() && field.starts_with("text_")) {
+                if (const auto language = LanguageFromName(field.substr(5)))
+                    CollectCharacters(item.value(), drawn[*language], where);
+            }
+            walk(item.value(), where);
+        }
+    };
+    for (const char* folder : {"scenes", "stages", "prefabs"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(YAMAKAZE_ASSETS_DIR) / folder)) {
+            if (entry.path().extension() == ".json") walk(ReadJsonFile(entry.path()), entry.path().string());
+        }
+    }
+    ASSERT_EQ(drawn.size(), EnumNames<Language>::values.size());
+    for (const auto& [language, characters] : drawn) {
+        TTF_Font* font = fonts.Font(language, 32);
+        ASSERT_NE(font, nullptr);
+        for (const auto& [c, where] : characters) {
+            EXPECT_TRUE(TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)))
+                << where << " has " << Utf8(c) << ", which the " << LanguageName(language) << " face lacks";
+        }
+    }
 }
 
 }  // namespace
