@@ -57,9 +57,10 @@ public:
     static constexpr int kMaxPixelSize = 1024;
 
     struct Options {
-        /// A Noto Sans CJK collection (.ttc) to use; empty: ask fontconfig for it.
+        /// A Noto Sans CJK collection (.ttc) to use; empty: the shipped faces, else fontconfig.
         std::string collection;
-        /// When the collection is missing, ask fontconfig for another font (false: draw nothing).
+        /// When the collection or the shipped faces are missing, ask fontconfig for another font
+        /// (false, or a build without fontconfig: draw nothing).
         bool systemFallback = true;
         /// The fontconfig family of the brush face per language (indexed by Language) and the
         /// Debian package that installs it, for the message when it is missing.
@@ -78,7 +79,8 @@ public:
     /// The version of the manifest's layout this build reads.
     static constexpr int kShippedFormat = 1;
 
-    /// Finds Noto Sans CJK with fontconfig.
+    /// With the default options: finds Noto Sans CJK with fontconfig, or in a build without it
+    /// takes the build's shipped faces.
     FontLibrary();
     explicit FontLibrary(Options options);
     ~FontLibrary();
