@@ -1,0 +1,326 @@
+#!/usr/bin/env node
+// The browser build played in headless chromium on a phone's screen, by touch, from a fresh save:
+// the title's start, the main menu's first visit, chapter 1's level select, stage "Chapter 01 1"
+// with its first-stage tutorial, the wind dragged to its place, the lever, the Tengu, the success
+// screen; then the page reloaded in the same browser profile, where the progress must still be
+// (the saved stage, stage 2 open in the level select); and two fingers down at once, pinched,
+// without the page scrolling or zooming.
+//
+//   node tests/web/browser-test.mjs [FOLDER (build/web)] [--shots DIR (build/web-shots)]
+//        [--node-modules DIR (build/web-node)] [--keep-profile] [--verbose]
+//
+// Exit code 0: passed; 1: failed (the step, what was wanted and what the page said are printed);
+// 77: skipped (no chromium, no puppeteer-core, no build). tools/web/browser-check installs what
+// is missing and runs it.
+import { mkdirSync, mkdtempSync, rmSync, existsSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { serve } from '../../tools/web/serve.mjs';
+import { GamePage, SkipError, StepError, findChromium, launchBrowser, loadPuppeteer } from './lib/browser.mjs';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+
+// Scenes and controls, by their paths in their scenes (as the script format and the desktop
+// playthrough name them).
+const TITLE = '1 Logo';
+const MENU = '2 Menu';
+const LEVEL_SELECT = '3 Chapter';
+const STAGE = 'Chapter 01 1';
+const STAGE_MENU = '4 Game Scene Menu';
+const START = 'Canvas Main/Button Start';
+const MENU_LEFT = 'Canvas Menu/Button Left';
+const MENU_RIGHT = 'Canvas Menu/Button Right';
+const CHAPTER_CARD = 'Canvas Menu/Carousel/Slider/Card Chapter 01';
+const STAGE_BUTTON = (n) => `Canvas Chapter/Stage ${n}`;
+const TUTORIAL = (p) => `Teaching教學物件/${p}`;
+const WIND = '道具 風 (1)';
+const WIND_PLACE = [1.0, 5.0]; // assets/stages/chapter01_1.solution.jsonc
+const LEVER_STOP = 'Canvas Menu/Lever/Rod A';
+const LEVER_PLAY = 'Canvas Menu/Lever/Rod C';
+const TENGU = 'Stage/Tengu';
+const SUCCESS_NEXT = 'Canvas Success/SuccessNext';
+
+// Game seconds, with a margin over what the game takes (the desktop playthrough's figures).
+const MENU_TOUR = 5.6;
+const SLIDE = 0.7;
+const TITLE_CARD_OPENING = 6.6;
+const PANEL_SETTLE = 0.5;
+const LEVER = 1.0;
+const REACTION = 0.2;
+const BUTTONS_FADE = 0.7;
+const STAGE_TIME_LIMIT = 20;
+const SUCCESS_SEQUENCE = 30;
+// Real time allowed for a wait of `seconds` of game time: the software-rendered browser may run
+// the game slower than real time.
+const realMs = (seconds) => 30_000 + seconds * 4_000;
+
+function parseArgs(argv) {
+  const args = {
+    folder: path.join(repo, 'build', 'web'),
+    shots: path.join(repo, 'build', 'web-shots'),
+    nodeModules: process.env.YAMAKAZE_WEB_NODE ?? path.join(repo, 'build', 'web-node'),
+    keepProfile: false,
+    verbose: false,
+  };
+  let folderGiven = false;
+  for (let i = 0; i < argv.length; ++i) {
+    const a = argv[i];
+    const value = () => {
+      if (i + 1 >= argv.length) throw new Error(`${a} needs a value`);
+      return argv[++i];
+    };
+    if (a === '--shots') args.shots = path.resolve(value());
+    else if (a === '--node-modules') args.nodeModules = path.resolve(value());
+    else if (a === '--keep-profile') args.keepProfile = true;
+    else if (a === '--verbose' || a === '-v') args.verbose = true;
+    else if (!a.startsWith('-') && !folderGiven) {
+      args.folder = path.resolve(a);
+      folderGiven = true;
+    } else throw new Error(`unknown argument "${a}"`);
+  }
+  return args;
+}
+
+const sameValue = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+class Run {
+  constructor(args) {
+    this.args = args;
+    this.shotNumber = 0;
+  }
+
+  say(line) {
+    console.log(`browser test: ${line}`);
+  }
+
+  async shot(name) {
+    const file = path.join(this.args.shots, `${String(++this.shotNumber).padStart(2, '0')}-${name}.png`);
+    await this.game.screenshot(file);
+    this.say(`screenshot ${path.relative(process.cwd(), file) || file}`);
+  }
+
+  async waitScene(step, scene, seconds = 20) {
+    await this.game.until(step, `scene "${scene}" to be loaded`, { do: 'scene', scene }, (s) => s.loaded === true, realMs(seconds));
+  }
+
+  /// A tap on a control that opens `scene`: the scene loaded, the loader's transition over (one
+  /// more finished than before the tap), then a player's reaction time.
+  async tapToOpen(step, object, scene) {
+    const before = await this.game.transitions();
+    await this.game.tap(step, { object });
+    await this.waitScene(step, scene);
+    await this.game.until(step, `the transition to "${scene}" to finish`, { do: 'transitions' }, (s) => s.count > before, realMs(20));
+    await this.game.waitFrames(step, 2);
+    await this.game.waitGame(step, REACTION);
+  }
+
+  async tapPanel(step, panel, timeout) {
+    await this.game.waitActive(step, TUTORIAL(panel), realMs(timeout));
+    await this.game.tap(step, { object: TUTORIAL(panel) });
+  }
+
+  async expectSave(step, key, expected) {
+    const said = await this.game.probe({ do: 'save', key });
+    if (!sameValue(said?.value, expected)) throw new StepError(step, `the save's "${key}" to be ${JSON.stringify(expected)}`, said);
+  }
+
+  async expectActive(step, cases) {
+    for (const [object, wanted] of cases) {
+      const said = await this.game.probe({ do: 'active', object });
+      if (said?.active !== wanted) throw new StepError(step, `"${object}" to be ${wanted ? 'active' : 'inactive'}`, said);
+    }
+  }
+
+  async expectStill(step) {
+    const v = await this.game.viewport();
+    if (v.scrollX !== 0 || v.scrollY !== 0 || v.scale !== 1) {
+      throw new StepError(step, 'the page not to scroll or zoom (scroll 0, 0 and scale 1)', v);
+    }
+  }
+
+  async open() {
+    this.game = await GamePage.open(this.browser, this.server.url, { log: this.args.verbose ? (l) => this.say(l) : () => {} });
+  }
+
+  async title() {
+    await this.game.untilReady('the title');
+    await this.waitScene('the title', TITLE);
+    await this.game.waitGame('the title', 1.0); // the title opens its touches on its first frames
+  }
+
+  async firstVisit() {
+    this.say('a fresh save: the title');
+    await this.open();
+    await this.title();
+    await this.shot('title');
+    await this.expectSave('a fresh save', 'save_stage', 0);
+
+    this.say('the main menu and its first-visit tour');
+    await this.tapToOpen('the title\'s start', START, MENU);
+    await this.game.waitGame('the menu tour', MENU_TOUR);
+    await this.game.tap('the menu\'s right arrow', { object: MENU_RIGHT });
+    await this.game.waitGame('the carousel', SLIDE);
+    await this.game.tap('the menu\'s left arrow', { object: MENU_LEFT });
+    await this.game.waitGame('the carousel', SLIDE);
+    await this.expectSave('the menu tour', 'teaching_MainMenu[0]', false);
+
+    this.say('chapter 1\'s level select');
+    await this.game.waitGame('the carousel', SLIDE);
+    await this.tapToOpen('chapter 1\'s card', CHAPTER_CARD, LEVEL_SELECT);
+    await this.expectActive('chapter 1 for a fresh save', [
+      [STAGE_BUTTON(1), true],
+      [`${STAGE_BUTTON(2)} Closed`, true],
+      [STAGE_BUTTON(2), false],
+    ]);
+
+    this.say(`stage "${STAGE}" and its tutorial`);
+    const before = await this.game.transitions();
+    await this.game.tap('stage 1\'s button', { object: STAGE_BUTTON(1) });
+    await this.waitScene('the stage', STAGE);
+    await this.waitScene('the stage', STAGE_MENU);
+    await this.game.until('the stage', 'the transition to the stage to finish', { do: 'transitions' }, (s) => s.count > before, realMs(20));
+    await this.game.waitFrames('the stage', 2);
+    // The tutorial: panels tapped one after the other; the last but one resets the stage.
+    await this.game.waitActive('the tutorial\'s first panel', TUTORIAL('Panel S0'), realMs(TITLE_CARD_OPENING + 10));
+    await this.game.waitGame('the tutorial\'s first panel', PANEL_SETTLE);
+    await this.game.tap('the tutorial\'s first panel', { object: TUTORIAL('Panel S0') });
+    for (const panel of ['Group S1/Item 0', 'Group S1/Item 2', 'Group S3/Item 0', 'Group S3/Item 3']) {
+      await this.tapPanel(`the tutorial's "${panel}"`, panel, 5);
+    }
+    await this.game.waitActive('the tutorial\'s last panel', TUTORIAL('Panel S5'), realMs(5));
+    await this.game.waitGame('the stage\'s reset', PANEL_SETTLE);
+    await this.game.tap('the tutorial\'s last panel', { object: TUTORIAL('Panel S5') });
+    await this.game.waitGame('the tutorial\'s end', 0.2);
+
+    this.say('the wind to its place, the lever, the Tengu');
+    await this.game.drag(`the wind "${WIND}"`, { object: WIND }, { world: WIND_PLACE }, { seconds: 0.4, hold: 0.05 });
+    await this.game.waitGame('the wind placed', 0.1);
+    await this.expectStill('after the drag');
+    await this.game.tap('the lever to Stop', { object: LEVER_STOP });
+    await this.game.waitGame('the lever', LEVER);
+    await this.game.tap('the lever to Play', { object: LEVER_PLAY });
+    await this.game.waitGame('the lever', LEVER);
+    await this.game.tap('the Tengu', { object: TENGU });
+    await this.game.waitGame('the roll', 1.5);
+    await this.shot('stage-1-1-rolling');
+    await this.game.waitActive('the success screen', SUCCESS_NEXT, realMs(STAGE_TIME_LIMIT + SUCCESS_SEQUENCE));
+    await this.game.waitGame('the success buttons', BUTTONS_FADE);
+    await this.shot('success');
+    await this.expectSave('the success screen', 'save_stage', 1);
+    await this.expectSave('the success screen', 'teaching_Game[1-1]', false);
+    // The save is written to the browser's storage after each commit; a moment for that copy,
+    // as a player would take before closing the page.
+    await this.game.waitGame('the save written', 1.0);
+  }
+
+  async afterReload() {
+    this.say('the page reloaded in the same profile');
+    await this.game.page.reload({ waitUntil: 'load', timeout: 120_000 });
+    this.game.console.length = 0;
+    await this.title();
+    for (const [key, value] of [
+      ['save_stage', 1],
+      ['teaching_Game[1-1]', false],
+      ['teaching_MainMenu[0]', false],
+    ]) {
+      await this.expectSave('the progress after the reload', key, value);
+    }
+    await this.tapToOpen('the title\'s start after the reload', START, MENU);
+    await this.game.waitGame('the carousel', SLIDE);
+    await this.tapToOpen('chapter 1\'s card after the reload', CHAPTER_CARD, LEVEL_SELECT);
+    // Stage 1 cleared: stage 2 open, and stage 1's fragment collected and now shown.
+    await this.expectActive('chapter 1 after the reload', [
+      [STAGE_BUTTON(1), true],
+      [STAGE_BUTTON(2), true],
+      [`${STAGE_BUTTON(2)} Closed`, false],
+      [`${STAGE_BUTTON(3)} Closed`, true],
+    ]);
+    const story = await this.game.save('save_story');
+    if (!Array.isArray(story) || story[0] !== 1) {
+      throw new StepError('chapter 1 after the reload', 'save_story to hold stage 1\'s fragment, revealed (1)', { value: story });
+    }
+    await this.shot('after-reload');
+  }
+
+  async twoFingers() {
+    this.say('two fingers down at once, and a pinch');
+    const step = 'two fingers';
+    const a = { ...(await this.game.where(step, { screen: [340, 160] })), id: this.game.newTouchId() };
+    const b = { ...(await this.game.where(step, { screen: [740, 160] })), id: this.game.newTouchId() };
+    await this.game.touch('touchStart', [a, b]);
+    await this.game.waitFrames(step, 2);
+    await this.game.until(step, 'the game to hold two touches', { do: 'fingers' }, (s) => s.count === 2, realMs(2));
+    // Spread apart over twenty moves, as a zoom gesture.
+    for (let i = 1; i <= 20; ++i) {
+      const d = (i / 20) * 120;
+      await this.game.touch('touchMove', [
+        { ...a, x: a.x - d },
+        { ...b, x: b.x + d },
+      ]);
+      await this.game.waitFrames(step, 1);
+    }
+    await this.game.until(step, 'the game to still hold two touches', { do: 'fingers' }, (s) => s.count === 2, realMs(2));
+    await this.expectStill('the pinch');
+    await this.game.touch('touchEnd', []);
+    await this.game.waitFrames(step, 2);
+    await this.game.until(step, 'the game to hold no touch', { do: 'fingers' }, (s) => s.count === 0, realMs(2));
+    // chromium's own pinch, through its gesture path, must not zoom the page either.
+    await this.game.cdp.send('Input.synthesizePinchGesture', { x: 206, y: 450, scaleFactor: 2, gestureSourceType: 'touch' });
+    await this.game.waitFrames(step, 2);
+    await this.expectStill('chromium\'s pinch gesture');
+    if (!(await this.game.scene(LEVEL_SELECT))) throw new StepError(step, 'the level select to stay', await this.game.probe({ do: 'scene', scene: LEVEL_SELECT }));
+  }
+
+  async main() {
+    const args = this.args;
+    const chromium = findChromium();
+    if (!chromium) throw new SkipError('no chromium (install Debian\'s package "chromium", or set CHROMIUM)');
+    const puppeteer = loadPuppeteer(args.nodeModules);
+    for (const file of ['index.html', 'yamakaze.js', 'yamakaze.wasm']) {
+      if (!existsSync(path.join(args.folder, file))) throw new SkipError(`no browser build in ${args.folder} (${file} missing)`);
+    }
+    mkdirSync(args.shots, { recursive: true });
+    const profile = mkdtempSync(path.join(os.tmpdir(), 'yamakaze-browser-'));
+    this.server = await serve(args.folder, { effort: 'fast' });
+    this.say(`serving ${args.folder} at ${this.server.url}, ${chromium}, profile ${profile}`);
+    try {
+      this.browser = await launchBrowser(puppeteer, chromium, profile);
+      await this.firstVisit();
+      await this.afterReload();
+      await this.twoFingers();
+    } catch (e) {
+      if (this.game) {
+        await this.shot('failure').catch(() => {});
+        if (this.game.console.length) console.log(`browser test: the page's last lines:\n  ${this.game.console.slice(-15).join('\n  ')}`);
+      }
+      throw e;
+    } finally {
+      await this.browser?.close().catch(() => {});
+      await this.server.close();
+      if (!args.keepProfile) rmSync(profile, { recursive: true, force: true });
+    }
+  }
+}
+
+let args;
+try {
+  args = parseArgs(process.argv.slice(2));
+} catch (e) {
+  console.error(`browser test: ${e.message}`);
+  process.exit(2);
+}
+const started = Date.now();
+try {
+  await new Run(args).main();
+  console.log(`browser test: passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  process.exit(0);
+} catch (e) {
+  if (e instanceof SkipError) {
+    console.log(`browser test skipped: ${e.message}`);
+    process.exit(77);
+  }
+  console.log(`browser test failed: ${e instanceof StepError ? e.message : e.stack ?? e}`);
+  process.exit(1);
+}
