@@ -19,42 +19,28 @@ import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../tools/web/serve.mjs';
 import { GamePage, SkipError, StepError, findChromium, launchBrowser, loadPuppeteer } from './lib/browser.mjs';
+import {
+  CHAPTER_CARD,
+  GameFlow,
+  LEVEL_SELECT,
+  LEVER,
+  LEVER_PLAY,
+  LEVER_STOP,
+  MENU,
+  SLIDE,
+  STAGE_BUTTON,
+  START,
+  SUCCESS_NEXT,
+  TENGU,
+  WIND,
+  WIND_PLACE,
+  BUTTONS_FADE,
+  STAGE_TIME_LIMIT,
+  SUCCESS_SEQUENCE,
+  realMs,
+} from './lib/flow.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
-
-// Scenes and controls, by their paths in their scenes (as the script format and the desktop
-// playthrough name them).
-const TITLE = '1 Logo';
-const MENU = '2 Menu';
-const LEVEL_SELECT = '3 Chapter';
-const STAGE = 'Chapter 01 1';
-const STAGE_MENU = '4 Game Scene Menu';
-const START = 'Canvas Main/Button Start';
-const MENU_LEFT = 'Canvas Menu/Button Left';
-const MENU_RIGHT = 'Canvas Menu/Button Right';
-const CHAPTER_CARD = 'Canvas Menu/Carousel/Slider/Card Chapter 01';
-const STAGE_BUTTON = (n) => `Canvas Chapter/Stage ${n}`;
-const TUTORIAL = (p) => `Teaching教學物件/${p}`;
-const WIND = '道具 風 (1)';
-const WIND_PLACE = [1.0, 5.0]; // assets/stages/chapter01_1.solution.jsonc
-const LEVER_STOP = 'Canvas Menu/Lever/Rod A';
-const LEVER_PLAY = 'Canvas Menu/Lever/Rod C';
-const TENGU = 'Stage/Tengu';
-const SUCCESS_NEXT = 'Canvas Success/SuccessNext';
-
-// Game seconds, with a margin over what the game takes (the desktop playthrough's figures).
-const MENU_TOUR = 5.6;
-const SLIDE = 0.7;
-const TITLE_CARD_OPENING = 6.6;
-const PANEL_SETTLE = 0.5;
-const LEVER = 1.0;
-const REACTION = 0.2;
-const BUTTONS_FADE = 0.7;
-const STAGE_TIME_LIMIT = 20;
-const SUCCESS_SEQUENCE = 30;
-// Real time allowed for a wait of `seconds` of game time: the software-rendered browser may run
-// the game slower than real time.
-const realMs = (seconds) => 30_000 + seconds * 4_000;
 
 function parseArgs(argv) {
   const args = {
@@ -83,71 +69,14 @@ function parseArgs(argv) {
   return args;
 }
 
-const sameValue = (a, b) => JSON.stringify(a) === JSON.stringify(b);
-
-class Run {
+class Run extends GameFlow {
   constructor(args) {
+    super({ shots: args.shots, label: 'browser test' });
     this.args = args;
-    this.shotNumber = 0;
-  }
-
-  say(line) {
-    console.log(`browser test: ${line}`);
-  }
-
-  async shot(name) {
-    const file = path.join(this.args.shots, `${String(++this.shotNumber).padStart(2, '0')}-${name}.png`);
-    await this.game.screenshot(file);
-    this.say(`screenshot ${path.relative(process.cwd(), file) || file}`);
-  }
-
-  async waitScene(step, scene, seconds = 20) {
-    await this.game.until(step, `scene "${scene}" to be loaded`, { do: 'scene', scene }, (s) => s.loaded === true, realMs(seconds));
-  }
-
-  /// A tap on a control that opens `scene`: the scene loaded, the loader's transition over (one
-  /// more finished than before the tap), then a player's reaction time.
-  async tapToOpen(step, object, scene) {
-    const before = await this.game.transitions();
-    await this.game.tap(step, { object });
-    await this.waitScene(step, scene);
-    await this.game.until(step, `the transition to "${scene}" to finish`, { do: 'transitions' }, (s) => s.count > before, realMs(20));
-    await this.game.waitFrames(step, 2);
-    await this.game.waitGame(step, REACTION);
-  }
-
-  async tapPanel(step, panel, timeout) {
-    await this.game.waitActive(step, TUTORIAL(panel), realMs(timeout));
-    await this.game.tap(step, { object: TUTORIAL(panel) });
-  }
-
-  async expectSave(step, key, expected) {
-    const said = await this.game.probe({ do: 'save', key });
-    if (!sameValue(said?.value, expected)) throw new StepError(step, `the save's "${key}" to be ${JSON.stringify(expected)}`, said);
-  }
-
-  async expectActive(step, cases) {
-    for (const [object, wanted] of cases) {
-      const said = await this.game.probe({ do: 'active', object });
-      if (said?.active !== wanted) throw new StepError(step, `"${object}" to be ${wanted ? 'active' : 'inactive'}`, said);
-    }
-  }
-
-  async expectStill(step) {
-    const v = await this.game.viewport();
-    if (v.scrollX !== 0 || v.scrollY !== 0 || v.scale !== 1) {
-      throw new StepError(step, 'the page not to scroll or zoom (scroll 0, 0 and scale 1)', v);
-    }
   }
 
   async open() {
     this.game = await GamePage.open(this.browser, this.server.url, { log: this.args.verbose ? (l) => this.say(l) : () => {} });
-  }
-
-  async title() {
-    await this.game.untilReady('the title');
-    await this.waitScene('the title', TITLE);
-    await this.game.waitGame('the title', 1.0); // the title opens its touches on its first frames
   }
 
   async firstVisit() {
@@ -157,42 +86,15 @@ class Run {
     await this.shot('title');
     await this.expectSave('a fresh save', 'save_stage', 0);
 
-    this.say('the main menu and its first-visit tour');
-    await this.tapToOpen('the title\'s start', START, MENU);
-    await this.game.waitGame('the menu tour', MENU_TOUR);
-    await this.game.tap('the menu\'s right arrow', { object: MENU_RIGHT });
-    await this.game.waitGame('the carousel', SLIDE);
-    await this.game.tap('the menu\'s left arrow', { object: MENU_LEFT });
-    await this.game.waitGame('the carousel', SLIDE);
-    await this.expectSave('the menu tour', 'teaching_MainMenu[0]', false);
-
-    this.say('chapter 1\'s level select');
-    await this.game.waitGame('the carousel', SLIDE);
-    await this.tapToOpen('chapter 1\'s card', CHAPTER_CARD, LEVEL_SELECT);
+    await this.menuFirstVisit();
+    await this.openChapter1();
     await this.expectActive('chapter 1 for a fresh save', [
       [STAGE_BUTTON(1), true],
       [`${STAGE_BUTTON(2)} Closed`, true],
       [STAGE_BUTTON(2), false],
     ]);
-
-    this.say(`stage "${STAGE}" and its tutorial`);
-    const before = await this.game.transitions();
-    await this.game.tap('stage 1\'s button', { object: STAGE_BUTTON(1) });
-    await this.waitScene('the stage', STAGE);
-    await this.waitScene('the stage', STAGE_MENU);
-    await this.game.until('the stage', 'the transition to the stage to finish', { do: 'transitions' }, (s) => s.count > before, realMs(20));
-    await this.game.waitFrames('the stage', 2);
-    // The tutorial: panels tapped one after the other; the last but one resets the stage.
-    await this.game.waitActive('the tutorial\'s first panel', TUTORIAL('Panel S0'), realMs(TITLE_CARD_OPENING + 10));
-    await this.game.waitGame('the tutorial\'s first panel', PANEL_SETTLE);
-    await this.game.tap('the tutorial\'s first panel', { object: TUTORIAL('Panel S0') });
-    for (const panel of ['Group S1/Item 0', 'Group S1/Item 2', 'Group S3/Item 0', 'Group S3/Item 3']) {
-      await this.tapPanel(`the tutorial's "${panel}"`, panel, 5);
-    }
-    await this.game.waitActive('the tutorial\'s last panel', TUTORIAL('Panel S5'), realMs(5));
-    await this.game.waitGame('the stage\'s reset', PANEL_SETTLE);
-    await this.game.tap('the tutorial\'s last panel', { object: TUTORIAL('Panel S5') });
-    await this.game.waitGame('the tutorial\'s end', 0.2);
+    await this.openStage1();
+    await this.firstStageTutorial();
 
     this.say('the wind to its place, the lever, the Tengu');
     await this.game.drag(`the wind "${WIND}"`, { object: WIND }, { world: WIND_PLACE }, { seconds: 0.4, hold: 0.05 });
