@@ -149,29 +149,17 @@ class Run extends GameFlow {
   async twoFingers() {
     this.say('two fingers down at once, and a pinch');
     const step = 'two fingers';
-    const a = { ...(await this.game.where(step, { screen: [340, 160] })), id: this.game.newTouchId() };
-    const b = { ...(await this.game.where(step, { screen: [740, 160] })), id: this.game.newTouchId() };
-    await this.game.touch('touchStart', [a, b]);
-    await this.game.waitFrames(step, 2);
-    await this.game.until(step, 'the game to hold two touches', { do: 'fingers' }, (s) => s.count === 2, realMs(2));
-    // Spread apart over twenty moves, as a zoom gesture.
-    for (let i = 1; i <= 20; ++i) {
-      const d = (i / 20) * 120;
-      await this.game.touch('touchMove', [
-        { ...a, x: a.x - d },
-        { ...b, x: b.x + d },
-      ]);
-      await this.game.waitFrames(step, 1);
-    }
-    await this.game.until(step, 'the game to still hold two touches', { do: 'fingers' }, (s) => s.count === 2, realMs(2));
-    await this.expectStill('the pinch');
-    await this.game.touch('touchEnd', []);
-    await this.game.waitFrames(step, 2);
+    const a = await this.game.where(step, { screen: [340, 160] });
+    const b = await this.game.where(step, { screen: [740, 160] });
+    await this.game.pinch(step, a, b, {
+      spread: 120,
+      whileDown: async (when) => {
+        await this.game.until(step, `the game to hold two touches (${when})`, { do: 'fingers' }, (s) => s.count === 2, realMs(2));
+        await this.expectStill(`the pinch (${when})`);
+      },
+    });
     await this.game.until(step, 'the game to hold no touch', { do: 'fingers' }, (s) => s.count === 0, realMs(2));
-    // chromium's own pinch, through its gesture path, must not zoom the page either.
-    await this.game.cdp.send('Input.synthesizePinchGesture', { x: 206, y: 450, scaleFactor: 2, gestureSourceType: 'touch' });
-    await this.game.waitFrames(step, 2);
-    await this.expectStill('chromium\'s pinch gesture');
+    await this.expectStill('the pinch (lifted)');
     if (!(await this.game.scene(LEVEL_SELECT))) throw new StepError(step, 'the level select to stay', await this.game.probe({ do: 'scene', scene: LEVEL_SELECT }));
   }
 

@@ -91,6 +91,14 @@ export class GamePage {
     const page = await browser.newPage();
     await page.setViewport(PHONE);
     const game = new GamePage(page, await page.createCDPSession(), log);
+    // Every touch event as it comes back up to the window, after the page's own handlers: whether
+    // they kept it from the browser (scrolling, zooming, a long-press menu).
+    await page.evaluateOnNewDocument(() => {
+      window.__yamakazeTouchesSeen = [];
+      for (const type of ['touchstart', 'touchmove', 'touchend']) {
+        window.addEventListener(type, (e) => window.__yamakazeTouchesSeen.push({ type, cancelable: e.cancelable, prevented: e.defaultPrevented }), { passive: true });
+      }
+    });
     page.on('console', (m) => game.console.push(`${m.type()}: ${m.text()}`));
     page.on('pageerror', (e) => game.console.push(`page error: ${e.message}`));
     if (url) await page.goto(url, { waitUntil: 'load', timeout: 120_000 });
@@ -242,8 +250,55 @@ export class GamePage {
     await this.waitFrames(step, 1);
   }
 
+  /// Two fingers down at once at `a` and `b` (CSS pixels), spread `spread` pixels apart each over
+  /// `moves` frames, as a zoom gesture; `whileDown` runs with both still down; then both lift.
+  async pinch(step, a, b, { spread = 120, moves = 20, whileDown = async () => {} } = {}) {
+    const pa = { ...a, id: this.newTouchId() };
+    const pb = { ...b, id: this.newTouchId() };
+    await this.touch('touchStart', [pa, pb]);
+    await this.waitFrames(step, 2);
+    await whileDown('down');
+    for (let i = 1; i <= moves; ++i) {
+      const d = (i / moves) * spread;
+      await this.touch('touchMove', [
+        { ...pa, x: pa.x - d },
+        { ...pb, x: pb.x + d },
+      ]);
+      await this.waitFrames(step, 1);
+    }
+    await whileDown('spread');
+    await this.touch('touchEnd', []);
+    await this.waitFrames(step, 2);
+  }
+
   async screenshot(file) {
     await this.page.screenshot({ path: file });
+  }
+
+  /// What keeps the browser from scrolling or zooming the page under a player's fingers: the
+  /// canvas's touch-action, the viewport's zoom limits, whether the page has anywhere to scroll to,
+  /// and the touches the page left to the browser: those whose touchstart it did not prevent (a
+  /// prevented start keeps the whole touch from scrolling or zooming, so its moves may pass).
+  /// (Headless chromium zooms an ordinary page under two spreading fingers, but scrolls none under
+  /// one finger's swipe: what would scroll a phone's page is seen here only in these.)
+  defences() {
+    return this.page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const meta = document.querySelector('meta[name=viewport]')?.content ?? '';
+      const x = window.scrollX;
+      const y = window.scrollY;
+      window.scrollTo(x + 200, y + 200);
+      const scrolls = window.scrollX !== x || window.scrollY !== y;
+      window.scrollTo(x, y);
+      const seen = window.__yamakazeTouchesSeen ?? [];
+      return {
+        touchAction: canvas ? getComputedStyle(canvas).touchAction : null,
+        noZoom: /user-scalable\s*=\s*(no|0)/i.test(meta) || /maximum-scale\s*=\s*1(\.0*)?(\D|$)/i.test(meta),
+        scrolls,
+        touches: seen.length,
+        letThrough: seen.filter((e) => e.type === 'touchstart' && e.cancelable && !e.prevented).map((e) => e.type),
+      };
+    });
   }
 
   /// How the page sits: its scroll and its pinch zoom.

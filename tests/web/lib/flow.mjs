@@ -93,10 +93,16 @@ export class GameFlow {
     }
   }
 
+  /// The page where it was (no scroll, no zoom), and holding what keeps it there (browser.mjs,
+  /// defences).
   async expectStill(step) {
     const v = await this.game.viewport();
     if (v.scrollX !== 0 || v.scrollY !== 0 || v.scale !== 1) {
       throw new StepError(step, 'the page not to scroll or zoom (scroll 0, 0 and scale 1)', v);
+    }
+    const d = await this.game.defences();
+    if (d.touchAction !== 'none' || !d.noZoom || d.scrolls || d.letThrough.length > 0) {
+      throw new StepError(step, 'the page to keep touches from the browser: touch-action none on the canvas, a viewport without zoom, nothing to scroll to, every touchstart prevented', d);
     }
   }
 
