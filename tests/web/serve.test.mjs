@@ -46,6 +46,7 @@ before(() => {
   files['yamakaze.wasm'] = Buffer.concat([Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]), Buffer.alloc(5000, 7)]);
   files['yamakaze.data'] = Buffer.alloc(3000, 42);
   files['picture.png'] = Buffer.from([0x89, 0x50, 0x4e, 0x47, 1, 2, 3, 4]);
+  files['sub/music.ogg'] = Buffer.concat([Buffer.from('OggS'), Buffer.alloc(2000, 0)]);
   files['sub/index.html'] = Buffer.from('<p>inner</p>');
   for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(root, name), bytes);
   writeFileSync(path.join(top, 'secret.txt'), 'not for the web');
@@ -68,6 +69,7 @@ describe('the server', () => {
       ['/yamakaze.wasm', 'application/wasm', 'yamakaze.wasm'],
       ['/yamakaze.data', 'application/octet-stream', 'yamakaze.data'],
       ['/picture.png', 'image/png', 'picture.png'],
+      ['/sub/music.ogg', 'audio/ogg', 'sub/music.ogg'],
       ['/sub/', 'text/html; charset=utf-8', 'sub/index.html'],
       ['/yamakaze.js?v=2', 'text/javascript; charset=utf-8', 'yamakaze.js'],
     ]) {
@@ -79,7 +81,7 @@ describe('the server', () => {
     }
   });
 
-  test('compresses as the request accepts, the same bytes each time, never a picture', async () => {
+  test('compresses as the request accepts, the same bytes each time, never a picture or a sound', async () => {
     for (const [accept, wanted] of [
       ['br, gzip, deflate', 'br'],
       ['gzip, deflate', 'gzip'],
@@ -100,9 +102,11 @@ describe('the server', () => {
         assert.equal(first.headers.vary, 'Accept-Encoding');
       }
     }
-    const png = await get(server.port, '/picture.png', { 'accept-encoding': 'br, gzip' });
-    assert.equal(png.headers['content-encoding'], undefined);
-    assert.deepEqual(png.body, files['picture.png']);
+    for (const file of ['picture.png', 'sub/music.ogg']) {
+      const r = await get(server.port, `/${file}`, { 'accept-encoding': 'br, gzip' });
+      assert.equal(r.headers['content-encoding'], undefined, file);
+      assert.deepEqual(r.body, files[file], file);
+    }
   });
 
   test('refuses every way out of its folder', async () => {

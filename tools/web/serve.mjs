@@ -34,12 +34,20 @@ export const MIME_TYPES = {
   '.jpg': 'image/jpeg',
   '.svg': 'image/svg+xml',
   '.ico': 'image/x-icon',
+  '.webp': 'image/webp',
+  '.ogg': 'audio/ogg',
+  '.opus': 'audio/ogg',
+  '.mp3': 'audio/mpeg',
+  '.wav': 'audio/wav',
+  '.woff2': 'font/woff2',
+  '.ttf': 'font/ttf',
+  '.otf': 'font/otf',
   '.txt': 'text/plain; charset=utf-8',
   '.webmanifest': 'application/manifest+json',
 };
 
 // Already compressed formats gain nothing from a second pass.
-const STORED_AS_IS = new Set(['.png', '.jpg', '.ico']);
+const STORED_AS_IS = new Set(['.png', '.jpg', '.ico', '.webp', '.ogg', '.opus', '.mp3', '.woff2']);
 
 export function mimeType(file) {
   return MIME_TYPES[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
