@@ -12,7 +12,7 @@
 // Exit code 0: passed; 1: failed (the step, what was wanted and what the page said are printed);
 // 77: skipped (no chromium, no puppeteer-core, no build). tools/web/browser-check installs what
 // is missing and runs it.
-import { mkdirSync, mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -99,6 +99,7 @@ class Run extends GameFlow {
     this.say('the wind to its place, the lever, the Tengu');
     await this.game.drag(`the wind "${WIND}"`, { object: WIND }, { world: WIND_PLACE }, { seconds: 0.4, hold: 0.05 });
     await this.game.waitGame('the wind placed', 0.1);
+    await this.shot('stage-1-1-set');
     await this.expectStill('after the drag');
     await this.game.tap('the lever to Stop', { object: LEVER_STOP });
     await this.game.waitGame('the lever', LEVER);
@@ -172,6 +173,8 @@ class Run extends GameFlow {
       if (!existsSync(path.join(args.folder, file))) throw new SkipError(`no browser build in ${args.folder} (${file} missing)`);
     }
     mkdirSync(args.shots, { recursive: true });
+    // The screenshots of an earlier run would mix with these.
+    for (const old of readdirSync(args.shots).filter((f) => /^\d\d-[\w-]+\.png$/.test(f))) rmSync(path.join(args.shots, old));
     const profile = mkdtempSync(path.join(os.tmpdir(), 'yamakaze-browser-'));
     this.server = await serve(args.folder, { effort: 'fast' });
     this.say(`serving ${args.folder} at ${this.server.url}, ${chromium}, profile ${profile}`);
