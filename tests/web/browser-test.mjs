@@ -121,7 +121,6 @@ class Run extends GameFlow {
   async afterReload() {
     this.say('the page reloaded in the same profile');
     await this.game.page.reload({ waitUntil: 'load', timeout: 120_000 });
-    this.game.console.length = 0;
     await this.title();
     for (const [key, value] of [
       ['save_stage', 1],
@@ -183,6 +182,9 @@ class Run extends GameFlow {
       await this.firstVisit();
       await this.afterReload();
       await this.twoFingers();
+      // What the page reported as errors on the way (both visits), for whoever reads the log.
+      const errors = [...new Set(this.game.console.filter((l) => l.startsWith('error:') || l.startsWith('page error:')))];
+      if (errors.length) this.say(`the page reported these errors:\n  ${errors.join('\n  ')}`);
     } catch (e) {
       if (this.game) {
         await this.shot('failure').catch(() => {});

@@ -99,7 +99,10 @@ export class GamePage {
         window.addEventListener(type, (e) => window.__yamakazeTouchesSeen.push({ type, cancelable: e.cancelable, prevented: e.defaultPrevented }), { passive: true });
       }
     });
-    page.on('console', (m) => game.console.push(`${m.type()}: ${m.text()}`));
+    page.on('console', (m) => {
+      // The software rasteriser's notes on its own speed say nothing about the game.
+      if (!/GL Driver Message/.test(m.text())) game.console.push(`${m.type()}: ${m.text()}`);
+    });
     page.on('pageerror', (e) => game.console.push(`page error: ${e.message}`));
     if (url) await page.goto(url, { waitUntil: 'load', timeout: 120_000 });
     return game;
