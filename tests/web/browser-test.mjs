@@ -99,6 +99,12 @@ class Run extends GameFlow {
     this.say('the wind to its place, the lever, the Tengu');
     await this.game.drag(`the wind "${WIND}"`, { object: WIND }, { world: WIND_PLACE }, { seconds: 0.4, hold: 0.05 });
     await this.game.waitGame('the wind placed', 0.1);
+    // The wind where it was dropped: the point a touch reaches it within its size of the target.
+    const placed = await this.game.where('the wind placed', { object: WIND });
+    const target = await this.game.where('the wind placed', { world: WIND_PLACE });
+    if (Math.hypot(placed.x - target.x, placed.y - target.y) > 40) {
+      throw new StepError('the wind placed', `"${WIND}" at world ${JSON.stringify(WIND_PLACE)} (CSS ${target.x.toFixed(0)}, ${target.y.toFixed(0)})`, placed);
+    }
     await this.shot('stage-1-1-set');
     await this.expectStill('after the drag');
     await this.game.tap('the lever to Stop', { object: LEVER_STOP });
