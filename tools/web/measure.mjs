@@ -3,11 +3,13 @@
 // 915 CSS pixels at 2.625, touch), served as a web server would serve it (tools/web/serve.mjs,
 // brotli or gzip at their best, made before the first request):
 //   - bytes transferred for the page load: every response's encoded length as the browser's
-//     network events count it (headers included), up to the game's first frame and the network
-//     quiet after it, beside the bytes the responses unpack to;
+//     network events count it (headers included), up to the game's first frame (what the player
+//     waits for), and in all once the network is quiet (the music the page fetches after the title),
+//     beside the bytes the responses unpack to;
 //   - the time from navigation start to window.yamakaze.ready (the first frame of the title);
 //   - frames per second over 10 s inside stage 1-1 (reached by touch from a fresh save, its tutorial's
-//     first panel up): the page's animation frames and the game's own frame count.
+//     first panel up): the page's animation frames and the game's own frame count, and the game's
+//     own time per frame (its frame function timed by the page).
 //
 //   node tools/web/measure.mjs [FOLDER (build/web)] [--json FILE] [--seconds 10]
 //        [--node-modules DIR (build/web-node)]
@@ -88,8 +90,11 @@ class Traffic {
     });
   }
 
+  // Until nothing has moved for `ms`, counted from now at the earliest: a fetch the page starts
+  // right after this call is waited for.
   async quiet(ms, timeoutMs) {
     const end = Date.now() + timeoutMs;
+    this.lastActivity = Math.max(this.lastActivity, Date.now());
     while (Date.now() < end) {
       const open = [...this.responses.values()].some((r) => !r.finished);
       if (!open && Date.now() - this.lastActivity >= ms) return;
@@ -143,7 +148,10 @@ async function measure(args) {
     await game.untilReady('the page load');
     const readyMs = await game.page.evaluate(() => window.__yamakazeReadyAt ?? null);
     if (typeof readyMs !== 'number') throw new StepError('the page load', 'the moment window.yamakaze.ready settled', { readyMs });
-    await traffic.quiet(1000, 30_000);
+    // What the player waits for: the bytes in by the title's first frame. The page goes on to fetch
+    // the music in the background; everything is counted once the network is quiet.
+    const atReady = traffic.totals();
+    await traffic.quiet(1000, 120_000);
     const load = traffic.totals();
 
     // Into stage 1-1 by touch, as a fresh save gets there.
@@ -155,29 +163,56 @@ async function measure(args) {
     await flow.openChapter1();
     await flow.openStage1();
 
+    // The game's own time per frame: the browser's calls of its frame, timed around each one (the
+    // wasm and the GL calls it makes; the drawing is the GPU's, here the software rasteriser's).
+    await game.page.evaluate(() => {
+      window.__yamakazeFrameMs = 0;
+      window.__yamakazeFrameCount = 0;
+      Module.preMainLoop = () => { window.__yamakazeFrameAt = performance.now(); };
+      Module.postMainLoop = () => {
+        window.__yamakazeFrameMs += performance.now() - window.__yamakazeFrameAt;
+        ++window.__yamakazeFrameCount;
+      };
+    });
     const before = await game.frames();
-    const page = await game.page.evaluate(
-      (ms) =>
-        new Promise((resolve) => {
-          let frames = 0;
-          let first = null;
-          const tick = (t) => {
-            if (first === null) first = t;
-            else ++frames;
-            if (t - first < ms) requestAnimationFrame(tick);
-            else resolve({ frames, ms: t - first });
-          };
-          requestAnimationFrame(tick);
-        }),
-      args.seconds * 1000,
-    );
+    const animationFrames = (ms) =>
+      game.page.evaluate(
+        (ms) =>
+          new Promise((resolve) => {
+            let frames = 0;
+            let first = null;
+            const tick = (t) => {
+              if (first === null) first = t;
+              else ++frames;
+              if (t - first < ms) requestAnimationFrame(tick);
+              else resolve({ frames, ms: t - first });
+            };
+            requestAnimationFrame(tick);
+          }),
+        ms,
+      );
+    const page = await animationFrames(args.seconds * 1000);
     const after = await game.frames();
+    const timed = await game.page.evaluate(() => ({ ms: window.__yamakazeFrameMs, frames: window.__yamakazeFrameCount }));
+    // The same stage with a seventh of the pixels (a device pixel ratio of 1): how much of the
+    // frame rate the rasteriser's filling takes.
+    await game.page.setViewport({ ...PHONE, deviceScaleFactor: 1 });
+    // The emulated ratio changes no CSS size, so the page hears of it from no resize of its own.
+    await game.page.evaluate(() => window.dispatchEvent(new Event('resize')));
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const canvas = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    if (canvas[0] !== PHONE.width) throw new StepError('the frame rate with fewer pixels', 'the canvas to be 412 pixels wide', { canvas });
+    const fewerPixels = await animationFrames(Math.min(args.seconds, 5) * 1000);
     if (!(await game.scene('Chapter 01 1'))) throw new StepError('the frame count', 'stage 1-1 to stay loaded', await game.probe({ do: 'scene', scene: 'Chapter 01 1' }));
 
     const seconds = page.ms / 1000;
     return {
       viewport: PHONE,
-      load: { transferredBytes: load.encoded, unpackedBytes: load.decoded, responses: load.responses, files: load.files },
+      load: {
+        transferredBytes: atReady.encoded, unpackedBytes: atReady.decoded, responses: atReady.responses,
+        totalTransferredBytes: load.encoded, totalUnpackedBytes: load.decoded, totalResponses: load.responses,
+        files: load.files,
+      },
       readySeconds: readyMs / 1000,
       stage: {
         scene: 'Chapter 01 1',
@@ -187,6 +222,8 @@ async function measure(args) {
         gameFrames: after.frames - before.frames,
         gameFps: (after.frames - before.frames) / seconds,
         gameSeconds: after.gameSeconds - before.gameSeconds,
+        frameCpuMs: timed.frames ? timed.ms / timed.frames : null,
+        ratio1AnimationFps: fewerPixels.frames / (fewerPixels.ms / 1000),
       },
     };
   } finally {
@@ -205,9 +242,12 @@ try {
 }
 try {
   const f = await measure(args);
-  console.log(`page load transferred: ${f.load.transferredBytes} bytes (${mb(f.load.transferredBytes)}) in ${f.load.responses} responses, ${f.load.unpackedBytes} bytes unpacked (${mb(f.load.unpackedBytes)})`);
+  console.log(`transferred by the title's first frame: ${f.load.transferredBytes} bytes (${mb(f.load.transferredBytes)}) in ${f.load.responses} responses, ${f.load.unpackedBytes} bytes unpacked (${mb(f.load.unpackedBytes)})`);
+  console.log(`transferred in all (the music fetched after the title): ${f.load.totalTransferredBytes} bytes (${mb(f.load.totalTransferredBytes)}) in ${f.load.totalResponses} responses`);
   console.log(`navigation start to yamakaze.ready: ${f.readySeconds.toFixed(2)} s`);
   console.log(`stage 1-1 animation frames: ${f.stage.animationFps.toFixed(1)} fps (${f.stage.animationFrames} in ${f.stage.seconds.toFixed(1)} s)`);
+  console.log(`stage 1-1 at a device pixel ratio of 1: ${f.stage.ratio1AnimationFps.toFixed(1)} fps`);
+  if (f.stage.frameCpuMs !== null) console.log(`stage 1-1, the game's own time per frame: ${f.stage.frameCpuMs.toFixed(2)} ms`);
   console.log(`stage 1-1 game frames: ${f.stage.gameFps.toFixed(1)} fps (${f.stage.gameFrames} in ${f.stage.seconds.toFixed(1)} s, ${f.stage.gameSeconds.toFixed(2)} game seconds)`);
   if (args.json) {
     writeFileSync(args.json, `${JSON.stringify({ folder: args.folder, measuredAt: new Date().toISOString(), ...f }, null, 2)}\n`);
