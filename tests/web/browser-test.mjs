@@ -3,8 +3,9 @@
 // the title's start, the main menu's first visit, chapter 1's level select, stage "Chapter 01 1"
 // with its first-stage tutorial, the wind dragged to its place, the lever, the Tengu, the success
 // screen; then the page reloaded in the same browser profile, where the progress must still be
-// (the saved stage, stage 2 open in the level select); and two fingers down at once, pinched,
-// without the page scrolling or zooming.
+// (the saved stage, stage 2 open in the level select); two fingers down at once, pinched,
+// without the page scrolling or zooming; and a saved value changed in the browser's storage,
+// which the next visit reads as nothing.
 //
 //   node tests/web/browser-test.mjs [FOLDER (build/web)] [--shots DIR (build/web-shots)]
 //        [--node-modules DIR (build/web-node)] [--keep-profile] [--verbose]
@@ -169,6 +170,52 @@ class Run extends GameFlow {
     if (!(await this.game.scene(LEVEL_SELECT))) throw new StepError(step, 'the level select to stay', await this.game.probe({ do: 'scene', scene: LEVEL_SELECT }));
   }
 
+  /// A saved value changed in the browser's storage behind the game's back reads as nothing on the
+  /// next visit (its MAC no longer verifies), and the rest of the save still does.
+  async tamperedAfterReload() {
+    this.say('a saved value changed in the browser\'s storage, and the page reloaded');
+    const step = 'the tampered value';
+    // Everything committed and checkpointed into the database file, as when the page is left.
+    await this.game.page.evaluate(() => Module._yamakaze_page_hidden());
+    const changed = await this.game.page.evaluate(async (key) => {
+      // The leaf cell of `key` in the kv table: a record header of 3 bytes (the key's text type,
+      // the value's blob type, both one byte), the key, then the value, whose last byte (its MAC's)
+      // is flipped. In the -wal file the frame's checksum then fails, so the database file's copy,
+      // flipped too, is the one read.
+      const name = new TextEncoder().encode(key);
+      let flipped = 0;
+      for (const file of ['/save/device.sqlite', '/save/device.sqlite-wal']) {
+        let bytes;
+        try {
+          bytes = Module.FS.readFile(file);
+        } catch (e) {
+          continue;
+        }
+        for (let at = 3; at + name.length < bytes.length; ++at) {
+          if (bytes[at - 3] !== 3 || bytes[at - 2] !== 13 + 2 * name.length) continue;
+          const blobType = bytes[at - 1];
+          if (blobType < 12 || blobType % 2 !== 0) continue;
+          if (!name.every((b, i) => bytes[at + i] === b)) continue;
+          const last = at + name.length + (blobType - 12) / 2 - 1;
+          if (last >= bytes.length) continue;
+          bytes[last] ^= 0x5a;
+          ++flipped;
+        }
+        Module.FS.writeFile(file, bytes);
+      }
+      await new Promise((resolve, reject) => Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve())));
+      return flipped;
+    }, 'save_stage');
+    if (!(changed >= 1)) throw new StepError(step, 'the record of "save_stage" in the stored database', { changed });
+    await this.game.page.reload({ waitUntil: 'load', timeout: 120_000 });
+    await this.title();
+    const said = await this.game.probe({ do: 'save', key: 'save_stage' });
+    if (said?.value !== null || said?.state !== 'tampered') {
+      throw new StepError(step, '"save_stage" to read as nothing, tampered', said);
+    }
+    await this.expectSave(step, 'teaching_Game[1-1]', false);
+  }
+
   async main() {
     const args = this.args;
     const chromium = findChromium();
@@ -188,6 +235,7 @@ class Run extends GameFlow {
       await this.firstVisit();
       await this.afterReload();
       await this.twoFingers();
+      await this.tamperedAfterReload();
       // What the page reported as errors on the way (both visits), for whoever reads the log.
       const errors = [...new Set(this.game.console.filter((l) => l.startsWith('error:') || l.startsWith('page error:')))];
       if (errors.length) this.say(`the page reported these errors:\n  ${errors.join('\n  ')}`);
