@@ -495,16 +495,21 @@ void App::Running::HandleEvent(const SDL_Event& event) {
         world.CollectUnused();
     }
     switch (PlatformEventOf(event)) {
-        case PlatformEvent::Background:
-            // A phone stops the frames right after this event: no time for a fade.
-            lifecycle_->ToBackground(
-                world, event.type == SDL_APP_WILLENTERBACKGROUND ? 0.0f : Lifecycle::kFadeSeconds);
+        case PlatformEvent::Background: {
+            // A phone stops the frames right after this event, and a browser those of a hidden
+            // page: no time for a fade (its sound would go on at full volume).
+            const bool framesStop =
+                event.type == SDL_APP_WILLENTERBACKGROUND ||
+                (kWebBuild && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_HIDDEN);
+            lifecycle_->ToBackground(world, framesStop ? 0.0f : Lifecycle::kFadeSeconds);
             break;
+        }
         case PlatformEvent::Foreground:
             lifecycle_->ToForeground(world);
             break;
         case PlatformEvent::Back:
-            if (lifecycle_->Back(world) == BackAnswer::AskToQuit && app_.AskToQuit(*screen_))
+            // A page cannot close itself: there the title's back asks nothing and the game goes on.
+            if (lifecycle_->Back(world) == BackAnswer::AskToQuit && !kWebBuild && app_.AskToQuit(*screen_))
                 running_ = false;
             break;
         case PlatformEvent::ToggleFullscreen:
@@ -635,7 +640,10 @@ int App::LoopUntilDone(std::unique_ptr<Running> run) {
 
 int App::Run(const std::function<void(World&, AssetDatabase&)>& onStart) {
     auto run = std::make_unique<Running>(*this);
-    if (const int code = run->Start(onStart); code != Running::kGoOn) return code;
+    if (const int code = run->Start(onStart); code != Running::kGoOn) {
+        WebPage::Ended(code);  // the page says the game could not start, instead of loading for ever
+        return code;
+    }
     return LoopUntilDone(std::move(run));
 }
 

@@ -13,13 +13,13 @@
 // Exit code 0: passed; 1: failed (the step, what was wanted and what the page said are printed);
 // 77: skipped (no chromium, no puppeteer-core, no build). tools/web/browser-check installs what
 // is missing and runs it.
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../tools/web/serve.mjs';
-import { GamePage, SkipError, StepError, findChromium, launchBrowser, loadPuppeteer } from './lib/browser.mjs';
+import { GamePage, SkipError, StepError, browserRunPrerequisites, launchBrowser, readCommandLine } from './lib/browser.mjs';
 import {
   CHAPTER_CARD,
   GameFlow,
@@ -44,30 +44,20 @@ import {
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
 function parseArgs(argv) {
-  const args = {
-    folder: path.join(repo, 'build', 'web'),
-    shots: path.join(repo, 'build', 'web-shots'),
-    nodeModules: process.env.YAMAKAZE_WEB_NODE ?? path.join(repo, 'build', 'web-node'),
-    keepProfile: false,
-    verbose: false,
-  };
-  let folderGiven = false;
-  for (let i = 0; i < argv.length; ++i) {
-    const a = argv[i];
-    const value = () => {
-      if (i + 1 >= argv.length) throw new Error(`${a} needs a value`);
-      return argv[++i];
-    };
-    if (a === '--shots') args.shots = path.resolve(value());
-    else if (a === '--node-modules') args.nodeModules = path.resolve(value());
-    else if (a === '--keep-profile') args.keepProfile = true;
-    else if (a === '--verbose' || a === '-v') args.verbose = true;
-    else if (!a.startsWith('-') && !folderGiven) {
-      args.folder = path.resolve(a);
-      folderGiven = true;
-    } else throw new Error(`unknown argument "${a}"`);
-  }
-  return args;
+  return readCommandLine(
+    argv,
+    {
+      folder: path.join(repo, 'build', 'web'),
+      shots: path.join(repo, 'build', 'web-shots'),
+      nodeModules: process.env.YAMAKAZE_WEB_NODE ?? path.join(repo, 'build', 'web-node'),
+      keepProfile: false,
+      verbose: false,
+    },
+    {
+      paths: { '--shots': 'shots', '--node-modules': 'nodeModules' },
+      flags: { '--keep-profile': 'keepProfile', '--verbose': 'verbose', '-v': 'verbose' },
+    },
+  );
 }
 
 class Run extends GameFlow {
@@ -218,12 +208,7 @@ class Run extends GameFlow {
 
   async main() {
     const args = this.args;
-    const chromium = findChromium();
-    if (!chromium) throw new SkipError('no chromium (install Debian\'s package "chromium", or set CHROMIUM)');
-    const puppeteer = loadPuppeteer(args.nodeModules);
-    for (const file of ['index.html', 'yamakaze.js', 'yamakaze.wasm']) {
-      if (!existsSync(path.join(args.folder, file))) throw new SkipError(`no browser build in ${args.folder} (${file} missing)`);
-    }
+    const { chromium, puppeteer } = browserRunPrerequisites(args.folder, args.nodeModules);
     mkdirSync(args.shots, { recursive: true });
     // The screenshots of an earlier run would mix with these.
     for (const old of readdirSync(args.shots).filter((f) => /^\d\d-[\w-]+\.png$/.test(f))) rmSync(path.join(args.shots, old));

@@ -17,39 +17,28 @@
 // One line per figure; exit code 0, 1 when a step failed, 77 when chromium or puppeteer-core is
 // missing. The machine has no GPU: WebGL runs on chromium's software rasteriser, so the frame rate
 // says what this machine manages, not what a phone does.
-import { mkdtempSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { serve } from './serve.mjs';
-import { GamePage, PHONE, SkipError, StepError, findChromium, launchBrowser, loadPuppeteer } from '../../tests/web/lib/browser.mjs';
+import { GamePage, PHONE, SkipError, StepError, browserRunPrerequisites, launchBrowser, readCommandLine } from '../../tests/web/lib/browser.mjs';
 import { GameFlow } from '../../tests/web/lib/flow.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
 function parseArgs(argv) {
-  const args = {
-    folder: path.join(repo, 'build', 'web'),
-    json: null,
-    seconds: 10,
-    nodeModules: process.env.YAMAKAZE_WEB_NODE ?? path.join(repo, 'build', 'web-node'),
-  };
-  let folderGiven = false;
-  for (let i = 0; i < argv.length; ++i) {
-    const a = argv[i];
-    const value = () => {
-      if (i + 1 >= argv.length) throw new Error(`${a} needs a value`);
-      return argv[++i];
-    };
-    if (a === '--json') args.json = path.resolve(value());
-    else if (a === '--seconds') args.seconds = Number.parseFloat(value());
-    else if (a === '--node-modules') args.nodeModules = path.resolve(value());
-    else if (!a.startsWith('-') && !folderGiven) {
-      args.folder = path.resolve(a);
-      folderGiven = true;
-    } else throw new Error(`unknown argument "${a}"`);
-  }
+  const args = readCommandLine(
+    argv,
+    {
+      folder: path.join(repo, 'build', 'web'),
+      json: null,
+      seconds: 10,
+      nodeModules: process.env.YAMAKAZE_WEB_NODE ?? path.join(repo, 'build', 'web-node'),
+    },
+    { paths: { '--json': 'json', '--node-modules': 'nodeModules' }, numbers: { '--seconds': 'seconds' } },
+  );
   if (!(args.seconds > 0)) throw new Error('--seconds needs a positive number');
   return args;
 }
@@ -116,12 +105,7 @@ class Traffic {
 const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
 
 async function measure(args) {
-  const chromium = findChromium();
-  if (!chromium) throw new SkipError('no chromium (install Debian\'s package "chromium", or set CHROMIUM)');
-  const puppeteer = loadPuppeteer(args.nodeModules);
-  for (const file of ['index.html', 'yamakaze.js', 'yamakaze.wasm']) {
-    if (!existsSync(path.join(args.folder, file))) throw new SkipError(`no browser build in ${args.folder} (${file} missing)`);
-  }
+  const { chromium, puppeteer } = browserRunPrerequisites(args.folder, args.nodeModules);
   const startedCompressing = Date.now();
   const server = await serve(args.folder, { effort: 'best' });
   console.error(`measure: serving ${args.folder} at ${server.url} (compressed in ${((Date.now() - startedCompressing) / 1000).toFixed(1)} s)`);

@@ -6,7 +6,7 @@
 //   points turned into the page's client coordinates.
 
 var yamakazeSaveDir = '/save';
-var yamakazeStorage = { loaded: false, failed: false, busy: false, again: false };
+var yamakazeStorage = { loaded: false, busy: false, again: false };
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
@@ -17,7 +17,6 @@ Module.preRun.push(function () {
     if (err) {
       // Without what was stored the game would start afresh and its first write would replace the
       // stored progress: nothing is written back this time.
-      yamakazeStorage.failed = true;
       console.error('yamakaze: the saved game cannot be read from this browser\'s storage (' + err +
                     '); this visit plays without saving');
     } else {
@@ -48,6 +47,7 @@ Module.yamakazePersist = function () {
 (function () {
   var settle;
   var ready = new Promise(function (resolve, reject) { settle = { resolve: resolve, reject: reject }; });
+  ready.catch(function () {});  // said on the page (tell); whoever awaits it still hears
   var running = false;
 
   function hidden() {
@@ -109,14 +109,24 @@ Module.yamakazePersist = function () {
     settle.resolve();
     fetchLate();
   };
+  // A line over the page when the game is not running, never a frozen or empty page alone.
+  function tell(text) {
+    var status = document.getElementById('status');
+    if (!status) {
+      status = document.createElement('div');
+      status.id = 'status';
+      document.body.appendChild(status);
+    }
+    status.textContent = text;
+  }
   Module.yamakazeEnded = function (code) {
     running = false;
+    tell('The game stopped (code ' + code + '); the browser\'s console says why. Reload the page to play again.');
     settle.reject(new Error('the game ended with code ' + code));
   };
   Module.onAbort = function (what) {
     running = false;
-    var status = document.getElementById('status');
-    if (status) status.textContent = 'The game stopped: ' + what;
+    tell('The game stopped: ' + what + '. Reload the page to play again.');
     settle.reject(new Error('the game stopped: ' + what));
   };
   window.yamakaze = { ready: ready, probe: probe };

@@ -25,6 +25,40 @@ export class StepError extends Error {
 /// The phone: a 412 x 915 CSS pixel portrait screen of 2.625 device pixels each, touch only.
 export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 
+/// The command line of the browser test and the measurements: at most one folder (the browser
+/// build), and options from `spec`: `paths` (name -> key, its value a path), `numbers` (name -> key)
+/// and `flags` (name -> key, set true). `args` holds the defaults and gets what was given.
+export function readCommandLine(argv, args, spec) {
+  let folderGiven = false;
+  for (let i = 0; i < argv.length; ++i) {
+    const a = argv[i];
+    const value = () => {
+      if (i + 1 >= argv.length) throw new Error(`${a} needs a value`);
+      return argv[++i];
+    };
+    if (spec.paths?.[a]) args[spec.paths[a]] = path.resolve(value());
+    else if (spec.numbers?.[a]) args[spec.numbers[a]] = Number.parseFloat(value());
+    else if (spec.flags?.[a]) args[spec.flags[a]] = true;
+    else if (!a.startsWith('-') && !folderGiven) {
+      args.folder = path.resolve(a);
+      folderGiven = true;
+    } else throw new Error(`unknown argument "${a}"`);
+  }
+  return args;
+}
+
+/// What a run in the browser needs, or a SkipError saying what is missing: chromium, puppeteer-core
+/// (from `nodeModules`) and the browser build in `folder`.
+export function browserRunPrerequisites(folder, nodeModules) {
+  const chromium = findChromium();
+  if (!chromium) throw new SkipError('no chromium (install Debian\'s package "chromium", or set CHROMIUM)');
+  const puppeteer = loadPuppeteer(nodeModules);
+  for (const file of ['index.html', 'yamakaze.js', 'yamakaze.wasm']) {
+    if (!existsSync(path.join(folder, file))) throw new SkipError(`no browser build in ${folder} (${file} missing)`);
+  }
+  return { chromium, puppeteer };
+}
+
 /// The chromium to run: $CHROMIUM, else `chromium` on PATH, else null.
 export function findChromium(env = process.env) {
   const runnable = (file) => {
